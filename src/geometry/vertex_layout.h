@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// The vertex formats meshes are uploaded in. A layout is an ordered list of attribute rows; row j
+// feeds vertex attribute location j of the programs that draw the mesh.
+
+struct VertexAttributeDesc {
+    const char* name;        // informational; the device binds by row position
+    int32_t componentCount;
+    int32_t componentType;   // AttributeType id; every row in use is 3, 32-bit float
+};
+
+struct VertexLayout {
+    const VertexAttributeDesc* rows;
+    int32_t rowCount;
+};
+
+// Attribute slots of a MeshBuilder; an attribute mask has bit k set for slot k.
+enum class VertexAttribute : int32_t { Position = 0, Normal = 1, Tangent = 2, TexCoord = 3, Extra = 4 };
+
+constexpr int32_t attributeBit(VertexAttribute a) { return 1 << static_cast<int32_t>(a); }
+
+constexpr int32_t kMaskPositionTexCoord = 9;  // position + texcoord
+constexpr int32_t kMaskSurface = 15;          // position + normal + tangent + texcoord
+
+// ("vertexPosition", 3), ("vertexTexCoord", 2)
+extern const VertexLayout PositionTexCoordLayout;
+// ("vertexPosition", 3), ("vertexNormal", 3), ("vertexTangent", 4), ("vertexTexCoord", 2)
+extern const VertexLayout SurfaceLayout;
