@@ -1,0 +1,29 @@
+#include "platform/music_player.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace MusicPlayer {
+
+const char kMusicPath[] = "demos/velorin/assets/velorin4.mp3";
+
+namespace {
+// Never released: the process ends right after the demo, and the mixer's threads own the stream.
+Mix_Music* gMusic = nullptr;
+}  // namespace
+
+bool init() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MOD);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return false;
+    gMusic = Mix_LoadMUS(kMusicPath);
+    return gMusic != nullptr;
+}
+
+void play() {
+    if (!gMusic) return;
+    // -1 loops forever; playback always starts at the beginning of the track.
+    Mix_PlayMusic(gMusic, -1);
+}
+
+}  // namespace MusicPlayer

@@ -1,0 +1,16 @@
+#pragma once
+
+// The soundtrack: loaded once before the demo's loading sequence, started together with the clock.
+// Any failure leaves the demo silent; nothing here is ever an error.
+namespace MusicPlayer {
+
+// Relative to the working directory.
+extern const char kMusicPath[];
+
+// Opens the default output at 44100 Hz and loads the music file (MP3, or a tracker module under the
+// same name). False when either fails.
+bool init();
+// Plays from the start, looping. Does nothing when init failed.
+void play();
+
+}  // namespace MusicPlayer

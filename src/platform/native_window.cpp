@@ -1,0 +1,10 @@
+#include "platform/native_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+bool hasNativeDrawable(SDL_Window* window) {
+    SDL_SysWMinfo info{};
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+struct SDL_Window;
+
+// True when the window has a native drawable behind it. Kept apart from window.h because the
+// system headers it needs define their own `Window`.
+bool hasNativeDrawable(SDL_Window* window);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Process-wide runtime support: exit handlers, heap wrappers, byte copy/fill and the two exits that
+// end the process. This header pulls in no platform library, so every layer may use it.
+
+using ExitHandler = void (*)();
+
+struct ExitHandlerTable {
+    int32_t capacity = 0;
+    int32_t count = 0;
+    ExitHandler* handlers = nullptr;
+};
+
+extern ExitHandlerTable gExitHandlers;
+
+// Allocates the 128-slot table once; called first thing at process start.
+void initExitHandlerTable();
+// 0 when stored, -1 when the table is full (the handler is then dropped).
+int registerExitHandler(ExitHandler handler);
+// First registered, first run; null slots are skipped; the table is left as it is.
+void runExitHandlers();
+// Runs the exit handlers, then ends the process with `code`.
+[[noreturn]] void exitProcess(int code);
+
+// Heap wrappers over the C allocator. Neither allocation checks `count * size` for overflow;
+// callers rely on their allocations succeeding.
+void* memAllocZeroed(std::size_t count, std::size_t size);
+void* memAlloc(std::size_t bytes);
+void memFree(void* p);
+void* memRealloc(void* p, std::size_t bytes);
+
+// Byte copy from the first byte upward (ranges must not overlap) and a word-wise byte fill.
+void* copyBytes(void* dst, const void* src, std::size_t count);
+void* fillBytes(void* dst, int value, std::size_t count);
+
+// Ends the process from an abstract operation: exit code 0xFFFFFFFF (a POSIX parent sees 255),
+// no message, no exit handlers.
+[[noreturn]] void abstractCall();

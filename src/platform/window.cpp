@@ -1,0 +1,115 @@
+#include "platform/window.h"
+
+#include "platform/fatal_error.h"
+#include "platform/native_window.h"
+
+#include <SDL.h>
+
+const char kDemoTitle[] = "Velorin, by Korvex & Tamblin";
+
+WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorTop, int monitorWidth,
+                            int monitorHeight, bool fullscreen) {
+    WindowPlacement p;
+    p.width = width;
+    p.height = height;
+    p.borderless = fullscreen;
+    if (fullscreen) {
+        p.x = monitorLeft;
+        p.y = monitorTop;
+    } else {
+        p.x = monitorLeft + ((monitorWidth - width) >> 1);
+        p.y = monitorTop + ((monitorHeight - height) >> 1);
+    }
+    return p;
+}
+
+namespace {
+
+// The framebuffer every context of the demo asks for; the depth request is filled in per attempt.
+bool requestFramebuffer(int depthBits) {
+    bool ok = true;
+    ok &= SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 6) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0) == 0;
+    ok &= SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
+    return ok;
+}
+
+// True when the context's framebuffer is what the demo relies on: double-buffered, 8-bit colour
+// channels and at least 24 depth bits.
+bool framebufferIsUsable() {
+    int doubleBuffer = 0, red = 0, green = 0, blue = 0, depth = 0;
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    return doubleBuffer == 1 && red >= 8 && green >= 8 && blue >= 8 && depth >= 24;
+}
+
+}  // namespace
+
+void Window::create(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
+                    bool fullscreen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fatalError("Could not register window class.");
+    videoStarted = true;
+
+    const WindowPlacement place =
+        placeWindow(width, height, monitorLeft, monitorTop, monitorWidth, monitorHeight, fullscreen);
+    if (fullscreen) {
+        SDL_ShowCursor(SDL_DISABLE);
+        cursorHidden = true;
+    }
+
+    // The window's visual fixes its pixel format, so the request goes in before the window exists.
+    if (!requestFramebuffer(32)) fatalError("Could not choose pixel format.");
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (place.borderless ? SDL_WINDOW_BORDERLESS : 0);
+    window = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
+    if (!window) {
+        // Many drivers offer no 32-bit depth buffer; 24 bits is what the demo really needs.
+        if (!requestFramebuffer(24)) fatalError("Could not choose pixel format.");
+        window = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
+    }
+    if (!window) fatalError("Could not create window.");
+    SDL_RaiseWindow(window);
+
+    if (!hasNativeDrawable(window)) fatalError("Could not create drawing context.");
+
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext || SDL_GL_MakeCurrent(window, glContext) != 0)
+        fatalError("Could not create OpenGL rendering context.");
+    if (!framebufferIsUsable()) fatalError("Could not set pixel format.");
+
+    // Vertical sync paces the demo; a driver that refuses it simply runs unpaced.
+    SDL_GL_SetSwapInterval(1);
+    SDL_DisableScreenSaver();
+}
+
+void Window::destroy() {
+    if (glContext) {
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(glContext);
+        glContext = nullptr;
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (videoStarted) {
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_EnableScreenSaver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted = false;
+    }
+    cursorHidden = false;
+}
+
+void Window::swapBuffers() {
+    if (window) SDL_GL_SwapWindow(window);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+struct Settings;
+
+// What the rest of the system reads about the user's choices. The defaults are only placeholders:
+// the driver goes on only after the dialog was confirmed, and then overwrites every field.
+struct WindowConfig {
+    int renderWidth = 1280;
+    int renderHeight = 720;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = true;
+    int stereoMode = 0;  // 0 mono, 1 red/cyan anaglyph
+    int qualityUp = 2;
+    int qualityDown = 1;
+
+    // max(1, value * qualityUp / qualityDown): Low halves, Medium keeps, High doubles.
+    int scaleByQuality(int value) const;
+};
+
+// Fills every field from confirmed dialog choices; full screen takes the chosen monitor's size.
+void fillWindowConfig(WindowConfig& config, const Settings& settings);
