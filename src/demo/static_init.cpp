@@ -1,0 +1,27 @@
+#include "demo/static_init.h"
+
+#include "math/noise.h"
+#include "timeline/camera_tracks.h"
+#include "timeline/curves.h"
+#include "timeline/rotation_keys.h"
+
+// The order of this table is the order in which globals are constructed. A slot whose module has no
+// global state yet stays null and is skipped.
+const StaticInitializer kStaticInitializers[] = {
+    nullptr,  // loading-screen render state and its uniform array
+    constructParamCurves,  // parameter-curve records (filled from the curve table during loading)
+    nullptr,  // name registries: meshes, materials, prototypes
+    buildRotationKeys,  // camera rotation-key table
+    buildCameraTracks,  // camera keyframe tracks
+    initGradientNoiseScale,  // gradient-noise output scale
+    nullptr,  // raster-state presets
+};
+const int kStaticInitializerCount = sizeof(kStaticInitializers) / sizeof(kStaticInitializers[0]);
+
+void runStaticInitializers() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int i = 0; i < kStaticInitializerCount; ++i)
+        if (kStaticInitializers[i]) kStaticInitializers[i]();
+}
