@@ -1,0 +1,84 @@
+#include "timeline/param_curve.h"
+
+#include "math/scalar.h"
+
+void ParamCurve::evaluate(float x, int32_t n, float* out) const {
+    if (n > stride - 1) n = stride - 1;
+    if (n <= 0) return;
+    if (rowCount() == 0) {
+        for (int32_t k = 0; k < n; ++k) out[k] = 0.0f;
+        return;
+    }
+    if (mode == InterpolationMode::CatmullRom)
+        evaluateCatmullRom(x, n, out);
+    else
+        evaluateKeyed(x, n, out);
+}
+
+void ParamCurve::evaluateKeyed(float x, int32_t n, float* out) const {
+    const int32_t rows = rowCount();
+    // The last row whose time is not after x; row 0 also stands for every time before it.
+    int32_t c = 0;
+    while (c + 1 < rows && row(c + 1)[0] <= x) ++c;
+    const float* a = row(c);
+    if (c == rows - 1) {
+        for (int32_t k = 0; k < n; ++k) out[k] = a[1 + k];
+        return;
+    }
+    const float* b = row(c + 1);
+    float f = 0.0f;
+    if (mode == InterpolationMode::Linear) f = linstep(a[0], b[0], x);
+    if (mode == InterpolationMode::Smooth) f = smoothstep(a[0], b[0], x);
+    for (int32_t k = 0; k < n; ++k) out[k] = a[1 + k] + (b[1 + k] - a[1 + k]) * f;
+}
+
+void ParamCurve::evaluateCatmullRom(float x, int32_t n, float* out) const {
+    const int32_t rows = rowCount();
+    int32_t i = 0;
+    while (i < rows && row(i)[0] < x) ++i;
+    // Past the end, exactly on a row, or before the first row (where no segment exists): hold.
+    if (i == rows || row(i)[0] == x || i == 0) {
+        const float* held = row(i == rows ? rows - 1 : i);
+        for (int32_t k = 0; k < n; ++k) out[k] = held[1 + k];
+        return;
+    }
+    const float t0 = row(i - 1)[0];
+    const float s = (x - t0) / (row(i)[0] - t0);
+    for (int32_t k = 0; k < n; ++k) out[k] = 0.0f;
+    for (int32_t j = 0; j < 4; ++j) {
+        int32_t e = i - 2 + j;
+        e = e < 0 ? 0 : (e > rows - 1 ? rows - 1 : e);
+        const float w = catmullRomWeight(j, s);
+        const float* r = row(e);
+        for (int32_t k = 0; k < n; ++k) out[k] += w * r[1 + k];
+    }
+}
+
+float ParamCurve::evaluate1(float x) const {
+    float v[1] = {0.0f};
+    evaluate(x, 1, v);
+    return v[0];
+}
+
+Vec2 ParamCurve::evaluate2(float x) const {
+    float v[2] = {0.0f, 0.0f};
+    evaluate(x, 2, v);
+    return Vec2{v[0], v[1]};
+}
+
+Vec3 ParamCurve::evaluate3(float x) const {
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    evaluate(x, 3, v);
+    return Vec3{v[0], v[1], v[2]};
+}
+
+Vec4 ParamCurve::evaluate4(float x) const {
+    float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    evaluate(x, 4, v);
+    return Vec4{v[0], v[1], v[2], v[3]};
+}
+
+Vec3 ParamCurve::evaluateScaledColor(float x) const {
+    const Vec4 c = evaluate4(x);
+    return Vec3{c.x * c.w, c.y * c.w, c.z * c.w};
+}
