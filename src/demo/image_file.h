@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct FloatImage;
+
+// The whole content of a file, read in one call. `data` is null when the file cannot be opened or
+// read; release it with freeFileBytes.
+struct FileBytes {
+    uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+FileBytes readFileBytes(const char* path);
+void freeFileBytes(FileBytes& bytes);
+
+// Decodes a JPEG or PNG held in memory into 8-bit RGBA, rows in file order (top row first).
+// Returns null when the bytes are not a picture; release the pixels with freeDecodedPixels.
+uint8_t* decodeImageRgba8(const uint8_t* bytes, std::size_t size, int32_t* width, int32_t* height);
+void freeDecodedPixels(uint8_t* pixels);
+
+// The sRGB transfer function (IEC 61966-2-1), from encoded value to linear.
+float srgbToLinear(float v);
+
+// Reads one picture file into `channelCount` (1 or 3) consecutive channels of `image`, starting at
+// `firstChannel`. The picture is turned upside down (image row 0 is its bottom row) and wraps
+// around the image when the sizes differ. Red, green and blue go to the channels in order; with
+// `srgb` they are converted to linear. A missing or undecodable file leaves the image untouched.
+void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
+                       int32_t firstChannel);

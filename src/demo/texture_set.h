@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+struct FloatImage;
+class RenderDevice;
+
+using TextureSetImageLoader = void (*)(FloatImage& image);
+
+// One texture set: an image of several float channels, filled by `loader`, then cut into
+// `textureCount` RGBA8 textures; texture i takes channelCounts[i] channels following those of the
+// textures before it.
+struct TextureSetJob {
+    TextureSetImageLoader loader;
+    int32_t width;
+    int32_t height;
+    int32_t textureCount;
+    const int32_t* channelCounts;
+};
+
+constexpr int32_t kTextureSetCount = 8;
+constexpr int32_t kTextureSetSlots = 8;  // handles per set, however many textures it has
+
+// Row i of the texture-set table.
+const TextureSetJob& textureSetRow(int32_t set);
+
+// One file of a photographic set: its channels go to `firstChannel` onwards.
+struct TextureFileEntry {
+    const char* path;
+    int32_t channelCount;
+    int32_t firstChannel;
+    bool srgb;
+};
+
+// Sum of the job's channel counts: the channels per pixel of its image.
+int32_t textureSetChannels(const TextureSetJob& job);
+
+// Allocates the set's float image (zeroed) and runs its loader on it. The caller releases it.
+void buildTextureSetImage(const TextureSetJob& job, FloatImage& image);
+
+// Packs `count` channels from `firstChannel` of every pixel into RGBA8 (missing components 0).
+// Values are clamped to [0, 1] and truncated: 0.999 becomes 254, only 1.0 gives 255.
+void packTextureChannels(const FloatImage& image, int32_t firstChannel, int32_t count, uint8_t* rgba);
+
+// Builds the set into the first textureCount of the eight `handles`, with mipmaps, trilinear
+// filtering, anisotropy 8 and repeat wrapping.
+void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const int32_t* handles);
+
+// Gives `out` a new texture and, when the file can be read and decoded, its picture (top row
+// first, clamped to the border).
+void loadOverlayImage(RenderDevice& device, int32_t& out, const char* path);
+
+// Builds one texture set per loading step.
+class TextureSetLoader {
+public:
+    explicit TextureSetLoader(RenderDevice& device) : device_(&device) {}
+
+    // Builds set i into its eight handles; false when i is past the table.
+    bool step(int32_t i);
+
+    // The texture handles of set i (eight, only the first textureCount have images).
+    const int32_t* textures(int32_t set) const { return handles_[set]; }
+    int32_t texture(int32_t set, int32_t index) const { return handles_[set][index]; }
+
+private:
+    RenderDevice* device_;
+    int32_t handles_[kTextureSetCount][kTextureSetSlots] = {};
+};

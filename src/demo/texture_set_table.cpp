@@ -1,0 +1,99 @@
+// The eight texture sets and the files of the photographic ones.
+#include "demo/float_image.h"
+#include "demo/image_file.h"
+#include "demo/random_texture.h"
+#include "demo/texture_generation.h"
+#include "demo/texture_set.h"
+#include "math/hash.h"
+
+namespace {
+
+#define VELORIN_TEXTURES "demos/velorin/assets/textures/"
+
+const TextureFileEntry kAsphaltFiles[] = {
+    {VELORIN_TEXTURES "asphalt_02_diff_2k.jpg", 3, 0, true},
+    {VELORIN_TEXTURES "asphalt_02_rough_2k.jpg", 1, 3, false},
+    {VELORIN_TEXTURES "asphalt_02_nor_gl_2k.jpg", 3, 4, false},
+    {VELORIN_TEXTURES "asphalt_02_disp_2k.jpg", 1, 7, false},
+};
+const TextureFileEntry kConcreteWallFiles[] = {
+    {VELORIN_TEXTURES "concrete_wall_009_diff_2k.jpg", 3, 0, true},
+    {VELORIN_TEXTURES "concrete_wall_009_rough_2k.jpg", 1, 3, false},
+    {VELORIN_TEXTURES "concrete_wall_009_nor_gl_2k.jpg", 3, 4, false},
+    {VELORIN_TEXTURES "concrete_wall_009_disp_2k.jpg", 1, 7, false},
+    {VELORIN_TEXTURES "concrete_wall_009_ao_2k.jpg", 1, 8, true},
+};
+const TextureFileEntry kDirtFiles[] = {
+    {VELORIN_TEXTURES "dirt_diff_2k.jpg", 3, 0, true},
+    {VELORIN_TEXTURES "dirt_rough_2k.jpg", 1, 3, false},
+    {VELORIN_TEXTURES "dirt_nor_gl_2k.jpg", 3, 4, false},
+    {VELORIN_TEXTURES "dirt_disp_2k.jpg", 1, 7, false},
+    {VELORIN_TEXTURES "dirt_ao_2k.jpg", 1, 8, true},
+};
+const TextureFileEntry kSparseGrassFiles[] = {
+    {VELORIN_TEXTURES "sparse_grass_diff_2k.jpg", 3, 0, true},
+    {VELORIN_TEXTURES "sparse_grass_rough_2k.jpg", 1, 3, false},
+    {VELORIN_TEXTURES "sparse_grass_nor_gl_2k.jpg", 3, 4, false},
+    {VELORIN_TEXTURES "sparse_grass_disp_2k.jpg", 1, 7, false},
+    {VELORIN_TEXTURES "sparse_grass_ao_2k.jpg", 1, 8, true},
+};
+const TextureFileEntry kGrassFiles[] = {
+    {VELORIN_TEXTURES "Grass001_2K_Color.jpg", 3, 0, true},
+    {VELORIN_TEXTURES "Grass001_2K_Roughness.jpg", 1, 3, false},
+    {VELORIN_TEXTURES "Grass001_2K_NormalGL.jpg", 3, 4, false},
+    {VELORIN_TEXTURES "Grass001_2K_Displacement.jpg", 1, 7, false},
+    {VELORIN_TEXTURES "Grass001_2K_AmbientOcclusion.jpg", 1, 8, true},
+};
+const TextureFileEntry kRoughWoodFiles[] = {
+    {VELORIN_TEXTURES "rough_wood_diff_1k.jpg", 3, 0, true},
+    {VELORIN_TEXTURES "rough_wood_rough_modulated_1k.jpg", 1, 3, false},
+    {VELORIN_TEXTURES "rough_wood_nor_gl_1k.jpg", 3, 4, false},
+    {VELORIN_TEXTURES "rough_wood_disp_1k.jpg", 1, 7, false},
+    {VELORIN_TEXTURES "rough_wood_ao_1k.jpg", 1, 8, true},
+};
+// The exit sign twice: colour and emission of the same picture.
+const TextureFileEntry kExitSignFiles[] = {
+    {VELORIN_TEXTURES "Notausgang.png", 3, 0, true},
+    {VELORIN_TEXTURES "Notausgang.png", 3, 3, true},
+};
+
+#undef VELORIN_TEXTURES
+
+template <int N>
+void loadFiles(FloatImage& image, const TextureFileEntry (&files)[N]) {
+    for (const TextureFileEntry& f : files)
+        loadImageChannels(f.path, f.channelCount, f.srgb, image, f.firstChannel);
+}
+
+void loadRandomTexture(FloatImage& image) {
+    // The noise's permutation table is built lazily; build it here, before the workers share it.
+    perm(0);
+    generateParallel(image, randomTexturePixel);
+}
+void loadAsphalt(FloatImage& image) { loadFiles(image, kAsphaltFiles); }
+void loadConcreteWall(FloatImage& image) { loadFiles(image, kConcreteWallFiles); }
+void loadDirt(FloatImage& image) { loadFiles(image, kDirtFiles); }
+void loadSparseGrass(FloatImage& image) { loadFiles(image, kSparseGrassFiles); }
+void loadGrass(FloatImage& image) { loadFiles(image, kGrassFiles); }
+void loadRoughWood(FloatImage& image) { loadFiles(image, kRoughWoodFiles); }
+void loadExitSign(FloatImage& image) { loadFiles(image, kExitSignFiles); }
+
+const int32_t kRandomChannels[] = {4};
+const int32_t kAsphaltChannels[] = {3, 1, 4};
+const int32_t kPhotoChannels[] = {3, 1, 4, 1};
+const int32_t kExitSignChannels[] = {3, 3};
+
+const TextureSetJob kTextureSets[kTextureSetCount] = {
+    {loadRandomTexture, 256, 256, 1, kRandomChannels},
+    {loadAsphalt, 2048, 2048, 3, kAsphaltChannels},
+    {loadConcreteWall, 2048, 2048, 4, kPhotoChannels},
+    {loadDirt, 2048, 2048, 4, kPhotoChannels},
+    {loadSparseGrass, 2048, 2048, 4, kPhotoChannels},
+    {loadGrass, 2048, 2048, 4, kPhotoChannels},
+    {loadRoughWood, 1024, 1024, 4, kPhotoChannels},
+    {loadExitSign, 1024, 512, 2, kExitSignChannels},
+};
+
+}  // namespace
+
+const TextureSetJob& textureSetRow(int32_t set) { return kTextureSets[set]; }
