@@ -1,6 +1,7 @@
 #include "demo/static_init.h"
 
 #include "math/noise.h"
+#include "render/render_state.h"
 #include "timeline/camera_tracks.h"
 #include "timeline/curves.h"
 #include "timeline/rotation_keys.h"
@@ -14,7 +15,7 @@ const StaticInitializer kStaticInitializers[] = {
     buildRotationKeys,  // camera rotation-key table
     buildCameraTracks,  // camera keyframe tracks
     initGradientNoiseScale,  // gradient-noise output scale
-    nullptr,  // raster-state presets
+    initRasterStatePresets,  // raster-state presets
 };
 const int kStaticInitializerCount = sizeof(kStaticInitializers) / sizeof(kStaticInitializers[0]);
 

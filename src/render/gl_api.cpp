@@ -1,0 +1,48 @@
+#include "render/gl_api.h"
+
+namespace glapi {
+
+GlProc gSlots[kSlotCount];
+
+namespace {
+
+// The linked functions need no lookup; their slots are filled before anything can call them.
+bool fillLinkedSlots() {
+#define VELORIN_GL_FILL_LINKED(fn) gSlots[kSlot_##fn] = reinterpret_cast<GlProc>(&::fn);
+    VELORIN_GL_LINKED_FUNCTIONS(VELORIN_GL_FILL_LINKED)
+#undef VELORIN_GL_FILL_LINKED
+    return true;
+}
+const bool gLinkedSlotsFilled = fillLinkedSlots();
+
+#define VELORIN_GL_LINKED_NAME(fn) #fn,
+const char* const kLinkedNames[] = {VELORIN_GL_LINKED_FUNCTIONS(VELORIN_GL_LINKED_NAME)};
+#undef VELORIN_GL_LINKED_NAME
+static_assert(sizeof(kLinkedNames) / sizeof(kLinkedNames[0]) == kSlotCount - kLoadedSlotCount);
+
+}  // namespace
+
+const char* slotName(int slot) {
+    if (slot < 0 || slot >= kSlotCount) return "";
+    if (slot >= kLoadedSlotCount) return kLinkedNames[slot - kLoadedSlotCount];
+    return entryPointName(slot).data();  // each list entry is NUL-terminated in place
+}
+
+}  // namespace glapi
+
+bool loadGlEntryPoints(GlProcLookup lookup) {
+    (void)glapi::gLinkedSlotsFilled;
+    // Only probes: a context without glGetStringi cannot offer the modern entry points.
+    if (!lookup("glGetStringi")) return false;
+    bool allFound = true;
+    const char* name = glapi::kEntryPointList;
+    for (int slot = 0; slot < glapi::kLoadedSlotCount; ++slot) {
+        std::string_view entry(name);
+        if (!entry.empty()) {
+            glapi::gSlots[slot] = lookup(name);
+            if (!glapi::gSlots[slot]) allFound = false;
+        }
+        name += entry.size() + 1;
+    }
+    return allFound;
+}

@@ -1,0 +1,19 @@
+#include "render/offscreen_target.h"
+
+#include <new>
+
+#include "platform/runtime.h"
+#include "render/render_device.h"
+
+void OffscreenTarget::init(RenderDevice& device, int targetWidth, int targetHeight, int count,
+                           const int* existing, const int* formats) {
+    width = targetWidth;
+    height = targetHeight;
+    textureList = new (memAlloc(sizeof(IntArray))) IntArray(count);
+    for (int i = 0; i < count; ++i) {
+        bool adopt = existing != nullptr && existing[i] != -1;
+        textureList->add(adopt ? existing[i] : createTextureStorage(device, width, height, formats[i]));
+    }
+    textures = textureList->items;
+    framebuffer = device.createFramebuffer(textures, count);
+}

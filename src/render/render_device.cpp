@@ -1,0 +1,213 @@
+#include "render/render_device.h"
+
+#include "platform/runtime.h"
+#include "render/gl_api.h"
+
+namespace {
+
+// Marks a binding cache whose GL state no longer matches any handle, so the next request rebinds.
+constexpr int kStaleBinding = -2;
+
+template <typename Record>
+void allocateTable(DeviceTable<Record>& table, int capacity) {
+    table.count = 0;
+    table.items = static_cast<Record*>(memAllocZeroed(capacity, sizeof(Record)));
+}
+
+template <typename Record>
+void releaseTable(DeviceTable<Record>& table) {
+    if (table.items) memFree(table.items);
+    table.items = nullptr;
+    table.count = 0;
+}
+
+GLuint savedBinding(GLenum query) {
+    GLint name = 0;
+    GL_CALL(glGetIntegerv)(query, &name);
+    return static_cast<GLuint>(name);
+}
+
+}  // namespace
+
+bool RenderDevice::init(GlProcLookup lookup) {
+    if (!loadGlEntryPoints(lookup)) return false;
+    allocateTable(framebuffers, kFramebufferCapacity);
+    allocateTable(programs, kProgramCapacity);
+    allocateTable(textures, kTextureCapacity);
+    allocateTable(meshes, kMeshCapacity);
+    for (int& v : viewport) v = -1;
+    rasterState = RasterState{0, GL_ALWAYS, false, false};
+    blendState = BlendState{};
+    polygonMode = GL_FILL;
+    boundFramebuffer = -1;
+    currentProgram = -1;
+    for (int& t : unitTextures) t = -1;
+    boundMesh = -1;
+    for (bool& enabled : attributeEnabled) enabled = false;
+    return true;
+}
+
+void RenderDevice::releaseTables() {
+    for (int p = 0; p < programs.count; ++p) programs.items[p].uniforms.release();
+    releaseTable(framebuffers);
+    releaseTable(programs);
+    releaseTable(textures);
+    releaseTable(meshes);
+}
+
+int RenderDevice::createMesh() {
+    MeshBuffer mesh{};
+    GL_CALL(glGenBuffers)(1, &mesh.vertexBuffer);
+    GL_CALL(glGenBuffers)(1, &mesh.indexBuffer);
+    mesh.layout = nullptr;
+    mesh.attributeCount = 0;
+    mesh.primitive = GL_TRIANGLES;
+    mesh.indexType = GL_UNSIGNED_INT;
+    mesh.hasIndexBuffer = false;
+    meshes.items[meshes.count] = mesh;
+    return meshes.count++;
+}
+
+void RenderDevice::setMeshData(int handle, unsigned primitiveMode, const VertexAttributeDesc* layout,
+                               int attributeCount, int stride, int vertexBytes, const void* vertexData,
+                               int indexBytes, const void* indexData) {
+    MeshBuffer& mesh = meshes.items[handle];
+    mesh.primitive = primitiveMode;
+    mesh.layout = layout;
+    mesh.attributeCount = attributeCount;
+    mesh.stride = stride;
+
+    GLuint savedArray = savedBinding(GL_ARRAY_BUFFER_BINDING);
+    GL_CALL(glBindBuffer)(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    GL_CALL(glBufferData)(GL_ARRAY_BUFFER, vertexBytes, vertexData, GL_STATIC_DRAW);
+    GL_CALL(glBindBuffer)(GL_ARRAY_BUFFER, savedArray);
+
+    mesh.indexType = GL_UNSIGNED_INT;
+    mesh.hasIndexBuffer = false;
+    if (indexBytes != 0 && indexData != nullptr) {
+        GLuint savedElements = savedBinding(GL_ELEMENT_ARRAY_BUFFER_BINDING);
+        GL_CALL(glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        GL_CALL(glBufferData)(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indexData, GL_STATIC_DRAW);
+        GL_CALL(glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, savedElements);
+        mesh.hasIndexBuffer = true;
+    }
+    // The attribute pointers and the element binding set up for this mesh follow its old layout
+    // and index state; make the next draw set them up again.
+    if (boundMesh == handle) boundMesh = kStaleBinding;
+}
+
+int RenderDevice::createTexture() {
+    DeviceTexture texture{};
+    GL_CALL(glGenTextures)(1, &texture.name);
+    textures.items[textures.count] = texture;
+    return textures.count++;
+}
+
+void RenderDevice::setTextureImage(int handle, int width, int height, int format, const void* data,
+                                   const SamplerParams* sampler) {
+    const TextureFormatInfo& info = kTextureFormats[format];
+    DeviceTexture& texture = textures.items[handle];
+    texture.width = width;
+    texture.height = height;
+    texture.target = GL_TEXTURE_2D;
+    texture.format = info.format;
+
+    GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
+    GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
+    GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, static_cast<GLint>(info.internalFormat), width, height, 0,
+                          info.format, info.type, data);
+    if (data) {
+        if (sampler->minFilter >= GL_LINEAR_MIPMAP_NEAREST) GL_CALL(glGenerateMipmap)(GL_TEXTURE_2D);
+        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
+        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
+        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, sampler->maxAnisotropy);
+    } else {
+        // Render-target storage: no mipmaps, and a little anisotropy whatever the sampler asks.
+        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
+        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
+        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, 2.0f);
+    }
+    // Wrap R only matters for cube maps, which are never created.
+    GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(sampler->wrapS));
+    GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(sampler->wrapT));
+    GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
+}
+
+int RenderDevice::createProgram() {
+    DeviceProgram& program = programs.items[programs.count];
+    program.program = 0;
+    program.vertexShader = 0;
+    program.fragmentShader = 0;
+    program.uniforms.allocate();
+    return programs.count++;
+}
+
+void RenderDevice::buildProgram(int handle, const ShaderSource* sources) {
+    DeviceProgram& program = programs.items[handle];
+    GL_CALL(glDeleteProgram)(program.program);
+    GL_CALL(glDeleteShader)(program.vertexShader);
+    GL_CALL(glDeleteShader)(program.fragmentShader);
+    program.program = 0;
+    program.vertexShader = 0;
+    program.fragmentShader = 0;
+    program.uniforms.clear();
+    // A program in use stays in use after deletion until another is made current; the next draw
+    // must switch to the new GL program even though the handle is the same.
+    if (currentProgram == handle) currentProgram = kStaleBinding;
+
+    GLuint shaders[2] = {0, 0};
+    for (int s = 0; s < 2; ++s) {
+        if (!sources[s].text) continue;
+        shaders[s] = GL_CALL(glCreateShader)(sources[s].type);
+        const GLchar* text = sources[s].text;
+        GL_CALL(glShaderSource)(shaders[s], 1, &text, nullptr);
+        GL_CALL(glCompileShader)(shaders[s]);
+    }
+    program.vertexShader = shaders[0];
+    program.fragmentShader = shaders[1];
+    program.program = GL_CALL(glCreateProgram)();
+    GL_CALL(glAttachShader)(program.program, shaders[0]);
+    GL_CALL(glAttachShader)(program.program, shaders[1]);
+    GL_CALL(glLinkProgram)(program.program);
+}
+
+int RenderDevice::createFramebuffer(const int* textureHandles, int count) {
+    DeviceFramebuffer framebuffer{};
+    if (count > 0) {
+        framebuffer.width = textures.items[textureHandles[0]].width;
+        framebuffer.height = textures.items[textureHandles[0]].height;
+    }
+    GL_CALL(glGenFramebuffers)(1, &framebuffer.name);
+    GL_CALL(glBindFramebuffer)(GL_FRAMEBUFFER, framebuffer.name);
+    int handle = framebuffers.count;
+    boundFramebuffer = handle;
+
+    GLenum drawBuffers[4];
+    int colourCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const DeviceTexture& texture = textures.items[textureHandles[i]];
+        GLenum point;
+        switch (texture.format) {
+        case GL_STENCIL_INDEX: point = GL_STENCIL_ATTACHMENT; break;
+        case GL_DEPTH_COMPONENT: point = GL_DEPTH_ATTACHMENT; break;
+        case GL_DEPTH_STENCIL: point = GL_DEPTH_STENCIL_ATTACHMENT; break;
+        default:
+            // Colour points count every attachment before them, depth ones included.
+            point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
+            if (colourCount < 4) drawBuffers[colourCount++] = point;
+            break;
+        }
+        GL_CALL(glFramebufferTexture2D)(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, texture.name, 0);
+    }
+    GL_CALL(glDrawBuffers)(colourCount, drawBuffers);
+
+    framebuffers.items[handle] = framebuffer;
+    framebuffers.count = handle + 1;
+    return handle;
+}
+
+int createTextureStorage(RenderDevice& device, int width, int height, int format) {
+    int texture = device.createTexture();
+    device.setTextureImage(texture, width, height, format, nullptr, &kDefaultSampler);
+    return texture;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+// The render device: every GPU resource of the program, addressed by integer handles, and the one
+// draw call.
+//
+// Usage (main thread, with a current GL context):
+//
+//   RenderDevice device;                       // or a zeroed heap block; init sets every field
+//   if (!device.init()) return 0;              // a missing GL entry point: end quietly
+//
+//   // Loading: create and fill resources. Handles count from 0 per table; -1 means none.
+//   int mesh = device.createMesh();
+//   device.setMeshData(mesh, glenum::kQuads, layout, layoutCount, stride,
+//                      vertexBytes, vertices, indexBytes, indices);   // indexBytes 0: not indexed
+//   int tex = device.createTexture();
+//   SamplerParams sampler = kDefaultSampler;
+//   device.setTextureImage(tex, w, h, kTextureRgba8, pixels, &sampler);
+//   int program = device.createProgram();
+//   ShaderSource sources[2] = {{glenum::kVertexShader, vsText}, {glenum::kFragmentShader, fsText}};
+//   device.buildProgram(program, sources);
+//   OffscreenTarget target;                   // render/offscreen_target.h
+//   int formats[2] = {kTextureR11G11B10F, kTextureDepth};
+//   target.init(device, w, h, 2, nullptr, formats);
+//
+//   // Drawing: plain records, passed by reference; the device sends only what changed.
+//   RenderState state;                         // owns room for 84 uniforms
+//   state.program = program;
+//   state.uniforms.add(makeUniform1f("exposure", 1.0f));
+//   state.uniforms.add(makeUniformTexture("colorTexture", tex));   // units 0, 1, ... in list order
+//   device.clear(target.framebuffer, 0.0f, 0.0f);
+//   device.draw(target.renderTarget(), rasterDepthLess, GeometryRef{mesh, indexCount}, state);
+//
+// Uniform names are kept by pointer: use literals or buffers that live as long as the program.
+// Nothing outside render/ may touch GL state; the caches rely on it.
+
+#include "platform/gl_lookup.h"
+#include "render/formats.h"
+#include "render/gl_enums.h"
+#include "render/render_state.h"
+#include "render/uniform.h"
+#include "render/uniform_cache.h"
+#include "render/vertex_attribute.h"
+
+struct SamplerParams {
+    unsigned minFilter;
+    unsigned magFilter;
+    float maxAnisotropy;
+    unsigned wrapR;
+    unsigned wrapS;
+    unsigned wrapT;
+};
+
+// Linear filtering, no anisotropy, clamped: what render-target textures are created with.
+inline constexpr SamplerParams kDefaultSampler = {glenum::kLinear, glenum::kLinear, 1.0f,
+                                                  glenum::kClampToEdge, glenum::kClampToEdge,
+                                                  glenum::kClampToEdge};
+
+struct ShaderSource {
+    unsigned type;     // glenum::kVertexShader or glenum::kFragmentShader
+    const char* text;  // NUL-terminated GLSL, or null for no shader of this stage
+};
+
+struct DeviceFramebuffer {
+    unsigned name;
+    int width;  // size of the first attachment
+    int height;
+};
+
+struct DeviceTexture {
+    unsigned name;
+    int width;
+    int height;
+    unsigned target;  // GL_TEXTURE_2D once an image has been set, else 0
+    unsigned format;  // GL pixel format of its TextureFormat; picks the framebuffer attachment point
+};
+
+struct DeviceProgram {
+    unsigned program;
+    unsigned vertexShader;
+    unsigned fragmentShader;
+    UniformCache uniforms;
+};
+
+struct MeshBuffer {
+    const VertexAttributeDesc* layout;
+    int attributeCount;
+    int stride;
+    unsigned primitive;
+    unsigned vertexBuffer;
+    unsigned indexBuffer;
+    unsigned indexType;
+    bool hasIndexBuffer;
+};
+
+template <typename Record>
+struct DeviceTable {
+    int count = 0;
+    Record* items = nullptr;
+};
+
+struct RenderDevice {
+    static constexpr int kFramebufferCapacity = 1024;
+    static constexpr int kProgramCapacity = 512;
+    static constexpr int kTextureCapacity = 512;
+    static constexpr int kMeshCapacity = 256;
+    static constexpr int kTextureUnits = 32;
+    static constexpr int kVertexAttributes = 16;
+
+    DeviceTable<DeviceFramebuffer> framebuffers;
+    DeviceTable<DeviceProgram> programs;
+    DeviceTable<DeviceTexture> textures;
+    DeviceTable<MeshBuffer> meshes;
+
+    // What the device last set; a draw issues GL calls only where a request differs from these.
+    int viewport[4] = {-1, -1, -1, -1};
+    RasterState rasterState;
+    BlendState blendState;
+    unsigned polygonMode = glenum::kFill;
+    int boundFramebuffer = -1;
+    int currentProgram = -1;
+    int unitTextures[kTextureUnits] = {};
+    int boundMesh = -1;
+    bool attributeEnabled[kVertexAttributes] = {};
+
+    // Loads the GL entry points through `lookup`; false (with nothing allocated) when one is
+    // missing. Otherwise allocates the tables and sets the caches to GL's initial state.
+    bool init(GlProcLookup lookup = lookupGlProc);
+    // Returns the host memory of the tables (not the GL objects). For tests and tools that make
+    // more than one device in a process; the demo's device lives until the process ends.
+    void releaseTables();
+
+    int createMesh();
+    void setMeshData(int mesh, unsigned primitiveMode, const VertexAttributeDesc* layout, int attributeCount,
+                     int stride, int vertexBytes, const void* vertexData, int indexBytes, const void* indexData);
+    int createTexture();
+    // format: a TextureFormat id; data null creates render-target storage.
+    void setTextureImage(int texture, int width, int height, int format, const void* data,
+                         const SamplerParams* sampler);
+    int createProgram();
+    // sources: vertex then fragment. Rebuilds in place and forgets every cached uniform value.
+    void buildProgram(int program, const ShaderSource* sources);
+    // Attaches the textures in order (at most 4 colour attachments); leaves the framebuffer bound.
+    int createFramebuffer(const int* textureHandles, int count);
+
+    // The one draw call.
+    void draw(const RenderTarget& target, const RasterState& raster, const GeometryRef& geometry,
+              const RenderState& state);
+    // Clears the whole framebuffer: colour to (red, green, 0, 0), depth to 1.
+    void clear(int framebuffer, float red, float green);
+
+    // The cached binding steps of a draw.
+    void bindFramebuffer(int framebuffer);
+    void useProgram(int program);
+    void setUniforms(const Uniform* uniforms, int count);
+    void bindTexture(int texture, int unit);
+    void bindMesh(int mesh);
+    void applyState(const int* viewportXywh, unsigned polygonMode, const RasterState& raster,
+                    const BlendState& blend);
+};
+
+// A texture with storage for width x height of `format`, no data, default sampler.
+int createTextureStorage(RenderDevice& device, int width, int height, int format);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "render/gl_enums.h"
+#include "render/uniform.h"
+
+// Blending of a draw. The default (add, one, zero) means blending off.
+struct BlendState {
+    unsigned equationRgb = glenum::kFuncAdd;
+    unsigned equationAlpha = glenum::kFuncAdd;
+    unsigned srcRgb = glenum::kOne;
+    unsigned srcAlpha = glenum::kOne;
+    unsigned dstRgb = glenum::kZero;
+    unsigned dstAlpha = glenum::kZero;
+
+    bool isDefault() const;
+    bool operator==(const BlendState&) const = default;
+};
+
+// Program, uniforms and blending of a draw. Owns storage for kUniformCapacity uniforms; copying
+// copies the fields and the `count` used uniforms into the destination's own storage.
+struct RenderState {
+    static constexpr int kUniformCapacity = 84;
+
+    BlendState blend;
+    int instanceCount = 1;
+    unsigned polygonMode = glenum::kFill;
+    int program = -1;
+    UniformList uniforms;
+
+    RenderState();
+    ~RenderState();
+    RenderState(const RenderState& other);
+    RenderState& operator=(const RenderState& other);
+};
+
+// Rasterisation of a draw. cullFace 0 culls nothing; clipPlane enables clip distance 0.
+struct RasterState {
+    unsigned cullFace = 0;
+    unsigned depthFunction = glenum::kAlways;
+    bool depthWrite = false;
+    bool clipPlane = false;
+
+    bool operator==(const RasterState&) const = default;
+};
+
+// Shared presets, filled by the static initialisers before anything draws.
+extern RasterState rasterNoDepth;    // back-face culling, no depth test: full-screen passes
+extern RasterState rasterDepthLess;  // back-face culling, depth less with writes: scene geometry
+void initRasterStatePresets();
+
+// Where a draw goes: a framebuffer handle (negative = the window) and its viewport.
+struct RenderTarget {
+    int framebuffer = -1;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// What a draw draws: a mesh handle (negative = nothing) and how many indices (indexed mesh) or
+// vertices (otherwise).
+struct GeometryRef {
+    int mesh = -1;
+    int count = 0;
+};

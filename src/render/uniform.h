@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+struct Mat4;
+
+enum UniformValueType : int {
+    kUniformFloat = 0,
+    kUniformInt = 1,
+    kUniformTexture = 2,
+};
+
+union UniformValues {
+    float f[16];
+    int32_t i[16];
+};
+
+// One uniform value of a draw. The name is not copied: it must outlive every draw with the program
+// (string literals or static buffers).
+struct Uniform {
+    const char* name;
+    int componentCount;  // 1..4, or 16 for a 4x4 matrix
+    int valueType;       // UniformValueType
+    UniformValues values;  // for a texture, i[0] is the texture handle
+};
+
+Uniform makeUniform1f(const char* name, float x);
+Uniform makeUniform2f(const char* name, float x, float y);
+Uniform makeUniform3f(const char* name, float x, float y, float z);
+Uniform makeUniform4f(const char* name, float x, float y, float z, float w);
+Uniform makeUniformInt(const char* name, int i);
+Uniform makeUniformTexture(const char* name, int textureHandle);
+Uniform makeUniformMat4(const char* name, const Mat4& m);
+
+// Same count and type, and the same first `componentCount` values: floats compare as floats (a NaN
+// never equals itself, so it is always sent again), ints and texture handles as words.
+bool uniformsEqual(const Uniform& a, const Uniform& b);
+
+// A list over caller-provided storage; `add` does not check the capacity.
+struct UniformList {
+    int count = 0;
+    Uniform* items = nullptr;
+
+    void clear() { count = 0; }
+    void add(const Uniform& uniform) { items[count++] = uniform; }
+};
+
+// Writes name[0..nameLength) + "[" + index in decimal + "]" and a NUL into `buffer` (callers reserve
+// 32 bytes per name), e.g. ("lightColors", 11, 3) -> "lightColors[3]". Returns buffer.
+char* formatElementName(const char* name, int nameLength, int index, char* buffer);
