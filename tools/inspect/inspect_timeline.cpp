@@ -1,0 +1,148 @@
+// velorin-inspect timeline --at MS [--at MS ...]
+//
+// Prints, for each demo time MS (integer milliseconds), one JSON object on its own line: the shot
+// and its local and scene times, the scene's name, the camera the shot produces and every named
+// parameter curve as the system reads it. Uses the same tracks, shot table and curve pool as the
+// demo, but no scene objects and no GL.
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "demo/static_init.h"
+#include "platform/runtime.h"
+#include "timeline/curves.h"
+#include "timeline/timeline.h"
+
+namespace {
+
+const char kUsage[] = "usage: velorin-inspect timeline --at MS [--at MS ...] (MS: demo time in ms, 0 or more)\n";
+
+// A plain non-negative decimal that fits 32 bits; nothing else is a time.
+bool parseTime(const char* text, int32_t& out) {
+    if (!text || !*text) return false;
+    int64_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + (*p - '0');
+        if (value > INT32_MAX) return false;
+    }
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+// Walks the arguments after the subcommand name; calls `visit(time)` for every --at. False on
+// anything that is not a well-formed --at.
+template <typename Visit>
+bool forEachTime(int argc, char** argv, Visit visit) {
+    int found = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if (std::strcmp(argv[i], "--at") == 0) {
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+        } else if (std::strncmp(argv[i], "--at=", 5) == 0) {
+            value = argv[i] + 5;
+        } else {
+            return false;
+        }
+        int32_t t = 0;
+        if (!parseTime(value, t)) return false;
+        visit(t);
+        ++found;
+    }
+    return found > 0;
+}
+
+// Shortest text that reads back as the same float; JSON has no NaN or infinity.
+void printNumber(float v) {
+    if (!std::isfinite(v)) {
+        std::fputs("null", stdout);
+        return;
+    }
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text), v);
+    std::fwrite(text, 1, static_cast<size_t>(result.ptr - text), stdout);
+}
+
+void printArray(const float* v, int n) {
+    std::fputc('[', stdout);
+    for (int i = 0; i < n; ++i) {
+        if (i) std::fputc(',', stdout);
+        printNumber(v[i]);
+    }
+    std::fputc(']', stdout);
+}
+
+void printCamera(const Camera& c) {
+    const float position[3] = {c.position.x, c.position.y, c.position.z};
+    const float rotation[4] = {c.rotation.x, c.rotation.y, c.rotation.z, c.rotation.w};
+    std::fputs("{\"position\":", stdout);
+    printArray(position, 3);
+    std::fputs(",\"rotation\":", stdout);
+    printArray(rotation, 4);
+    std::fputs(",\"fieldOfView\":", stdout);
+    printNumber(c.fieldOfView);
+    std::fputs(",\"focusDistance\":", stdout);
+    printNumber(c.focusDistance);
+    std::fputs(",\"dofScale\":", stdout);
+    printNumber(c.dofScale);
+    std::fputs(",\"eyeOffset\":", stdout);
+    printNumber(c.eyeOffset);
+    std::fputc('}', stdout);
+}
+
+void printCurves(int32_t demoTime, int32_t sceneTime) {
+    std::fputc('{', stdout);
+    for (int k = 0; k < kParamCurveCount; ++k) {
+        const NamedCurve& named = kNamedCurves[k];
+        const float x = static_cast<float>(named.timeBase == CurveTimeBase::SceneTime ? sceneTime : demoTime);
+        float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (named.scaledColor) {
+            const Vec3 c = named.curve->evaluateScaledColor(x);
+            values[0] = c.x;
+            values[1] = c.y;
+            values[2] = c.z;
+        } else {
+            named.curve->evaluate(x, named.components, values);
+        }
+        std::printf("%s\"%s\":", k ? "," : "", named.name);
+        printArray(values, named.components);
+    }
+    std::fputc('}', stdout);
+}
+
+void printRecord(const Timeline& timeline, int32_t t) {
+    const int32_t index = timeline.shotIndexAt(t);
+    const Shot& shot = timeline.shot(index);
+    const int32_t localTime = t - shot.start;
+    const int32_t sceneTime = shot.sceneTime(t);
+    std::printf("{\"t\":%d,\"shot\":%d,\"localTime\":%d,\"sceneTime\":%d,\"scene\":\"%s\",\"camera\":",
+                static_cast<int>(t), static_cast<int>(index), static_cast<int>(localTime),
+                static_cast<int>(sceneTime), sceneName(shot.sceneId));
+    printCamera(shot.evaluateCamera(localTime));
+    std::fputs(",\"curves\":", stdout);
+    printCurves(t, sceneTime);
+    std::fputs("}\n", stdout);
+}
+
+}  // namespace
+
+int inspectTimeline(int argc, char** argv) {
+    // Check every argument before printing anything, so bad input gives only the usage line.
+    if (!forEachTime(argc, argv, [](int32_t) {})) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    initExitHandlerTable();
+    runStaticInitializers();
+    initCurves();
+    Timeline timeline;
+    Scene* const noScenes[kSceneCount] = {};
+    timeline.build(noScenes);
+    forEachTime(argc, argv, [&](int32_t t) { printRecord(timeline, t); });
+    std::fflush(stdout);
+    return 0;
+}
