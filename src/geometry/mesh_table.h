@@ -55,3 +55,5 @@ int32_t uploadMesh(RenderDevice& device, int32_t mesh, const MeshBuilder& builde
 bool buildMesh(RenderDevice& device, int32_t index);
 // The record of a built mesh (no range check).
 const MeshRecord& meshRecord(int32_t index);
+// Write access for the upload step that fills the records.
+MeshRecord& mutableMeshRecord(int32_t index);

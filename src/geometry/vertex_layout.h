@@ -2,14 +2,11 @@
 
 #include <cstdint>
 
-// The vertex formats meshes are uploaded in. A layout is an ordered list of attribute rows; row j
-// feeds vertex attribute location j of the programs that draw the mesh.
+#include "render/vertex_attribute.h"
 
-struct VertexAttributeDesc {
-    const char* name;        // informational; the device binds by row position
-    int32_t componentCount;
-    int32_t componentType;   // AttributeType id; every row in use is 3, 32-bit float
-};
+// The vertex formats meshes are uploaded in. A layout is an ordered list of attribute rows; row j
+// feeds vertex attribute location j of the programs that draw the mesh. The device keeps a pointer
+// to `rows`, so layouts are static tables.
 
 struct VertexLayout {
     const VertexAttributeDesc* rows;

@@ -56,6 +56,3 @@ void generateStreetSpeaker(MeshBuilder& out);            // row 34
 void generateExitSign(MeshBuilder& out, bool emissive);
 void generateExitSign(MeshBuilder& out);                 // row 35
 void generateExitSignEmissive(MeshBuilder& out);         // row 36
-
-// Finishing step every generator ends with: normals, box-projected texture coordinates, tangents.
-void finishSurface(MeshBuilder& out, float uvScale);

@@ -11,3 +11,6 @@ MeshBuilder& makeOpenTube(MeshBuilder& b);
 MeshBuilder& makeClosedDrum(MeshBuilder& b);
 // The six unit-cube faces with separate vertices: makeCubeFaces(255).
 MeshBuilder& makeBox(MeshBuilder& b);
+
+// The finish every generator ends with: computeNormals, projectBoxUVs(uvScale), computeTangents.
+MeshBuilder& finishSurface(MeshBuilder& b, float uvScale);

@@ -1,0 +1,26 @@
+#include "geometry/mesh_digest.h"
+
+#include "geometry/mesh_table.h"
+
+uint64_t fnv1a64(const void* bytes, std::size_t count) {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (std::size_t i = 0; i < count; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    return h;
+}
+
+MeshDigest digestMesh(int32_t index, MeshBuilder& builder) {
+    const MeshRecipe& recipe = kMeshRecipes[index];
+    MeshDigest d{};
+    d.index = index;
+    d.name = recipe.name;
+    d.bounds = buildMeshGeometry(index, builder);
+    InterleavedVertices vertices = builder.interleave(recipe.attributeMask, *recipe.layout);
+    d.vertices = builder.positions.count;
+    d.quads = builder.indices.count / 4;
+    d.stride = vertices.stride;
+    d.vertexHash = fnv1a64(vertices.data, static_cast<std::size_t>(vertices.byteCount));
+    d.indexHash = fnv1a64(builder.indices.data, sizeof(int32_t) * static_cast<std::size_t>(builder.indices.count));
+    vertices.release();
+    return d;
+}

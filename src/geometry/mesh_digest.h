@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "geometry/mesh_builder.h"
+#include "math/vec.h"
+
+// A fingerprint of one built mesh of the table, as uploaded: what the mesh inspector prints and
+// what the regression tests pin.
+struct MeshDigest {
+    int32_t index;
+    const char* name;
+    int32_t vertices;
+    int32_t quads;
+    int32_t stride;
+    Box bounds;            // the record's box: taken before compaction
+    uint64_t vertexHash;   // over the interleaved vertex bytes
+    uint64_t indexHash;    // over the 32-bit index bytes
+};
+
+// 64-bit FNV-1a.
+uint64_t fnv1a64(const void* bytes, std::size_t count);
+
+// Builds mesh `index` of the table on the CPU in `builder` (capacity kRecipeCapacity), interleaves
+// it with the recipe's mask and layout and fingerprints the result. No GL.
+MeshDigest digestMesh(int32_t index, MeshBuilder& builder);
