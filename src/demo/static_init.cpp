@@ -1,5 +1,6 @@
 #include "demo/static_init.h"
 
+#include "demo/loading_state.h"
 #include "math/noise.h"
 #include "render/render_state.h"
 #include "timeline/camera_tracks.h"
@@ -9,7 +10,7 @@
 // The order of this table is the order in which globals are constructed. A slot whose module has no
 // global state yet stays null and is skipped.
 const StaticInitializer kStaticInitializers[] = {
-    nullptr,  // loading-screen render state and its uniform array
+    constructLoadingScreenState,  // loading-screen render state and its uniform array
     constructParamCurves,  // parameter-curve records (filled from the curve table during loading)
     nullptr,  // name registries: meshes, materials, prototypes
     buildRotationKeys,  // camera rotation-key table

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 struct FloatImage;
-class RenderDevice;
+struct RenderDevice;
 
 using TextureSetImageLoader = void (*)(FloatImage& image);
 

@@ -1,0 +1,47 @@
+// GPU side of the texture sets and the overlay pictures.
+#include "demo/float_image.h"
+#include "demo/image_file.h"
+#include "demo/texture_set.h"
+#include "platform/runtime.h"
+#include "render/render_device.h"
+
+namespace {
+constexpr unsigned kClampToBorder = 0x812D;
+}  // namespace
+
+void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const int32_t* handles) {
+    auto* rgba = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(job.width) * job.height * 4));
+    FloatImage image;
+    buildTextureSetImage(job, image);
+    const SamplerParams sampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f,
+                                   glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
+    int32_t first = 0;
+    for (int32_t i = 0; i < job.textureCount; ++i) {
+        packTextureChannels(image, first, job.channelCounts[i], rgba);
+        device.setTextureImage(handles[i], job.width, job.height, kTextureRgba8, rgba, &sampler);
+        first += job.channelCounts[i];
+    }
+    memFree(rgba);
+    image.release();
+}
+
+bool TextureSetLoader::step(int32_t i) {
+    if (i < 0 || i >= kTextureSetCount) return false;
+    for (int32_t k = 0; k < kTextureSetSlots; ++k) handles_[i][k] = device_->createTexture();
+    uploadTextureSet(*device_, textureSetRow(i), handles_[i]);
+    return true;
+}
+
+void loadOverlayImage(RenderDevice& device, int32_t& out, const char* path) {
+    out = device.createTexture();
+    FileBytes file = readFileBytes(path);
+    if (!file.data) return;
+    int32_t w = 0, h = 0;
+    uint8_t* pixels = decodeImageRgba8(file.data, file.size, &w, &h);
+    freeFileBytes(file);
+    if (!pixels) return;
+    const SamplerParams sampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 1.0f,
+                                   kClampToBorder, kClampToBorder, kClampToBorder};
+    device.setTextureImage(out, w, h, kTextureRgba8, pixels, &sampler);
+    freeDecodedPixels(pixels);
+}

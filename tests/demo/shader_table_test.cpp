@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "demo/shader_table.h"
+#include "render/render_device.h"
+#include "render/shader_check.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+class ShaderPrograms : public GlTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ensureGlContext());
+        ASSERT_TRUE(device_.init());
+    }
+    void TearDown() override { device_.releaseTables(); }
+    RenderDevice device_;
+};
+
+}  // namespace
+
+// Every source file of the table must be embedded. The other programs' sources arrive with the
+// passes that use them; this check names whichever are still missing.
+TEST(ShaderSources, AllTwentySevenAreEmbedded) {
+    for (int s = 0; s < kShaderSourceCount; ++s) {
+        const char* text = shaderSourceText(s);
+        EXPECT_NE(text, nullptr) << "source " << s << " (" << shaderSourceFileName(s) << ") is not embedded";
+        if (text) EXPECT_EQ(std::string(text).rfind("#version 460", 0), 0u) << shaderSourceFileName(s);
+    }
+}
+
+TEST(ShaderSources, ProgramTableRows) {
+    for (int i = 0; i < kShaderProgramCount; ++i) {
+        const ShaderProgramEntry& row = kShaderPrograms[i];
+        EXPECT_EQ(row.slot, i);
+        // Vertex sources are 0 (full screen), 18 and 21 (surfaces); fragment sources never are.
+        const bool fullScreen = i <= 16;
+        if (fullScreen) {
+            EXPECT_EQ(row.vertexSource, 0) << "slot " << i;
+            EXPECT_EQ(row.fragmentSource, i + 1) << "slot " << i;
+        } else {
+            EXPECT_TRUE(row.vertexSource == 18 || row.vertexSource == 21) << "slot " << i;
+        }
+        EXPECT_NE(row.fragmentSource, 0);
+        EXPECT_NE(row.fragmentSource, 18);
+        EXPECT_NE(row.fragmentSource, 21);
+    }
+    // Shadow moments and the constant material are each linked with both surface vertex shaders.
+    EXPECT_EQ(kShaderPrograms[18].fragmentSource, 20);
+    EXPECT_EQ(kShaderPrograms[20].fragmentSource, 20);
+    EXPECT_EQ(kShaderPrograms[17].fragmentSource, 19);
+    EXPECT_EQ(kShaderPrograms[23].fragmentSource, 19);
+}
+
+// Compiles every embedded source and links every program whose two sources exist, failing with
+// the driver's info log. A source that is not embedded yet is reported by the test above, not
+// silently passed here: its programs are listed as not linked.
+TEST_F(ShaderPrograms, EverySourceCompilesAndEveryProgramLinks) {
+    unsigned shaders[kShaderSourceCount] = {};
+    for (int s = 0; s < kShaderSourceCount; ++s) {
+        const char* text = shaderSourceText(s);
+        if (!text) continue;
+        const bool vertex = s == 0 || s == 18 || s == 21;
+        std::string log;
+        shaders[s] = compileShaderChecked(vertex ? ShaderStage::Vertex : ShaderStage::Fragment, text, log);
+        EXPECT_NE(shaders[s], 0u) << "source " << s << " (" << shaderSourceFileName(s) << ") does not compile:\n" << log;
+    }
+    for (int i = 0; i < kShaderProgramCount; ++i) {
+        const ShaderProgramEntry& row = kShaderPrograms[i];
+        if (!shaders[row.vertexSource] || !shaders[row.fragmentSource]) {
+            ADD_FAILURE() << "program " << i << " not linked: a source of it is missing or does not compile";
+            continue;
+        }
+        std::string log;
+        const unsigned program = linkProgramChecked(shaders[row.vertexSource], shaders[row.fragmentSource], log);
+        EXPECT_NE(program, 0u) << "program " << i << " (sources " << row.vertexSource << ", " << row.fragmentSource
+                               << ") does not link:\n" << log;
+        if (program) deleteProgramObject(program);
+    }
+    for (unsigned s : shaders)
+        if (s) deleteShaderObject(s);
+}
+
+TEST_F(ShaderPrograms, FullScreenProgramsUseTheQuadLayout) {
+    std::string log;
+    const unsigned vs = compileShaderChecked(ShaderStage::Vertex, shaderSourceText(0), log);
+    ASSERT_NE(vs, 0u) << log;
+    for (int fragment : {1, 5}) {
+        const unsigned fs = compileShaderChecked(ShaderStage::Fragment, shaderSourceText(fragment), log);
+        ASSERT_NE(fs, 0u) << log;
+        const unsigned program = linkProgramChecked(vs, fs, log);
+        ASSERT_NE(program, 0u) << log;
+        EXPECT_EQ(programAttributeLocation(program, "vertexPosition"), 0);
+        EXPECT_EQ(programAttributeLocation(program, "vertexTexCoord"), 1);
+        EXPECT_EQ(programOutputLocation(program, "fragmentColor"), 0);
+        EXPECT_GE(programUniformLocation(program, "cs_from_vs"), 0);
+        deleteProgramObject(program);
+        deleteShaderObject(fs);
+    }
+    deleteShaderObject(vs);
+}
+
+TEST_F(ShaderPrograms, TableBuildsOneProgramPerStepInSlotOrder) {
+    ShaderTable table(device_);
+    for (int i = 0; i < kShaderProgramCount; ++i) {
+        ASSERT_TRUE(table.step(i));
+        // A fresh device hands out program handles in creation order, so slot s is handle s.
+        EXPECT_EQ(table.program(i), i);
+        EXPECT_NE(device_.programs.items[i].program, 0u) << "slot " << i;
+    }
+    EXPECT_EQ(device_.programs.count, kShaderProgramCount);
+    EXPECT_FALSE(table.step(kShaderProgramCount));
+    EXPECT_EQ(device_.programs.count, kShaderProgramCount) << "a step past the table created a program";
+    EXPECT_EQ(table.program(kOverlayProgram), 13);
+}
