@@ -1,0 +1,142 @@
+#include "render/shader_check.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "platform/gl_lookup.h"
+
+namespace {
+
+// Entry points resolved on first use; the tests and tools that call these have one context.
+struct ShaderCheckApi {
+    PFNGLCREATESHADERPROC createShader;
+    PFNGLSHADERSOURCEPROC shaderSource;
+    PFNGLCOMPILESHADERPROC compileShader;
+    PFNGLGETSHADERIVPROC getShaderiv;
+    PFNGLGETSHADERINFOLOGPROC getShaderInfoLog;
+    PFNGLDELETESHADERPROC deleteShader;
+    PFNGLCREATEPROGRAMPROC createProgram;
+    PFNGLATTACHSHADERPROC attachShader;
+    PFNGLLINKPROGRAMPROC linkProgram;
+    PFNGLGETPROGRAMIVPROC getProgramiv;
+    PFNGLGETPROGRAMINFOLOGPROC getProgramInfoLog;
+    PFNGLDELETEPROGRAMPROC deleteProgram;
+    PFNGLGETUNIFORMLOCATIONPROC getUniformLocation;
+    PFNGLGETATTRIBLOCATIONPROC getAttribLocation;
+    PFNGLGETFRAGDATALOCATIONPROC getFragDataLocation;
+    bool complete;
+};
+
+template <typename T>
+void resolve(T& slot, const char* name, bool& complete) {
+    slot = reinterpret_cast<T>(lookupGlProc(name));
+    if (!slot) complete = false;
+}
+
+const ShaderCheckApi& api() {
+    static ShaderCheckApi a{};
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        a.complete = true;
+        resolve(a.createShader, "glCreateShader", a.complete);
+        resolve(a.shaderSource, "glShaderSource", a.complete);
+        resolve(a.compileShader, "glCompileShader", a.complete);
+        resolve(a.getShaderiv, "glGetShaderiv", a.complete);
+        resolve(a.getShaderInfoLog, "glGetShaderInfoLog", a.complete);
+        resolve(a.deleteShader, "glDeleteShader", a.complete);
+        resolve(a.createProgram, "glCreateProgram", a.complete);
+        resolve(a.attachShader, "glAttachShader", a.complete);
+        resolve(a.linkProgram, "glLinkProgram", a.complete);
+        resolve(a.getProgramiv, "glGetProgramiv", a.complete);
+        resolve(a.getProgramInfoLog, "glGetProgramInfoLog", a.complete);
+        resolve(a.deleteProgram, "glDeleteProgram", a.complete);
+        resolve(a.getUniformLocation, "glGetUniformLocation", a.complete);
+        resolve(a.getAttribLocation, "glGetAttribLocation", a.complete);
+        resolve(a.getFragDataLocation, "glGetFragDataLocation", a.complete);
+    }
+    return a;
+}
+
+bool usable(std::string& log) {
+    if (api().complete) return true;
+    log = "OpenGL shader entry points are unavailable (no current context?)";
+    return false;
+}
+
+// Shaders and programs report their logs through parallel query functions.
+template <typename GetIv, typename GetLog>
+void readInfoLog(GLuint object, GetIv getIv, GetLog getLog, std::string& log) {
+    GLint length = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) {
+        log.clear();
+        return;
+    }
+    log.assign(static_cast<size_t>(length), '\0');
+    getLog(object, length, nullptr, log.data());
+    log.resize(static_cast<size_t>(length - 1));
+}
+
+}  // namespace
+
+unsigned compileShaderChecked(ShaderStage stage, const char* text, std::string& log) {
+    log.clear();
+    if (!usable(log)) return 0;
+    const ShaderCheckApi& gl = api();
+    GLuint shader = gl.createShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    if (shader == 0) {
+        log = "glCreateShader failed";
+        return 0;
+    }
+    gl.shaderSource(shader, 1, &text, nullptr);
+    gl.compileShader(shader);
+    GLint ok = GL_FALSE;
+    gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    readInfoLog(shader, gl.getShaderiv, gl.getShaderInfoLog, log);
+    if (log.empty()) log = "compile failed without an info log";
+    gl.deleteShader(shader);
+    return 0;
+}
+
+unsigned linkProgramChecked(unsigned vertexShader, unsigned fragmentShader, std::string& log) {
+    log.clear();
+    if (!usable(log)) return 0;
+    const ShaderCheckApi& gl = api();
+    GLuint program = gl.createProgram();
+    if (program == 0) {
+        log = "glCreateProgram failed";
+        return 0;
+    }
+    gl.attachShader(program, vertexShader);
+    gl.attachShader(program, fragmentShader);
+    gl.linkProgram(program);
+    GLint ok = GL_FALSE;
+    gl.getProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    readInfoLog(program, gl.getProgramiv, gl.getProgramInfoLog, log);
+    if (log.empty()) log = "link failed without an info log";
+    gl.deleteProgram(program);
+    return 0;
+}
+
+void deleteShaderObject(unsigned shader) {
+    if (shader != 0 && api().complete) api().deleteShader(shader);
+}
+
+void deleteProgramObject(unsigned program) {
+    if (program != 0 && api().complete) api().deleteProgram(program);
+}
+
+int programUniformLocation(unsigned program, const char* name) {
+    return api().complete ? api().getUniformLocation(program, name) : -1;
+}
+
+int programAttributeLocation(unsigned program, const char* name) {
+    return api().complete ? api().getAttribLocation(program, name) : -1;
+}
+
+int programOutputLocation(unsigned program, const char* name) {
+    return api().complete ? api().getFragDataLocation(program, name) : -1;
+}

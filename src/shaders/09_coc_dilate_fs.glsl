@@ -1,0 +1,22 @@
+#version 460
+// Dilation of the foreground CoC along one axis: a neighbour raises this pixel's CoC only when
+// its own blur radius reaches this far, so the gather behaves like scattering the blur outward.
+
+in vec2 texCoord;
+
+uniform sampler2D texture0;
+uniform vec2 invResolution;
+uniform int size;        // largest blur radius in pixels
+uniform vec2 direction;  // axis of this pass, (1, 0) or (0, 1)
+
+layout(location = 0) out float fragmentColor;
+
+void main() {
+    float c = texture(texture0, texCoord).x;
+    vec2 dir = normalize(direction);
+    for (int i = -size; i <= size; ++i) {
+        float x = texture(texture0, texCoord + float(i) * dir * invResolution).x;
+        if (float(abs(i)) <= float(size) * x) c = max(c, x);
+    }
+    fragmentColor = c;
+}

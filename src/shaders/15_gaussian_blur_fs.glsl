@@ -1,0 +1,15 @@
+#version 460
+// Separable 9-tap Gaussian blur along one direction (shadow moments).
+#include "lib/blur_kernels.glsl"
+
+in vec2 texCoord;
+
+uniform sampler2D texture0;
+uniform vec2 direction;  // one texel along the blur axis, in uv units
+uniform int pass;        // set by the caller, not needed by this filter
+
+layout(location = 0) out vec4 fragmentColor;
+
+void main() {
+    fragmentColor = directionalGaussianBlur(texture0, texCoord, direction);
+}

@@ -1,0 +1,148 @@
+#version 460
+// Light scattered towards the eye by the fog: for each light, a ray march from the eye to the
+// visible surface through the light's cone, at half resolution.
+#include "lib/common.glsl"
+#include "lib/absorption.glsl"
+#include "lib/light_profiles.glsl"
+#include "lib/shadow.glsl"
+#include "lib/phase.glsl"
+
+in vec2 texCoord;
+
+uniform vec2 resolution;
+uniform mat4 vs_from_ws;
+uniform mat4 ws_from_cs;
+uniform float time;  // scene time in seconds
+uniform int numberOfLights;
+uniform mat4 lcs_from_os[MAX_LIGHTS];  // world to light clip space here (object space = world)
+uniform vec3 lightColors[MAX_LIGHTS];
+uniform vec4 lightPositions[MAX_LIGHTS];
+uniform vec4 lightProfiles[MAX_LIGHTS];
+uniform sampler2D shadowMaps[MAX_LIGHTS];
+uniform vec3 ambientLight;  // part of the light uniforms; not used here
+uniform vec3 mediumColor;
+uniform float mediumDensity;
+uniform sampler2D depthMap;
+uniform sampler2D randomTexture;  // 256 x 256, read texel by texel
+uniform float forwardScatteringStrength;
+uniform float scatteringIntensity;
+uniform int marchingSteps;
+
+layout(location = 0) out vec3 fragmentColor;
+
+struct Ray {
+    vec3 o;
+    vec3 d;
+};
+
+struct Cone {
+    float cosa;  // cosine of the half opening angle
+    vec3 c;      // apex
+    vec3 v;      // unit axis
+};
+
+// Ray against the forward half of a double cone. Returns false for a miss; otherwise `hit`
+// holds the two ends of the inside interval (not necessarily ordered when both are proper
+// surface hits; 1e6 stands for "no far end").
+bool intersectCone(Ray r, Cone s, out vec2 hit) {
+    hit = vec2(0.0);
+    vec3 co = r.o - s.c;
+    float dv = dot(r.d, s.v);
+    float cov = dot(co, s.v);
+    float k2 = s.cosa * s.cosa;
+    float a = dv * dv - k2;
+    float b = 2.0 * (dv * cov - dot(r.d, co) * k2);
+    float q = cov * cov - dot(co, co) * k2;
+    float disc = b * b - 4.0 * a * q;
+    if (disc < 0.0) return false;
+
+    float root = sqrt(disc);
+    float t1 = (-b - root) / (2.0 * a);
+    float t2 = (-b + root) / (2.0 * a);
+    bool valid1 = dot(r.o + t1 * r.d - s.c, s.v) >= 0.0;
+    bool valid2 = dot(r.o + t2 * r.d - s.c, s.v) >= 0.0;
+    if (!valid1 && !valid2) return false;
+
+    if (disc > 0.0 && valid1 && valid2) {
+        if (t1 < 0.0 && t2 < 0.0) return false;
+        hit = vec2(t1, t2);
+        return true;
+    }
+
+    // One proper hit (the other lies on the backward cone) or a tangent ray: whether the origin
+    // is inside decides which side of the hit is lit.
+    bool inside = cov >= length(co) * s.cosa;
+    float t = valid1 ? t1 : t2;
+    if (!inside && t < 0.0) return false;
+    float start = inside ? 0.0 : t;
+    float end = ((t >= 0.0) == inside) ? t : 1000000.0;
+    hit = vec2(start, end);
+    return true;
+}
+
+// Per-pixel jitter of the march start from the random texture.
+float hashTex21(vec2 uv) {
+    ivec2 texel = ivec2(255.0 * resolution * uv) & 255;
+    return texelFetch(randomTexture, texel, 0).r;
+}
+
+vec3 march(vec3 start, vec3 end, float offset) {
+    Ray ray;
+    ray.o = start;
+    ray.d = normalize(end - start);
+    float maxt = dot(ray.d, end - start);
+    vec3 color = vec3(0.0);
+    int lightCount = min(numberOfLights, MAX_LIGHTS);
+    float steps = float(marchingSteps);
+
+    for (int i = 0; i < lightCount; ++i) {
+        if (lightColors[i] == vec3(0.0)) continue;
+
+        Cone cone;
+        // Row 2 of the light's clip matrix is its clip-space z, pointing along its view.
+        cone.v = normalize(vec3(lcs_from_os[i][0][2], lcs_from_os[i][1][2], lcs_from_os[i][2][2]));
+        cone.c = lightPositions[i].xyz;
+        cone.cosa = lightProfiles[i].y;
+
+        vec2 hit = vec2(0.0, maxt);
+        if (lightProfiles[i].y > 0.0) {
+            if (!intersectCone(ray, cone, hit)) continue;
+        }
+        float startt = min(max(0.0, min(hit.x, hit.y)), maxt);
+        float endt = min(max(hit.x, hit.y), maxt);
+        endt = min(endt, startt + 80.0);
+        if (endt <= startt) continue;
+
+        vec4 S = lcs_from_os[i] * vec4(ray.o + ray.d * startt, 1.0);
+        vec4 E = lcs_from_os[i] * vec4(ray.o + ray.d * endt, 1.0);
+        float stepWeight = (endt - startt) / steps;
+
+        // From the far end towards the eye; the jitter shifts every sample by the same fraction.
+        for (float j = offset; j < steps; j += 1.0) {
+            float x = j / steps;
+            float s = mix(endt, startt, x);
+            vec3 position = ray.o + ray.d * s;
+            vec4 p = mix(E, S, x);
+            float visibility = getShadowAttenuation(shadowMaps[i], p);
+            vec3 lightVec = cone.c - position;
+            float Ldist = length(lightVec);
+            vec3 intensity = stepWeight * visibility * getLightProfile(p, lightProfiles[i], time) *
+                             getLightIntensity(lightColors[i], Ldist, mediumColor, mediumDensity);
+            vec3 L = lightVec / max(0.0001, Ldist);
+            if (intensity != vec3(0.0)) {
+                color += intensity * HenyeyGreenstein(dot(L, ray.d), forwardScatteringStrength) *
+                         getDistanceAbsorption(mediumColor, mediumDensity * s);
+            }
+        }
+    }
+    return color;
+}
+
+void main() {
+    float z = min(1.0 - 1e-6, texture(depthMap, texCoord).x);
+    vec2 ndc = 2.0 * texCoord - 1.0;
+    vec4 nearPoint = ws_from_cs * vec4(ndc, -1.0, 1.0);
+    vec4 farPoint = ws_from_cs * vec4(ndc, 2.0 * z - 1.0, 1.0);
+    float h = hashTex21(texCoord);
+    fragmentColor = scatteringIntensity * march(nearPoint.xyz / nearPoint.w, farPoint.xyz / farPoint.w, h);
+}

@@ -1,0 +1,3 @@
+#version 460
+// Lit surface with constant material colours.
+#include "lib/lit_surface.glsl"

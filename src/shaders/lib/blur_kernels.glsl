@@ -1,0 +1,28 @@
+#ifndef LIB_BLUR_KERNELS_GLSL
+#define LIB_BLUR_KERNELS_GLSL
+// Small image-space filter kernels shared by the blur passes.
+
+// 9-tap Gaussian approximated by binomial coefficients (924, 792, 495, 220, 66) / 4070.
+const float kGaussianWeights[5] =
+    float[5](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
+
+// Separable 9-tap Gaussian along `direction` (one texel step in uv units).
+vec4 directionalGaussianBlur(sampler2D image, vec2 uv, vec2 direction) {
+    vec4 sum = kGaussianWeights[0] * texture(image, uv);
+    for (int k = 1; k <= 4; ++k) {
+        vec2 offset = float(k) * direction;
+        sum += kGaussianWeights[k] * (texture(image, uv + offset) + texture(image, uv - offset));
+    }
+    return sum;
+}
+
+// Four bilinear taps on the corners of a box of half-size o (Kawase's dual-filter pattern).
+vec3 KawaseGaussianBlur(sampler2D image, vec2 uv, vec2 o) {
+    vec3 sum = texture(image, uv + vec2(-o.x, o.y)).rgb;
+    sum += texture(image, uv + vec2(-o.x, -o.y)).rgb;
+    sum += texture(image, uv + vec2(o.x, -o.y)).rgb;
+    sum += texture(image, uv + vec2(o.x, o.y)).rgb;
+    return sum * 0.25;
+}
+
+#endif

@@ -1,0 +1,32 @@
+#ifndef LIB_PARALLAX_GLSL
+#define LIB_PARALLAX_GLSL
+// Parallax mapping by linear search through 16 height layers (the height lives in the normal
+// map's alpha channel).
+
+// Marches from the top layer down along the tangent-space view E and returns the texture
+// coordinate where the ray first dips below the height field, interpolated between the two
+// straddling layers. The gradients of the start coordinate are used for every fetch: the loop
+// leaves early per pixel, so implicit derivatives would be undefined inside it.
+vec2 getUVLinearSearch(sampler2D n, vec2 uv0, vec3 E, float s) {
+    const int steps = 16;
+    const float inc = 1.0 / float(steps);
+    vec2 gx = dFdx(uv0);
+    vec2 gy = dFdy(uv0);
+    vec2 duv = s * E.xy / E.z;
+    vec2 uv = uv0 + duv;
+    float h = textureGrad(n, uv, gx, gy).a;
+    for (int k = 0; k <= steps; ++k) {
+        float i = 1.0 - float(k) * inc;
+        vec2 uvi = uv0 + i * duv;
+        float hi = textureGrad(n, uvi, gx, gy).a;
+        if (hi > i) {
+            float w = (hi - i) / (hi - h + inc);
+            return mix(uvi, uv, w);
+        }
+        uv = uvi;
+        h = hi;
+    }
+    return uv;
+}
+
+#endif

@@ -1,0 +1,289 @@
+// Every embedded GLSL source must compile as its stage and every program of the shader table must
+// link, on the same software driver the other GL tests use. The demo never reads info logs, so a
+// broken source would otherwise only show up as missing pictures.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "render/shader_check.h"
+#include "shaders/embedded_shaders.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+constexpr int kSourceCount = 27;
+constexpr int kProgramCount = 26;
+
+const char* const kSourceNames[kSourceCount] = {
+    "00_fullscreen_vs.glsl",          "01_loading_bar_fs.glsl",
+    "02_bloom_downsample_fs.glsl",    "03_bloom_upsample_fs.glsl",
+    "04_fxaa_fs.glsl",                "05_copy_fs.glsl",
+    "06_grading_fs.glsl",             "07_anaglyph_fs.glsl",
+    "08_coc_fs.glsl",                 "09_coc_dilate_fs.glsl",
+    "10_dof_blur1_fs.glsl",           "11_dof_blur2_fs.glsl",
+    "12_dof_composite_fs.glsl",       "13_overlay_fs.glsl",
+    "14_overlay_shadow_fs.glsl",      "15_gaussian_blur_fs.glsl",
+    "16_volumetric_fs.glsl",          "17_depth_aware_blur_fs.glsl",
+    "18_surface_vs.glsl",             "19_lit_constant_fs.glsl",
+    "20_shadow_moments_fs.glsl",      "21_surface_notangent_vs.glsl",
+    "22_lit_constant_emission_fs.glsl", "23_lit_textured_parallax_fs.glsl",
+    "24_lit_textured_ao_fs.glsl",     "25_lit_textured_emission_fs.glsl",
+    "26_lit_textured_parallax_emission_fs.glsl",
+};
+
+bool isVertexSource(int index) { return index == 0 || index == 18 || index == 21; }
+
+// Program slot -> (vertex source, fragment source), as the shader table builds them.
+struct ProgramRow {
+    int vertex;
+    int fragment;
+};
+const ProgramRow kPrograms[kProgramCount] = {
+    {0, 1},   {0, 2},   {0, 3},   {0, 4},   {0, 5},   {0, 6},   {0, 7},   {0, 8},   {0, 9},
+    {0, 10},  {0, 11},  {0, 12},  {0, 13},  {0, 14},  {0, 15},  {0, 16},  {0, 17},  {18, 19},
+    {18, 20}, {21, 22}, {21, 20}, {18, 23}, {18, 24}, {21, 19}, {18, 25}, {18, 26},
+};
+
+// Compiled shaders and linked programs, built once per process and shared by all tests.
+struct ShaderCache {
+    unsigned shaders[kSourceCount] = {};
+    std::string compileLogs[kSourceCount];
+    bool compiled[kSourceCount] = {};
+    unsigned programs[kProgramCount] = {};
+    std::string linkLogs[kProgramCount];
+    bool linked[kProgramCount] = {};
+};
+
+ShaderCache& cache() {
+    static ShaderCache c;
+    return c;
+}
+
+// The shader of a source, compiled on first use; 0 when missing or broken (see the log).
+unsigned shaderFor(int source, std::string* log) {
+    ShaderCache& c = cache();
+    if (!c.compiled[source]) {
+        c.compiled[source] = true;
+        const char* text = findEmbeddedShader(kSourceNames[source]);
+        if (!text) {
+            c.compileLogs[source] = "not embedded";
+        } else {
+            c.shaders[source] = compileShaderChecked(
+                isVertexSource(source) ? ShaderStage::Vertex : ShaderStage::Fragment, text,
+                c.compileLogs[source]);
+        }
+    }
+    if (log) *log = c.compileLogs[source];
+    return c.shaders[source];
+}
+
+unsigned programFor(int slot, std::string* log) {
+    ShaderCache& c = cache();
+    if (!c.linked[slot]) {
+        c.linked[slot] = true;
+        std::string vsLog, fsLog;
+        unsigned vs = shaderFor(kPrograms[slot].vertex, &vsLog);
+        unsigned fs = shaderFor(kPrograms[slot].fragment, &fsLog);
+        if (vs == 0 || fs == 0) {
+            c.linkLogs[slot] = "sources did not compile: " + vsLog + fsLog;
+        } else {
+            c.programs[slot] = linkProgramChecked(vs, fs, c.linkLogs[slot]);
+        }
+    }
+    if (log) *log = c.linkLogs[slot];
+    return c.programs[slot];
+}
+
+class ShaderSourceTest : public GlTest, public ::testing::WithParamInterface<int> {};
+class ShaderProgramTest : public GlTest, public ::testing::WithParamInterface<int> {};
+class ShaderInterfaceTest : public GlTest {};
+
+std::string sourceTestName(const ::testing::TestParamInfo<int>& info) {
+    std::string name = kSourceNames[info.param];
+    return "source" + name.substr(0, name.find('.'));
+}
+
+std::string programTestName(const ::testing::TestParamInfo<int>& info) {
+    return "slot" + std::to_string(info.param);
+}
+
+TEST(ShaderEmbedding, EveryNamedSourceIsEmbeddedAndStartsWithTheVersionLine) {
+    for (int i = 0; i < kSourceCount; ++i) {
+        const char* text = findEmbeddedShader(kSourceNames[i]);
+        ASSERT_NE(text, nullptr) << kSourceNames[i];
+        EXPECT_EQ(std::strncmp(text, "#version 460", 12), 0) << kSourceNames[i];
+        // Shared snippets are expanded at build time; a leftover include would not compile.
+        EXPECT_EQ(std::strstr(text, "#include"), nullptr) << kSourceNames[i];
+    }
+}
+
+TEST(ShaderEmbedding, FileOrderMatchesSourceIndices) {
+    ASSERT_GE(kEmbeddedShaderCount, kSourceCount);
+    for (int i = 0; i < kSourceCount; ++i) {
+        EXPECT_STREQ(kEmbeddedShaders[i].fileName, kSourceNames[i]) << "index " << i;
+    }
+}
+
+TEST_P(ShaderSourceTest, CompilesAsItsStage) {
+    std::string log;
+    unsigned shader = shaderFor(GetParam(), &log);
+    EXPECT_NE(shader, 0u) << kSourceNames[GetParam()] << ":\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSources, ShaderSourceTest, ::testing::Range(0, kSourceCount),
+                         sourceTestName);
+
+TEST_P(ShaderProgramTest, Links) {
+    std::string log;
+    unsigned program = programFor(GetParam(), &log);
+    EXPECT_NE(program, 0u) << "slot " << GetParam() << " (" << kSourceNames[kPrograms[GetParam()].vertex]
+                           << " + " << kSourceNames[kPrograms[GetParam()].fragment] << "):\n"
+                           << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ShaderProgramTest, ::testing::Range(0, kProgramCount),
+                         programTestName);
+
+// The device silently ignores uniform names a program does not have, so a misspelt name would
+// just leave a pass unfed. Each row lists names that the slot's program must read.
+struct UniformExpectation {
+    int slot;
+    const char* names[24];
+};
+
+#define LIGHT_UNIFORMS                                                                        \
+    "numberOfLights", "lightColors[0]", "lightColors[15]", "lightPositions[0]",               \
+        "lightPositions[15]", "lightProfiles[0]", "lightProfiles[15]", "lcs_from_os[0]",      \
+        "lcs_from_os[15]", "shadowMaps[0]", "shadowMaps[15]", "mediumColor", "mediumDensity", \
+        "time"
+#define SURFACE_UNIFORMS "cs_from_vs", "vs_from_os", "vs_from_ws", "ws_from_os"
+
+const UniformExpectation kUniformExpectations[] = {
+    {1, {"cs_from_vs", "texture0", "invResolution", "color"}},
+    {2, {"texture0", "invResolution", "color"}},
+    {3, {"texture0", "randomTexture", "resolution", "invResolution", "time"}},
+    {5, {"texture0", "texture1", "center", "exposure", "vignetting", "saturation", "bloomColor",
+         "lift", "gamma", "gain"}},
+    {6, {"texture0", "texture1"}},
+    {7, {"depthMap", "cocMAD"}},
+    {8, {"texture0", "invResolution", "size", "direction"}},
+    {9, {"maxCocSize", "resolution", "texture0", "texture1"}},
+    {10, {"maxCocSize", "resolution", "texture0", "texture1", "texture2"}},
+    {11, {"texture0", "texture1", "texture2", "texture3", "texture4"}},
+    {12, {"texture0", "opacity", "position", "scale"}},
+    {13, {"texture0", "opacity", "position", "scale", "shadowOffset", "shadowColor", "fgColor",
+          "bgColor"}},
+    {14, {"texture0", "direction"}},
+    {15, {LIGHT_UNIFORMS, "resolution", "ws_from_cs", "depthMap", "randomTexture",
+          "forwardScatteringStrength", "scatteringIntensity", "marchingSteps"}},
+    {16, {"texture0", "depthMap", "direction", "sharpness", "zNear"}},
+    {17, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor"}},
+    {18, {"cs_from_vs", "vs_from_os"}},
+    {19, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor",
+          "emissiveLuminance"}},
+    {20, {"cs_from_vs", "vs_from_os"}},
+    {21, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor", "normal",
+          "parallaxScale"}},
+    {22, {"diffuseColor", "roughness", "specularColor", "normal", "parallaxScale",
+          "ambientOcclusion"}},
+    {23, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor"}},
+    {24, {"diffuseColor", "roughness", "specularColor", "emissiveLuminance"}},
+    {25, {"diffuseColor", "roughness", "specularColor", "normal", "parallaxScale",
+          "emissiveLuminance"}},
+};
+
+TEST_F(ShaderInterfaceTest, ProgramsReadTheUniformNamesThePassesSet) {
+    for (const UniformExpectation& row : kUniformExpectations) {
+        unsigned program = programFor(row.slot, nullptr);
+        ASSERT_NE(program, 0u) << "slot " << row.slot << " did not link";
+        for (const char* name : row.names) {
+            if (!name) break;
+            EXPECT_GE(programUniformLocation(program, name), 0)
+                << "slot " << row.slot << " does not read \"" << name << "\"";
+        }
+    }
+}
+
+TEST_F(ShaderInterfaceTest, ConstantVariantsReadNoTextureOnlyParameters) {
+    // Constant-colour programs must not declare the textured parameters: a material binding a
+    // texture by that name would otherwise feed a sampler the program never samples.
+    for (int slot : {17, 19, 23}) {
+        unsigned program = programFor(slot, nullptr);
+        ASSERT_NE(program, 0u) << "slot " << slot;
+        EXPECT_LT(programUniformLocation(program, "normal"), 0) << "slot " << slot;
+        EXPECT_LT(programUniformLocation(program, "ambientOcclusion"), 0) << "slot " << slot;
+    }
+    for (int slot : {17, 21, 22, 23}) {
+        EXPECT_LT(programUniformLocation(programFor(slot, nullptr), "emissiveLuminance"), 0)
+            << "slot " << slot;
+    }
+}
+
+TEST_F(ShaderInterfaceTest, VertexAttributesSitAtTheLayoutLocations) {
+    struct AttributeExpectation {
+        int slot;
+        const char* name;
+        int location;
+    };
+    const AttributeExpectation expectations[] = {
+        {0, "vertexPosition", 0},  {0, "vertexTexCoord", 1},  {21, "vertexPosition", 0},
+        {21, "vertexNormal", 1},   {21, "vertexTangent", 2},  {21, "vertexTexCoord", 3},
+        {19, "vertexPosition", 0}, {19, "vertexNormal", 1},   {18, "vertexPosition", 0},
+        {20, "vertexPosition", 0},
+    };
+    for (const AttributeExpectation& e : expectations) {
+        unsigned program = programFor(e.slot, nullptr);
+        ASSERT_NE(program, 0u) << "slot " << e.slot;
+        EXPECT_EQ(programAttributeLocation(program, e.name), e.location)
+            << "slot " << e.slot << " attribute " << e.name;
+    }
+}
+
+TEST_F(ShaderInterfaceTest, MultipleRenderTargetOutputsSitAtTheirAttachments) {
+    struct OutputExpectation {
+        int slot;
+        const char* name;
+        int location;
+    };
+    const OutputExpectation expectations[] = {
+        {7, "foregroundCoC", 0}, {7, "backgroundCoC", 1}, {9, "realPart", 0},
+        {9, "imagPart", 1},      {9, "blurredCoC", 2},    {10, "fragmentColor", 0},
+        {10, "fragmentCoC", 1},
+    };
+    for (const OutputExpectation& e : expectations) {
+        unsigned program = programFor(e.slot, nullptr);
+        ASSERT_NE(program, 0u) << "slot " << e.slot;
+        EXPECT_EQ(programOutputLocation(program, e.name), e.location)
+            << "slot " << e.slot << " output " << e.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class ShaderCheckTest : public GlTest {};
+
+TEST_F(ShaderCheckTest, FailuresComeBackWithTheDriversLog) {
+    std::string log;
+    EXPECT_EQ(compileShaderChecked(ShaderStage::Fragment,
+                                   "#version 460\nout vec4 c;\nvoid main() { c = undeclaredName; }\n", log),
+              0u);
+    EXPECT_NE(log.find("undeclaredName"), std::string::npos) << log;
+
+    // Compiles alone but cannot link: the fragment stage reads an input no vertex stage writes.
+    unsigned vs = compileShaderChecked(ShaderStage::Vertex,
+                                       "#version 460\nvoid main() { gl_Position = vec4(0.0); }\n", log);
+    ASSERT_NE(vs, 0u) << log;
+    unsigned fs = compileShaderChecked(
+        ShaderStage::Fragment, "#version 460\nin vec3 missingVarying;\nout vec4 c;\n"
+                               "void main() { c = vec4(missingVarying, 1.0); }\n", log);
+    ASSERT_NE(fs, 0u) << log;
+    EXPECT_EQ(linkProgramChecked(vs, fs, log), 0u);
+    EXPECT_FALSE(log.empty());
+    deleteShaderObject(vs);
+    deleteShaderObject(fs);
+}
+
+}  // namespace
