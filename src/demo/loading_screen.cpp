@@ -1,0 +1,86 @@
+#include "demo/loading_screen.h"
+#include "demo/loading_state.h"
+
+#include "demo/screen_uniforms.h"
+#include "demo/shader_table.h"
+#include "geometry/mesh_builder.h"
+#include "geometry/mesh_table.h"
+#include "geometry/vertex_layout.h"
+#include "platform/events.h"
+#include "platform/runtime.h"
+#include "platform/window.h"
+#include "render/render_device.h"
+
+namespace {
+
+struct LoadingGlobals {
+    Window* window = nullptr;
+    RenderDevice* device = nullptr;
+    LoadingScreen::PumpFunction pump = nullptr;
+    LoadingScreen::PresentFunction present = nullptr;
+    GeometryRef quad;
+    RenderTarget target;
+    int width = 0;
+    int height = 0;
+    int counter = 0;
+    LoadingScreen::StepObserver observer = nullptr;
+};
+
+LoadingGlobals gLoading;
+void presentWindow() { gLoading.window->swapBuffers(); }
+
+void buildQuad(RenderDevice& device) {
+    MeshBuilder builder(4);
+    fullScreenQuad(builder);
+    const int mesh = device.createMesh();
+    gLoading.quad.mesh = mesh;
+    gLoading.quad.count = uploadMesh(device, mesh, builder, kQuadPrimitive, kMaskPositionTexCoord,
+                                     PositionTexCoordLayout);
+}
+
+}  // namespace
+
+namespace LoadingScreen {
+
+void initWith(RenderDevice& device, PumpFunction pump, PresentFunction present, int width, int height) {
+    constructLoadingScreenState();
+    gLoading.device = &device;
+    gLoading.pump = pump;
+    gLoading.present = present;
+    buildQuad(device);
+    *gLoadingState = RenderState();
+    gLoading.target = RenderTarget{-1, 0, 0, width, height};
+    gLoading.width = width;
+    gLoading.height = height;
+    gLoading.counter = 0;
+}
+
+void init(RenderDevice& device, Window& window, int width, int height) {
+    gLoading.window = &window;
+    initWith(device, pumpMessages, presentWindow, width, height);
+}
+
+void step(const ShaderTable* table) {
+    if (gLoading.pump && !gLoading.pump()) exitProcess(0);
+    if (!gLoadingState) return;
+    if (table && gLoadingState->program == -1) gLoadingState->program = table->program(kLoadingBarProgram);
+    if (gLoading.counter < 0) return;
+    const int n = ++gLoading.counter;
+    if (gLoadingState->program != -1 && gLoading.device) {
+        UniformList& uniforms = gLoadingState->uniforms;
+        uniforms.clear();
+        addScreenUniforms(uniforms, gLoading.width, gLoading.height);
+        uniforms.add(makeUniform1f("progress", static_cast<float>(n) * 0.013333334f));
+        gLoading.device->draw(gLoading.target, rasterNoDepth, gLoading.quad, *gLoadingState);
+    }
+    if (gLoading.present) gLoading.present();
+    if (gLoading.observer) gLoading.observer(n);
+}
+
+void finish() { gLoading.counter = -1; }
+
+int stepCounter() { return gLoading.counter; }
+
+void setStepObserver(StepObserver observer) { gLoading.observer = observer; }
+
+}  // namespace LoadingScreen
