@@ -1,9 +1,11 @@
 #include "demo/static_init.h"
+#include "platform/driver.h"
 #include "platform/runtime.h"
 
-// Process entry: exit-handler table, static initialisers, then the driver.
+// Process entry: exit-handler table, static initialisers, the driver, then the exit handlers.
 int main() {
     initExitHandlerTable();
     runStaticInitializers();
-    exitProcess(0);
+    const int code = runDriver();
+    exitProcess(code);
 }

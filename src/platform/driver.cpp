@@ -1,0 +1,73 @@
+#include "platform/driver.h"
+
+#include "demo/demo.h"
+#include "platform/demo_bridge.h"
+#include "platform/events.h"
+#include "platform/main_loop.h"
+#include "platform/music_player.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "platform/setup_dialog.h"
+#include "platform/window.h"
+#include "platform/window_config.h"
+
+#include <new>
+
+namespace {
+
+struct LoopTarget {
+    Demo* demo;
+    Window* window;
+};
+
+bool pumpForLoop(void*) { return pumpMessages(); }
+int32_t readClock(void*) { return currentTimeMs(); }
+void drawFrame(void* context, Clock clock) { static_cast<LoopTarget*>(context)->demo->frame(clock); }
+void present(void* context) { static_cast<LoopTarget*>(context)->window->swapBuffers(); }
+
+}  // namespace
+
+int runDriver() {
+    WindowConfig config;
+
+    // Never released: the process ends right after the driver returns.
+    void* settingsStorage = memAllocZeroed(1, sizeof(Settings));
+    if (!settingsStorage) return 0;
+    Settings* settings = new (settingsStorage) Settings();
+    gSettings = settings;
+    runSetupDialog(*settings);
+    if (!settings->confirmed) return 0;
+
+    fillWindowConfig(config, *settings);
+    Clock clock;
+
+    Window window;
+    window.create(config.windowWidth, config.windowHeight, settings->monitorLeft, settings->monitorTop,
+                  settings->monitorWidth, settings->monitorHeight, config.fullscreen);
+
+    RenderDevice* device = createRenderDevice();
+    if (device) {
+        prepareLoadingScreen(*device, window, config.windowWidth, config.windowHeight);
+        MusicPlayer::init();
+        {
+            Demo demo(*device);
+            demo.load(config);
+            finishLoadingScreen();
+
+            // Clock and music start together, so loading time never shifts picture against sound.
+            clock.startAt(currentTimeMs());
+            MusicPlayer::play();
+
+            LoopTarget target{&demo, &window};
+            MainLoopCalls calls;
+            calls.context = &target;
+            calls.pump = pumpForLoop;
+            calls.now = readClock;
+            calls.frame = drawFrame;
+            calls.swap = present;
+            runMainLoop(clock, calls);
+        }
+    }
+    window.destroy();
+    return 0;
+}
