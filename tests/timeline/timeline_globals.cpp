@@ -1,0 +1,14 @@
+#include "timeline_globals.h"
+
+#include "demo/static_init.h"
+#include "platform/runtime.h"
+#include "timeline/curves.h"
+
+void ensureTimelineGlobals() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    initExitHandlerTable();
+    runStaticInitializers();
+    initCurves();
+}
