@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/gl_lookup.h"
+#include "render/gl_entry_points.h"
 
 // Extended entry points in list order, with their pointer types.
 #define VELORIN_GL_LOADED_FUNCTIONS(X)                               \
@@ -158,10 +159,6 @@ const char* slotName(int slot);
 
 }  // namespace glapi
 
-// Looks up every named entry point of the list through `lookup` (the platform's GL lookup by
-// default). False at once if the context has no glGetStringi; otherwise loads all of them and is
-// false if any one is missing.
-bool loadGlEntryPoints(GlProcLookup lookup = lookupGlProc);
 
 // The function in a slot, with its own type: GL_CALL(glEnable)(GL_BLEND).
 #define GL_CALL(fn) (reinterpret_cast<::glapi::T_##fn>(::glapi::gSlots[::glapi::kSlot_##fn]))

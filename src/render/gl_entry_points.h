@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/gl_lookup.h"
+
+// Looks up every named entry point the device uses through `lookup` (the platform's GL lookup by
+// default). False at once if the context has no glGetStringi; otherwise looks up all of them and is
+// false if any one is missing.
+bool loadGlEntryPoints(GlProcLookup lookup = lookupGlProc);
