@@ -1,12 +1,51 @@
 #include "demo/demo.h"
 
-#include "render/readback.h"
+#include "platform/window_config.h"
+#include "render/render_device.h"
 
-Demo::Demo(RenderDevice& renderDevice) : device(&renderDevice) {}
+namespace {
+constexpr float kEyeOffset = 0.06f;
+}  // namespace
 
-void Demo::load(WindowConfig& windowConfig) { config = &windowConfig; }
+Demo::Demo(RenderDevice& renderDevice)
+    : device(&renderDevice), meshLoader(renderDevice), shaderTable(renderDevice), textureSetLoader(renderDevice) {}
 
 void Demo::frame(Clock clock) {
-    (void)clock;
-    clearColorBuffer(0.0f, 0.0f, 0.0f, 1.0f);
+    const int32_t t = clock.elapsed;
+    const Shot* shot = timeline.shotAt(t);
+    if (!shot) return;
+    Camera camera = shot->evaluateCamera(t - shot->start);
+    clock.sceneTime = shot->sceneTime(t);
+    updateScene(*shot, clock);
+
+    const RenderTarget final{-1, 0, 0, config->windowWidth, config->windowHeight};
+    if (config->stereoMode == 0) {
+        drawScene(*shot, clock, camera, sceneTarget.renderTarget());
+        postProcessView(camera, final, clock);
+    } else {
+        Camera left = camera;
+        left.eyeOffset = -kEyeOffset;
+        drawScene(*shot, clock, left, sceneTarget.renderTarget());
+        postProcessView(left, RenderTarget{leftEyeFramebuffer, 0, 0, internalWidth, internalHeight}, clock);
+        Camera right = camera;
+        right.eyeOffset = kEyeOffset;
+        drawScene(*shot, clock, right, sceneTarget.renderTarget());
+        postProcessView(right, RenderTarget{rightEyeFramebuffer, 0, 0, internalWidth, internalHeight}, clock);
+        combineAnaglyph(final, leftEyeTexture, rightEyeTexture);
+    }
+    drawOverlays(final, clock);
+}
+
+void Demo::replayUpdatesBefore(int32_t t) {
+    const int32_t current = timeline.shotIndexAt(t);
+    for (int32_t i = 0; i < current; ++i) {
+        const Shot& shot = timeline.shot(i);
+        // The last millisecond of the shot: the state playback leaves behind when it moves on.
+        const int32_t last = shot.start + shot.duration() - 1;
+        Clock clock;
+        clock.elapsed = last;
+        clock.now = last;
+        clock.sceneTime = shot.sceneTime(last);
+        updateScene(shot, clock);
+    }
 }

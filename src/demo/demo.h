@@ -1,18 +1,78 @@
 #pragma once
 
+#include <cstdint>
+
+#include "demo/mesh_table_loader.h"
+#include "demo/shader_table.h"
+#include "demo/texture_set.h"
 #include "platform/clock.h"
+#include "render/offscreen_target.h"
+#include "render/render_state.h"
+#include "timeline/camera.h"
+#include "timeline/timeline.h"
 
 struct RenderDevice;
 struct WindowConfig;
+struct Shot;
 
-// The top-level object of the demo: loads everything, then renders one frame per call.
+// The top-level object of the demo: owns what loading creates and renders one frame per call.
+// What a frame shows depends on the clock alone (plus the shared materials that earlier shots'
+// scene updates changed, see replayUpdatesBefore).
 class Demo {
 public:
     explicit Demo(RenderDevice& device);
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
+
+    // Creates every resource in 75 progress steps (the loading screen must be initialised).
     void load(WindowConfig& config);
     // The clock by value: the frame fills in its own copy's scene time.
     void frame(Clock clock);
 
+    // For tools that render a chosen time: runs once each, in playback order, the scene updates of
+    // the shots that play before demo time t, so shared state is as it would be in playback.
+    void replayUpdatesBefore(int32_t t);
+
     WindowConfig* config = nullptr;
     RenderDevice* device = nullptr;
+    // sceneRenderer: the draw list of all scene objects arrives with the scene graph.
+    MeshTableLoader meshLoader;
+    ShaderTable shaderTable;
+    TextureSetLoader textureSetLoader;
+    int internalWidth = 0;
+    int internalHeight = 0;
+    Timeline timeline;
+    OffscreenTarget sceneTarget;
+    // cocPass, dofCompositePass, cocDilatePass, dofBlurPasses[2], postChain and volumetricPass
+    // arrive with the depth-of-field, post-processing and scattering passes.
+    int leftEyeTexture = -1;
+    int rightEyeTexture = -1;
+    int leftEyeFramebuffer = -1;
+    int rightEyeFramebuffer = -1;
+    // anaglyphPass: the combination below draws with its program until the pass object exists.
+    GeometryRef overlayQuad;
+    int overlayTextures[3] = {-1, -1, -1};
+    int overlayProgram = -1;
+    RenderState overlayState;
+
+private:
+    // The steps of the frame that belong to other parts of the system. Each is the single place
+    // where that part is called from.
+    void updateScene(const Shot& shot, Clock clock);
+    void drawScene(const Shot& shot, Clock clock, const Camera& camera, const RenderTarget& target);
+    void postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock);
+    void combineAnaglyph(const RenderTarget& destination, int leftTexture, int rightTexture);
+    void drawOverlays(const RenderTarget& destination, Clock clock);
+
+    // Loading steps of other parts.
+    void createScenes(Scene* scenes[kSceneCount]);
+    void setUpPostProcessing();
+    void setUpAnaglyphPass();
+    void setUpDepthOfField();
+    void setUpVolumetricPass(int marchingSteps);
+    void buildSceneContents();
+    void buildSceneGraph();
+
+    RenderState copyState_;
+    RenderState anaglyphState_;
 };

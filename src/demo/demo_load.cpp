@@ -1,0 +1,61 @@
+// The loading sequence: every resource of the demo, in a fixed order, with a progress step after
+// each unit of work (75 in all).
+#include "demo/demo.h"
+#include "demo/internal_resolution.h"
+#include "demo/loading_screen.h"
+#include "geometry/mesh_table.h"
+#include "platform/window_config.h"
+#include "render/render_device.h"
+#include "timeline/curves.h"
+
+namespace {
+
+const char* const kOverlayFiles[3] = {
+    "demos/velorin/assets/textures/overlay_description.png",
+    "demos/velorin/assets/textures/overlay_title.png",
+    "demos/velorin/assets/textures/overlay_credits.png",
+};
+
+}  // namespace
+
+void Demo::load(WindowConfig& windowConfig) {
+    config = &windowConfig;
+    const InternalResolution internal = internalResolution(config->renderWidth, config->renderHeight);
+    internalWidth = internal.width;
+    internalHeight = internal.height;
+
+    initCurves();
+
+    for (int32_t i = 0; shaderTable.step(i); ++i) LoadingScreen::step(&shaderTable);     // 26
+    for (int32_t i = 0; meshLoader.step(i); ++i) LoadingScreen::step(nullptr);           // 63
+    for (int32_t i = 0; textureSetLoader.step(i); ++i) LoadingScreen::step(nullptr);     // 71
+
+    Scene* scenes[kSceneCount] = {};
+    createScenes(scenes);
+    timeline.build(scenes);
+    LoadingScreen::step(&shaderTable);                                                    // 72
+
+    const int sceneFormats[2] = {kTextureR11G11B10F, kTextureDepth};
+    sceneTarget.init(*device, internalWidth, internalHeight, 2, nullptr, sceneFormats);
+    setUpPostProcessing();
+    if (config->stereoMode != 0) {
+        leftEyeTexture = createTextureStorage(*device, internalWidth, internalHeight, kTextureR11G11B10F);
+        rightEyeTexture = createTextureStorage(*device, internalWidth, internalHeight, kTextureR11G11B10F);
+        leftEyeFramebuffer = device->createFramebuffer(&leftEyeTexture, 1);
+        rightEyeFramebuffer = device->createFramebuffer(&rightEyeTexture, 1);
+        setUpAnaglyphPass();
+    }
+    setUpDepthOfField();
+    const MeshRecord& quad = meshRecord(0);
+    overlayQuad = GeometryRef{quad.mesh, quad.indexCount};
+    for (int i = 0; i < 3; ++i) loadOverlayImage(*device, overlayTextures[i], kOverlayFiles[i]);
+    overlayProgram = shaderTable.program(kOverlayProgram);
+    LoadingScreen::step(nullptr);                                                         // 73
+
+    setUpVolumetricPass(config->scaleByQuality(16));
+    LoadingScreen::step(nullptr);                                                         // 74
+
+    buildSceneContents();
+    buildSceneGraph();
+    LoadingScreen::step(nullptr);                                                         // 75
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "demo/demo.h"
+#include "demo/loading_screen.h"
+#include "demo/loading_state.h"
+#include "demo/static_init.h"
+#include "platform/window_config.h"
+#include "render/readback.h"
+#include "render/render_device.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+bool keepRunning() { return true; }
+
+std::vector<int> gSteps;
+std::vector<float> gProgress;
+std::vector<int> gPrograms;
+
+// Records, after every step, the step number and what the loading state drew with.
+void recordStep(int n) {
+    gSteps.push_back(n);
+    float progress = -1.0f;
+    for (int i = 0; i < gLoadingState->uniforms.count; ++i) {
+        const Uniform& u = gLoadingState->uniforms.items[i];
+        if (u.name && std::strcmp(u.name, "progress") == 0) progress = u.values.f[0];
+    }
+    gProgress.push_back(progress);
+    gPrograms.push_back(gLoadingState->program);
+}
+
+class DemoLoad : public GlTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ensureGlContext());
+        runStaticInitializers();
+        ASSERT_TRUE(device_.init());
+        gSteps.clear();
+        gProgress.clear();
+        gPrograms.clear();
+        LoadingScreen::initWith(device_, keepRunning, nullptr, kWidth, kHeight);
+        LoadingScreen::setStepObserver(recordStep);
+        config_.renderWidth = 40;
+        config_.renderHeight = 30;
+        config_.windowWidth = kWidth;
+        config_.windowHeight = kHeight;
+        config_.fullscreen = false;
+    }
+    void TearDown() override {
+        LoadingScreen::setStepObserver(nullptr);
+        LoadingScreen::finish();
+        device_.releaseTables();
+    }
+    RenderDevice device_;
+    WindowConfig config_;
+};
+
+}  // namespace
+
+TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
+    const int meshesBefore = device_.meshes.count;  // the loading screen's own quad
+    Demo demo(device_);
+    demo.load(config_);
+
+    ASSERT_EQ(gSteps.size(), 75u);
+    for (int n = 1; n <= 75; ++n) {
+        EXPECT_EQ(gSteps[n - 1], n);
+        EXPECT_FLOAT_EQ(gProgress[n - 1], n / 75.0f) << "step " << n;
+        // The loading-bar program is built in the first step and used from then on.
+        EXPECT_EQ(gPrograms[n - 1], demo.shaderTable.program(0)) << "step " << n;
+    }
+    EXPECT_EQ(LoadingScreen::stepCounter(), 75);
+
+    EXPECT_EQ(demo.internalWidth, 64);
+    EXPECT_EQ(demo.internalHeight, 48);
+    EXPECT_EQ(demo.sceneTarget.width, 64);
+    EXPECT_EQ(demo.sceneTarget.height, 48);
+    EXPECT_EQ(device_.programs.count, 26);
+    EXPECT_EQ(device_.meshes.count - meshesBefore, 37);
+    EXPECT_EQ(demo.leftEyeTexture, -1);
+    EXPECT_EQ(demo.rightEyeTexture, -1);
+    EXPECT_EQ(demo.leftEyeFramebuffer, -1);
+    EXPECT_EQ(demo.rightEyeFramebuffer, -1);
+    EXPECT_EQ(demo.overlayProgram, demo.shaderTable.program(13));
+    EXPECT_EQ(demo.overlayQuad.mesh, meshRecord(0).mesh);
+    EXPECT_EQ(demo.timeline.count(), 8);
+    // Every set has eight handles, the set textures come first, in set order.
+    for (int set = 0; set < kTextureSetCount; ++set)
+        for (int k = 0; k < kTextureSetSlots; ++k) EXPECT_EQ(demo.textureSetLoader.texture(set, k), set * 8 + k);
+    // Set 0's random texture really has an image; its unused slots do not.
+    EXPECT_EQ(device_.textures.items[demo.textureSetLoader.texture(0, 0)].width, 256);
+    EXPECT_EQ(device_.textures.items[demo.textureSetLoader.texture(0, 1)].width, 0);
+
+    LoadingScreen::finish();
+    Clock clock;
+    for (int32_t t : {0, 30000, 177000}) {
+        clock.elapsed = t;
+        demo.frame(clock);
+    }
+    finishGpuWork();
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+    readBackBufferRgba8(kWidth, kHeight, pixels.data());
+}
+
+TEST_F(DemoLoad, AnaglyphLoadCreatesTheEyeTargetsAtInternalSize) {
+    config_.stereoMode = 1;
+    Demo demo(device_);
+    demo.load(config_);
+    ASSERT_EQ(gSteps.size(), 75u);
+    ASSERT_GE(demo.leftEyeTexture, 0);
+    ASSERT_GE(demo.rightEyeTexture, 0);
+    EXPECT_NE(demo.leftEyeTexture, demo.rightEyeTexture);
+    for (int fb : {demo.leftEyeFramebuffer, demo.rightEyeFramebuffer}) {
+        ASSERT_GE(fb, 0);
+        EXPECT_EQ(device_.framebuffers.items[fb].width, demo.internalWidth);
+        EXPECT_EQ(device_.framebuffers.items[fb].height, demo.internalHeight);
+    }
+    LoadingScreen::finish();
+    Clock clock;
+    clock.elapsed = 1000;
+    demo.frame(clock);
+    finishGpuWork();
+}
