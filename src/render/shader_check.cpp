@@ -140,3 +140,8 @@ int programAttributeLocation(unsigned program, const char* name) {
 int programOutputLocation(unsigned program, const char* name) {
     return api().complete ? api().getFragDataLocation(program, name) : -1;
 }
+
+void readFramebufferRgba32f(int x, int y, int width, int height, float* out) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_FLOAT, out);
+}

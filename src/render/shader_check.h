@@ -22,3 +22,7 @@ void deleteProgramObject(unsigned program);
 int programUniformLocation(unsigned program, const char* name);
 int programAttributeLocation(unsigned program, const char* name);
 int programOutputLocation(unsigned program, const char* name);
+
+// Reads width x height RGBA float pixels of the framebuffer bound for reading, bottom row first
+// (for float targets whose values an 8-bit read would clamp).
+void readFramebufferRgba32f(int x, int y, int width, int height, float* out);

@@ -13,7 +13,11 @@ struct CommonFactors {
 };
 
 CommonFactors computeCommonFactors(vec3 V, vec3 L, vec3 N) {
-    vec3 H = normalize(L + V);
+    // Light exactly opposite the eye leaves no half vector; H = 0 there instead of NaN, which
+    // would otherwise poison the pixel (the cosine factors already make its contribution 0).
+    vec3 sum = L + V;
+    float sumLength2 = dot(sum, sum);
+    vec3 H = sumLength2 > 0.0 ? sum * inversesqrt(sumLength2) : vec3(0.0);
     CommonFactors c;
     c.NcrossH = cross(N, H);
     c.NdotH = clamp(dot(N, H), 0.0, 1.0);

@@ -1,0 +1,130 @@
+#include "glsl_probe.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "render/offscreen_target.h"
+#include "render/readback.h"
+#include "render/shader_check.h"
+
+namespace {
+
+const char* const kProbeVertexShader = R"(#version 460
+layout(location = 0) in vec2 position;
+void main() { gl_Position = vec4(position, 0.0, 1.0); }
+)";
+
+const VertexAttributeDesc kPositionLayout[] = {{"position", 2, kAttributeFloat}};
+
+// The build expands includes when it embeds the sources; probes read the snippets from the tree
+// and expand them the same way.
+bool expandIncludes(const std::string& text, std::string& out, std::string& error, int depth = 0) {
+    if (depth > 8) {
+        error = "includes nested too deeply";
+        return false;
+    }
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t p = line.find_first_not_of(" \t");
+        if (p != std::string::npos && line.compare(p, 8, "#include") == 0) {
+            std::size_t a = line.find('"', p);
+            std::size_t b = a == std::string::npos ? a : line.find('"', a + 1);
+            if (b == std::string::npos) {
+                error = "malformed include: " + line;
+                return false;
+            }
+            std::string path = std::string(VELORIN_SOURCE_DIR) + "/src/shaders/" + line.substr(a + 1, b - a - 1);
+            std::ifstream file(path);
+            if (!file) {
+                error = "cannot read " + path;
+                return false;
+            }
+            std::stringstream content;
+            content << file.rdbuf();
+            if (!expandIncludes(content.str(), out, error, depth + 1)) return false;
+            continue;
+        }
+        out += line;
+        out += '\n';
+    }
+    return true;
+}
+
+}  // namespace
+
+void GlslProbeTest::SetUp() {
+    ASSERT_TRUE(ensureGlContext());
+    ASSERT_TRUE(device.init());
+    initRasterStatePresets();
+}
+
+void GlslProbeTest::TearDown() { device.releaseTables(); }
+
+std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const std::string& body,
+                                            const std::vector<ProbeInputs>& cases) {
+    const int count = static_cast<int>(cases.size());
+    std::string source = "#version 460\n";
+    std::string error;
+    if (!expandIncludes(includes, source, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    source += "uniform sampler2D probeInputs;\n"
+              "layout(location = 0) out vec4 probeResult;\n"
+              "void main() {\n"
+              "    int k = int(gl_FragCoord.x);\n"
+              "    vec4 in0 = texelFetch(probeInputs, ivec2(k, 0), 0);\n"
+              "    vec4 in1 = texelFetch(probeInputs, ivec2(k, 1), 0);\n"
+              "    vec4 in2 = texelFetch(probeInputs, ivec2(k, 2), 0);\n"
+              "    vec4 in3 = texelFetch(probeInputs, ivec2(k, 3), 0);\n"
+              "    vec4 result = vec4(0.0);\n" +
+              body +
+              "\n    probeResult = result;\n"
+              "}\n";
+
+    // Build once with diagnostics so that a broken probe reports the driver's log.
+    std::string log;
+    unsigned vs = compileShaderChecked(ShaderStage::Vertex, kProbeVertexShader, log);
+    unsigned fs = compileShaderChecked(ShaderStage::Fragment, source.c_str(), log);
+    unsigned checked = (vs && fs) ? linkProgramChecked(vs, fs, log) : 0u;
+    deleteShaderObject(vs);
+    deleteShaderObject(fs);
+    deleteProgramObject(checked);
+    if (checked == 0) {
+        ADD_FAILURE() << "probe does not build:\n" << log << "\n" << source;
+        return {};
+    }
+
+    int program = device.createProgram();
+    ShaderSource sources[2] = {{glenum::kVertexShader, kProbeVertexShader},
+                               {glenum::kFragmentShader, source.c_str()}};
+    device.buildProgram(program, sources);
+
+    // Row r of the input texture holds vec4 in<r> of every case.
+    std::vector<float> texels(static_cast<size_t>(count) * 16);
+    for (int k = 0; k < count; ++k)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) texels[(static_cast<size_t>(r) * count + k) * 4 + c] = cases[k][r * 4 + c];
+    int inputs = device.createTexture();
+    device.setTextureImage(inputs, count, 4, kTextureRgba32F, texels.data(), &kDefaultSampler);
+
+    static const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    int mesh = device.createMesh();
+    device.setMeshData(mesh, glenum::kQuads, kPositionLayout, 1, 8, sizeof kQuad, kQuad, 0, nullptr);
+
+    OffscreenTarget target;
+    const int formats[] = {kTextureRgba32F};
+    target.init(device, count, 1, 1, nullptr, formats);
+
+    RenderState state;
+    state.program = program;
+    state.uniforms.add(makeUniformTexture("probeInputs", inputs));
+    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+
+    std::vector<ProbeResult> results(static_cast<size_t>(count));
+    device.bindFramebuffer(target.framebuffer);
+    finishGpuWork();
+    readFramebufferRgba32f(0, 0, count, 1, results.data()->data());
+    return results;
+}
