@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace bake {
+
+// In-memory encoders; the byte vectors go to writeFileAtomic. Pixels are rows from the top,
+// `channels` interleaved 8-bit values per pixel (1 = grey, 3 = RGB). Both return false on failure.
+bool encodeJpeg(const std::vector<uint8_t>& pixels, int width, int height, int channels, int quality,
+                std::vector<uint8_t>& out);
+bool encodePng(const std::vector<uint8_t>& pixels, int width, int height, int channels,
+               std::vector<uint8_t>& out);
+
+}  // namespace bake

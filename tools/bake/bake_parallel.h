@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+namespace bake {
+
+// Number of worker threads the baker uses (all cores, at least one).
+int workerCount();
+
+// Runs body(begin, end) over [0, count) split into contiguous chunks, one per worker, and waits.
+// Each index must be independent of the others, so the result is the same for any thread count.
+void parallelFor(int count, const std::function<void(int, int)>& body);
+
+}  // namespace bake
