@@ -193,6 +193,8 @@ MeshBuilder& MeshBuilder::append(const MeshBuilder& source, const Mat4& matrix) 
         texcoords.push(source.texcoords.data[v]);
         tangents.push(source.tangents.data[v]);
     }
+    // Faces deleted in a part still leave vertices to compact once the part is in the result.
+    if (source.facesRemoved) facesRemoved = true;
     return *this;
 }
 

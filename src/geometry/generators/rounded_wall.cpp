@@ -1,0 +1,96 @@
+#include "geometry/generators/rounded_wall.h"
+
+#include <cmath>
+
+#include "math/scalar.h"
+
+namespace {
+
+constexpr int32_t kPathPoints = kRoundedWallPathPoints;
+
+// Path point of a wall grid column; the last column wraps round to point 0.
+int32_t pathIndex(float gridX) { return floorToInt(28.0f * gridX) % kPathPoints; }
+
+}  // namespace
+
+RoundedWallPath roundedWallPath(const Vec2 (&corners)[4]) {
+    const float r = kRoundedWallEdgeRadius;
+    RoundedWallPath path;
+    for (int32_t k = 0; k < 4; ++k) {
+        const Vec2 a = corners[(k + 3) % 4];
+        const Vec2 b = corners[k];
+        const Vec2 c = corners[(k + 1) % 4];
+        const Vec2 u = normalize(b - a);
+        const Vec2 w = normalize(c - b);
+        // The arc turns from the direction back to the previous corner to the direction on to the
+        // next one.
+        const float a1 = std::atan2(-u.y, -u.x);
+        const float a2 = std::atan2(w.y, w.x);
+        float sweep = a1 - a2;
+        if (sweep < 0.0f) sweep += 2.0f * kPi;
+        for (int32_t j = 0; j < kRoundedWallPointsPerCorner; ++j) {
+            const float theta = a1 - (static_cast<float>(j) / 6.0f) * sweep;
+            path.points[kRoundedWallPointsPerCorner * k + j] = b + r * Vec2{std::cos(theta), std::sin(theta)};
+        }
+    }
+    Vec2 sum;
+    for (int32_t i = 0; i < kPathPoints; ++i) {
+        const Vec2 next = path.points[(i + 1) % kPathPoints];
+        const Vec2 prev = path.points[(i + kPathPoints - 1) % kPathPoints];
+        const Vec2 t = normalize(next - prev);
+        path.normals[i] = Vec2{-t.y, t.x};
+        path.inset[i] = path.points[i] + r * path.normals[i];
+        sum += path.inset[i];
+    }
+    path.centre = sum * 0.03571429f;
+    return path;
+}
+
+void roundedWallSideProfile(float v, float* offset, float* height) {
+    const float r = kRoundedWallEdgeRadius;
+    const float arc = r * kPi / 2.0f;
+    const float face = kRoundedWallHeight - 2.0f * r;
+    const float s = v * (2.0f * arc + face);
+    if (s <= arc) {
+        *offset = r * std::cos(s / r);
+        *height = r * std::sin(s / r);
+    } else if (s <= arc + face) {
+        *offset = 0.0f;
+        *height = r + (s - arc);
+    } else {
+        const float phi = (s - arc - face) / r;
+        *offset = r * std::sin(phi);
+        *height = kRoundedWallHeight - r * std::cos(phi);
+    }
+}
+
+void appendRoundedWall(MeshBuilder& out, MeshBuilder& scratch, const Vec2 (&corners)[4]) {
+    const RoundedWallPath path = roundedWallPath(corners);
+
+    scratch.makeGrid(28, 7).forEachVertex([&path](VertexArrays& a, int32_t v) {
+        Vec3& p = a.positions[v];
+        const int32_t i = pathIndex(p.x);
+        float offset, height;
+        roundedWallSideProfile(p.y, &offset, &height);
+        const Vec2 q = path.points[i] + offset * path.normals[i];
+        p = Vec3{q.x, height, q.y};
+    });
+    out.append(scratch);
+
+    // Bottom and top fan from the centre (row 0) out to the inset path (row 1); the top walks the
+    // path backwards so that it faces up.
+    scratch.makeGrid(28, 1).forEachVertex([&path](VertexArrays& a, int32_t v) {
+        Vec3& p = a.positions[v];
+        const Vec2 q = path.centre + p.y * (path.inset[pathIndex(p.x)] - path.centre);
+        p = Vec3{q.x, 0.0f, q.y};
+    });
+    out.append(scratch);
+
+    scratch.makeGrid(28, 1).forEachVertex([&path](VertexArrays& a, int32_t v) {
+        Vec3& p = a.positions[v];
+        const int32_t i = kPathPoints - 1 - pathIndex(p.x);
+        const Vec2 q = path.centre + p.y * (path.inset[i] - path.centre);
+        p = Vec3{q.x, kRoundedWallHeight, q.y};
+    });
+    out.append(scratch);
+}
