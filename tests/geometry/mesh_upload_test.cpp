@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "geometry/mesh_table.h"
+#include "render/gl_call_log.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_inspect.h"
+#include "render/render_device.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+constexpr double kArrayBuffer = 0x8892;
+constexpr double kElementArrayBuffer = 0x8893;
+
+class MeshUpload : public GlTest {
+protected:
+    RenderDevice device{};
+
+    void SetUp() override {
+        ASSERT_TRUE(ensureGlContext());
+        ASSERT_TRUE(loadGlEntryPoints());
+        resetGlStateToInitial();
+        ASSERT_TRUE(device.init());
+    }
+    void TearDown() override {
+        stopGlCallLog();
+        device.releaseTables();
+    }
+
+    // Byte sizes handed to glBufferData for the array and the element buffer, in call order.
+    void bufferSizes(double* vertexBytes, double* indexBytes) {
+        *vertexBytes = *indexBytes = -1;
+        for (int i = 0; i < glCallLogSize(); ++i) {
+            const GlCallRecord& call = glCallLogAt(i);
+            if (std::string(glCallName(call)) != "glBufferData") continue;
+            if (call.args[0] == kArrayBuffer) *vertexBytes = call.args[1];
+            if (call.args[0] == kElementArrayBuffer) *indexBytes = call.args[1];
+        }
+    }
+};
+
+TEST_F(MeshUpload, FullScreenQuadUploadsFourVerticesOfTwentyBytes) {
+    startGlCallLog();
+    ASSERT_TRUE(buildMesh(device, 0));
+    double vertexBytes, indexBytes;
+    bufferSizes(&vertexBytes, &indexBytes);
+    stopGlCallLog();
+
+    const MeshRecord& record = meshRecord(0);
+    ASSERT_GE(record.mesh, 0);
+    EXPECT_EQ(record.indexCount, 4);
+    EXPECT_EQ(vertexBytes, 80);
+    EXPECT_EQ(indexBytes, 16);
+    const MeshBuffer& mesh = device.meshes.items[record.mesh];
+    EXPECT_EQ(mesh.stride, 20);
+    EXPECT_EQ(mesh.attributeCount, 2);
+    EXPECT_EQ(mesh.primitive, 7u);
+    EXPECT_EQ(mesh.layout, PositionTexCoordLayout.rows);
+    EXPECT_TRUE(mesh.hasIndexBuffer);
+    EXPECT_EQ(record.boundsMin.x, 0.0f);
+    EXPECT_EQ(record.boundsMax.y, 1.0f);
+}
+
+TEST_F(MeshUpload, SurfaceMeshUploadsFortyEightByteVerticesAndItsBounds) {
+    startGlCallLog();
+    ASSERT_TRUE(buildMesh(device, 19));
+    double vertexBytes, indexBytes;
+    bufferSizes(&vertexBytes, &indexBytes);
+    stopGlCallLog();
+
+    const MeshRecord& record = meshRecord(19);
+    EXPECT_EQ(record.indexCount, 24);
+    EXPECT_EQ(vertexBytes, 24 * 48);
+    EXPECT_EQ(indexBytes, 24 * 4);
+    const MeshBuffer& mesh = device.meshes.items[record.mesh];
+    EXPECT_EQ(mesh.stride, 48);
+    EXPECT_EQ(mesh.attributeCount, 4);
+    EXPECT_EQ(mesh.layout, SurfaceLayout.rows);
+    EXPECT_EQ(record.boundsMax.x, 18.0f);
+    EXPECT_EQ(record.boundsMax.z, 2.3f);
+}
+
+TEST_F(MeshUpload, IndexPastTheTableDoesNothing) {
+    const int meshesBefore = device.meshes.count;
+    startGlCallLog();
+    EXPECT_FALSE(buildMesh(device, 37));
+    EXPECT_FALSE(buildMesh(device, 1000));
+    EXPECT_EQ(glCallTotal(), 0);
+    stopGlCallLog();
+    EXPECT_EQ(device.meshes.count, meshesBefore);
+}
+
+TEST_F(MeshUpload, TheLoadingSequenceWalksEveryRow) {
+    int built = 0;
+    while (buildMesh(device, built)) ++built;
+    EXPECT_EQ(built, kMeshCount);
+    EXPECT_EQ(device.meshes.count, kMeshCount);
+    for (int i = 0; i < kMeshCount; ++i) EXPECT_EQ(meshRecord(i).mesh, i);
+}
+
+}  // namespace
