@@ -36,9 +36,8 @@ void Demo::frame(Clock clock) {
     drawOverlays(final, clock);
 }
 
-void Demo::replayUpdatesBefore(int32_t t) {
-    const int32_t current = timeline.shotIndexAt(t);
-    for (int32_t i = 0; i < current; ++i) {
+void Demo::replayShotUpdates(int32_t firstShot, int32_t endShot) {
+    for (int32_t i = firstShot < 0 ? 0 : firstShot; i < endShot && i < timeline.count(); ++i) {
         const Shot& shot = timeline.shot(i);
         // The last millisecond of the shot: the state playback leaves behind when it moves on.
         const int32_t last = shot.start + shot.duration() - 1;

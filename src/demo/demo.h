@@ -30,8 +30,9 @@ public:
     void frame(Clock clock);
 
     // For tools that render a chosen time: runs once each, in playback order, the scene updates of
-    // the shots that play before demo time t, so shared state is as it would be in playback.
-    void replayUpdatesBefore(int32_t t);
+    // shots [firstShot, endShot), each at its last millisecond, so shared state (materials that
+    // scenes animate) is as playback leaves it. To render time t, replay [0, timeline.shotIndexAt(t)).
+    void replayShotUpdates(int32_t firstShot, int32_t endShot);
 
     WindowConfig* config = nullptr;
     RenderDevice* device = nullptr;

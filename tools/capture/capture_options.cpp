@@ -1,0 +1,119 @@
+#include "capture_options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A whole decimal number in [low, high]; no signs, spaces or trailing characters.
+bool parseInt(const char* text, long low, long high, long& out) {
+    if (!text || !*text) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, CaptureOptions& options) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!parseInt(text.substr(0, x).c_str(), 1, 16384, w) || !parseInt(text.substr(x + 1).c_str(), 1, 16384, h))
+        return false;
+    options.width = static_cast<int>(w);
+    options.height = static_cast<int>(h);
+    return true;
+}
+
+bool parseTimes(const std::string& text, CaptureOptions& options, std::string& error) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long ms = 0;
+        if (!parseInt(item.c_str(), 0, kLastCaptureTime, ms)) {
+            error = "--at: '" + item + "' is not a demo time in milliseconds from 0 to 177000";
+            return false;
+        }
+        options.times.push_back(static_cast<int32_t>(ms));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options, std::string& error) {
+    bool timesGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool takesValue = arg == "--size" || arg == "--quality" || arg == "--at" || arg == "--out" ||
+                                arg == "--report";
+        if (arg == "--stereo") {
+            options.stereo = true;
+            continue;
+        }
+        if (!takesValue) {
+            error = "unknown argument '" + arg + "' (expected --size WxH, --quality low|medium|high, --stereo, "
+                    "--at MS[,MS...], --out DIR, --report FILE)";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--size") {
+            if (!parseSize(value, options)) {
+                error = "--size: '" + value + "' is not WIDTHxHEIGHT with both from 1 to 16384";
+                return false;
+            }
+        } else if (arg == "--quality") {
+            if (value == "low") options.graphicsIndex = 0;
+            else if (value == "medium") options.graphicsIndex = 1;
+            else if (value == "high") options.graphicsIndex = 2;
+            else {
+                error = "--quality: '" + value + "' is not one of low, medium, high";
+                return false;
+            }
+        } else if (arg == "--at") {
+            if (!parseTimes(value, options, error)) return false;
+            timesGiven = true;
+        } else if (arg == "--out") {
+            if (value.empty()) {
+                error = "--out needs a directory";
+                return false;
+            }
+            options.outDir = value;
+        } else {
+            if (value.empty()) {
+                error = "--report needs a file name";
+                return false;
+            }
+            options.reportPath = value;
+        }
+    }
+    if (!timesGiven) options.times.push_back(0);
+    std::sort(options.times.begin(), options.times.end());
+    options.times.erase(std::unique(options.times.begin(), options.times.end()), options.times.end());
+    return true;
+}
+
+std::string frameFileName(int32_t ms) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame_%06d.png", static_cast<int>(ms));
+    return name;
+}
+
+const char* qualityName(int graphicsIndex) {
+    static const char* const kNames[3] = {"low", "medium", "high"};
+    return graphicsIndex >= 0 && graphicsIndex < 3 ? kNames[graphicsIndex] : "unknown";
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "capture_options.h"
+
+struct CaptureFrame {
+    int32_t timeMs;
+    double renderMs;  // frame() up to glFinish
+    std::string file;
+};
+
+// What a loading step did, by its number 1..75 (the fixed order of the loading sequence).
+const char* loadingStepLabel(int step);
+
+// The JSON report: settings, each loading step's duration and each frame's render time.
+std::string captureReportJson(const CaptureOptions& options, const std::vector<double>& stepMs, double loadMs,
+                              const std::vector<CaptureFrame>& frames);

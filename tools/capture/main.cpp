@@ -1,0 +1,114 @@
+// velorin-capture: plays the real demo headlessly and writes what the window would show at chosen
+// demo times, plus an optional timing report.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "capture_options.h"
+#include "capture_output.h"
+#include "capture_report.h"
+#include "demo/demo.h"
+#include "demo/loading_screen.h"
+#include "demo/static_init.h"
+#include "platform/events.h"
+#include "platform/offscreen_context.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "platform/window_config.h"
+#include "render/readback.h"
+#include "render/render_device.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point gLastStep;
+std::vector<double> gStepMs;
+
+double millisecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+void timeStep(int) {
+    gStepMs.push_back(millisecondsSince(gLastStep));
+    gLastStep = SteadyClock::now();
+}
+
+[[noreturn]] void fail(int code, const std::string& message) {
+    std::fprintf(stderr, "velorin-capture: %s\n", message.c_str());
+    std::fflush(stderr);
+    exitProcess(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    initExitHandlerTable();
+    CaptureOptions options;
+    std::string error;
+    if (!parseCaptureOptions(argc - 1, argv + 1, options, error)) fail(2, error);
+    if (!prepareOutputDirectory(options.outDir, error)) fail(2, error);
+    if (!options.reportPath.empty() && !reportLocationWritable(options.reportPath, error)) fail(2, error);
+
+    runStaticInitializers();
+    // The choices the setup dialog would have made, windowed at the chosen size.
+    Settings settings;
+    settings.confirmed = true;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.graphicsIndex = options.graphicsIndex;
+    settings.stereoIndex = options.stereo ? 1 : 0;
+    WindowConfig config;
+    fillWindowConfig(config, settings);
+
+    const char* contextError = "";
+    if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError))
+        fail(1, std::string("no offscreen OpenGL context: ") + contextError);
+    auto* device = new RenderDevice();
+    if (!device->init()) fail(1, "the OpenGL context lacks a required entry point");
+
+    LoadingScreen::initWith(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
+    LoadingScreen::setStepObserver(timeStep);
+    std::vector<CaptureFrame> frames;
+    double loadMs = 0.0;
+    {
+        Demo demo(*device);
+        const SteadyClock::time_point loadStart = SteadyClock::now();
+        gLastStep = loadStart;
+        demo.load(config);
+        loadMs = millisecondsSince(loadStart);
+        LoadingScreen::finish();
+
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
+        int32_t replayed = 0;
+        for (int32_t t : options.times) {
+            // Earlier shots' updates leave state (shared materials) that later shots read.
+            const int32_t shotIndex = demo.timeline.shotIndexAt(t);
+            demo.replayShotUpdates(replayed, shotIndex);
+            if (shotIndex > replayed) replayed = shotIndex;
+
+            Clock clock;
+            clock.now = t;
+            clock.elapsed = t;
+            const SteadyClock::time_point frameStart = SteadyClock::now();
+            demo.frame(clock);
+            finishGpuWork();
+            const double renderMs = millisecondsSince(frameStart);
+            readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels.data());
+            swapOffscreenContext();
+
+            const std::string name = frameFileName(t);
+            const std::string path = options.outDir + "/" + name;
+            if (!writeFramePng(path, config.windowWidth, config.windowHeight, pixels.data(), error)) fail(1, error);
+            frames.push_back(CaptureFrame{t, renderMs, name});
+        }
+    }
+    if (!options.reportPath.empty() &&
+        !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames), error))
+        fail(1, error);
+    std::printf("velorin-capture: %zu frame(s) of %dx%d written to %s\n", frames.size(), config.windowWidth,
+                config.windowHeight, options.outDir.c_str());
+    std::fflush(stdout);
+    exitProcess(0);
+}
