@@ -18,7 +18,7 @@
 //   int program = device.createProgram();
 //   ShaderSource sources[2] = {{glenum::kVertexShader, vsText}, {glenum::kFragmentShader, fsText}};
 //   device.buildProgram(program, sources);
-//   OffscreenTarget target;                   // render/offscreen_target.h
+//   OffscreenTarget target;
 //   int formats[2] = {kTextureR11G11B10F, kTextureDepth};
 //   target.init(device, w, h, 2, nullptr, formats);
 //
@@ -36,6 +36,7 @@
 #include "platform/gl_lookup.h"
 #include "render/formats.h"
 #include "render/gl_enums.h"
+#include "render/offscreen_target.h"
 #include "render/render_state.h"
 #include "render/uniform.h"
 #include "render/uniform_cache.h"
