@@ -145,3 +145,5 @@ void readFramebufferRgba32f(int x, int y, int width, int height, float* out) {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, GL_RGBA, GL_FLOAT, out);
 }
+
+void setReadAttachment(int index) { glReadBuffer(static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + index)); }

@@ -26,3 +26,5 @@ int programOutputLocation(unsigned program, const char* name);
 // Reads width x height RGBA float pixels of the framebuffer bound for reading, bottom row first
 // (for float targets whose values an 8-bit read would clamp).
 void readFramebufferRgba32f(int x, int y, int width, int height, float* out);
+// Selects colour attachment `index` of the bound read framebuffer for the reads above.
+void setReadAttachment(int index);

@@ -3,9 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "math/mat4.h"
 #include "render/offscreen_target.h"
 #include "render/readback.h"
 #include "render/shader_check.h"
+#include "shaders/embedded_shaders.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ void main() { gl_Position = vec4(position, 0.0, 1.0); }
 )";
 
 const VertexAttributeDesc kPositionLayout[] = {{"position", 2, kAttributeFloat}};
+const VertexAttributeDesc kQuadLayout[] = {{"vertexPosition", 2, kAttributeFloat},
+                                           {"vertexTexCoord", 2, kAttributeFloat}};
 
 // The build expands includes when it embeds the sources; probes read the snippets from the tree
 // and expand them the same way.
@@ -127,4 +131,68 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
     finishGpuWork();
     readFramebufferRgba32f(0, 0, count, 1, results.data()->data());
     return results;
+}
+
+int GlslProbeTest::makeTexture(int width, int height, const std::vector<float>& rgba) {
+    int texture = device.createTexture();
+    device.setTextureImage(texture, width, height, kTextureRgba32F, rgba.data(), &kDefaultSampler);
+    return texture;
+}
+
+int GlslProbeTest::makeFlatTexture(int width, int height, float r, float g, float b, float a) {
+    std::vector<float> rgba;
+    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+    return makeTexture(width, height, rgba);
+}
+
+std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width, int height,
+                                                const std::vector<Uniform>& uniforms, int outputs,
+                                                int readOutput) {
+    const char* vertex = findEmbeddedShader("00_fullscreen_vs.glsl");
+    const char* fragment = findEmbeddedShader(fileName);
+    if (!vertex || !fragment) {
+        ADD_FAILURE() << "not embedded: " << fileName;
+        return {};
+    }
+    int program = device.createProgram();
+    ShaderSource sources[2] = {{glenum::kVertexShader, vertex}, {glenum::kFragmentShader, fragment}};
+    device.buildProgram(program, sources);
+
+    // The unit-square quad: screen y runs down, texture v runs up, as in the mesh table's quad.
+    static const float kQuad[] = {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1};
+    int mesh = device.createMesh();
+    device.setMeshData(mesh, glenum::kQuads, kQuadLayout, 2, 16, sizeof kQuad, kQuad, 0, nullptr);
+
+    OffscreenTarget target;
+    const int formats[] = {kTextureRgba32F, kTextureRgba32F, kTextureRgba32F, kTextureRgba32F};
+    target.init(device, width, height, outputs, nullptr, formats);
+
+    // Unit-square screen projection: x' = 2x - 1, y' = 1 - 2y, z' = -z.
+    Mat4 screen{};
+    screen.m[0] = 2;
+    screen.m[5] = -2;
+    screen.m[10] = -1;
+    screen.m[12] = -1;
+    screen.m[13] = 1;
+    screen.m[15] = 1;
+    Mat4 identity{};
+    identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1;
+
+    RenderState state;
+    state.program = program;
+    state.uniforms.add(makeUniformMat4("cs_from_vs", screen));
+    state.uniforms.add(makeUniformMat4("vs_from_os", identity));
+    state.uniforms.add(makeUniform2f("resolution", static_cast<float>(width), static_cast<float>(height)));
+    state.uniforms.add(makeUniform2f("invResolution", 1.0f / width, 1.0f / height));
+    state.uniforms.add(makeUniform2f("center", 0.5f, 0.5f));
+    for (const Uniform& u : uniforms) state.uniforms.add(u);
+    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+
+    std::vector<float> pixels(static_cast<size_t>(width) * height * 4);
+    device.bindFramebuffer(target.framebuffer);
+    finishGpuWork();
+    setReadAttachment(readOutput);
+    readFramebufferRgba32f(0, 0, width, height, pixels.data());
+    setReadAttachment(0);
+    return pixels;
 }

@@ -24,4 +24,19 @@ protected:
     // returns an empty vector) when the probe does not build.
     std::vector<ProbeResult> run(const std::string& includes, const std::string& body,
                                  const std::vector<ProbeInputs>& cases);
+
+    // A float RGBA texture of width x height from rgba (bottom row first), linear, clamped.
+    int makeTexture(int width, int height, const std::vector<float>& rgba);
+    int makeFlatTexture(int width, int height, float r, float g, float b, float a);
+
+    // Draws the embedded full-screen fragment source `fileName` with vertex source 00 into a
+    // width x height target of `outputs` RGBA32F attachments, after the standard uniforms of that
+    // size and then `uniforms`. Returns attachment 0's pixels (or `readOutput`'s), bottom row
+    // first, 4 floats each.
+    std::vector<float> runFullscreen(const char* fileName, int width, int height,
+                                     const std::vector<Uniform>& uniforms, int outputs = 1,
+                                     int readOutput = 0);
 };
+
+// Texture coordinate of the centre of pixel (x, y) in a width x height target.
+inline float pixelCentre(int i, int size) { return (static_cast<float>(i) + 0.5f) / static_cast<float>(size); }
