@@ -129,67 +129,66 @@ TEST(MeshBuilderBounds, EmptyBuilderGivesZeroBox) {
     expectVecEq(box.max, {0, 0, 0});
 }
 
-// Fills the four attributes of vertex v with values derived from a tag, to see where it moved.
-void tagVertex(MeshBuilder& b, int32_t v, float tag) {
-    b.positions[v] = Vec3{tag, 0, 0};
-    b.normals[v] = Vec3{0, tag, 0};
-    b.tangents[v] = Vec4{0, 0, tag, 1};
-    b.texcoords[v] = Vec2{tag, -tag};
+// `count` vertices whose four attributes carry their own number, to see where each one moved.
+void fillTaggedVertices(MeshBuilder& b, int32_t count) {
+    b.positions.count = count;
+    b.matchAttributeCounts();
+    for (int32_t v = 0; v < count; ++v) {
+        const float tag = static_cast<float>(v);
+        b.positions[v] = Vec3{tag, 0, 0};
+        b.normals[v] = Vec3{0, tag, 0};
+        b.tangents[v] = Vec4{0, 0, tag, 1};
+        b.texcoords[v] = Vec2{tag, -tag};
+    }
+}
+
+// Compacts and checks which old vertex landed in each slot, attribute by attribute.
+void expectCompactedTags(MeshBuilder& b, std::initializer_list<float> tags) {
+    b.compact();
+    ASSERT_EQ(b.positions.count, static_cast<int32_t>(tags.size()));
+    EXPECT_EQ(b.normals.count, b.positions.count);
+    EXPECT_EQ(b.tangents.count, b.positions.count);
+    EXPECT_EQ(b.texcoords.count, b.positions.count);
+    EXPECT_FALSE(b.facesRemoved);
+    int32_t v = 0;
+    for (float tag : tags) {
+        EXPECT_EQ(b.positions[v].x, tag) << v;
+        EXPECT_EQ(b.normals[v].y, tag) << v;
+        EXPECT_EQ(b.tangents[v].z, tag) << v;
+        EXPECT_EQ(b.texcoords[v].y, -tag) << v;
+        ++v;
+    }
 }
 
 TEST(MeshBuilderCompact, DropsTrailingUnusedVerticesWithoutTouchingIndices) {
     MeshBuilder b(16);
-    b.positions.count = 7;
-    b.matchAttributeCounts();
-    for (int v = 0; v < 7; ++v) tagVertex(b, v, static_cast<float>(v));
+    fillTaggedVertices(b, 7);
     b.addQuad(0, 1, 2, 3);
     b.facesRemoved = true;
-    b.compact();
-    EXPECT_EQ(b.positions.count, 4);
-    EXPECT_EQ(b.normals.count, 4);
-    EXPECT_EQ(b.tangents.count, 4);
-    EXPECT_EQ(b.texcoords.count, 4);
+    expectCompactedTags(b, {0, 1, 2, 3});
     expectFace(b, 0, 0, 1, 2, 3);
-    EXPECT_FALSE(b.facesRemoved);
-    for (int v = 0; v < 4; ++v) EXPECT_EQ(b.positions[v].x, static_cast<float>(v));
 }
 
 TEST(MeshBuilderCompact, FillsAHoleWithTheLastVertexInUseAndRenumbers) {
     // Vertex 1 is unused in the middle, 6 and 7 unused at the end; 5 is the last one in use.
     MeshBuilder b(16);
-    b.positions.count = 8;
-    b.matchAttributeCounts();
-    for (int v = 0; v < 8; ++v) tagVertex(b, v, static_cast<float>(v));
+    fillTaggedVertices(b, 8);
     b.addQuad(0, 2, 3, 4);
     b.addQuad(4, 3, 5, 0);
-    b.compact();
-    ASSERT_EQ(b.positions.count, 5);
+    expectCompactedTags(b, {0, 5, 2, 3, 4});
     expectFace(b, 0, 0, 2, 3, 4);
     expectFace(b, 1, 4, 3, 1, 0);
-    const float expectedTags[5] = {0, 5, 2, 3, 4};
-    for (int v = 0; v < 5; ++v) {
-        const float tag = expectedTags[v];
-        EXPECT_EQ(b.positions[v].x, tag);
-        EXPECT_EQ(b.normals[v].y, tag);
-        EXPECT_EQ(b.tangents[v].z, tag);
-        EXPECT_EQ(b.texcoords[v].y, -tag);
-    }
 }
 
 TEST(MeshBuilderCompact, SeveralHolesEachTakeTheHighestRemainingVertex) {
     // Used: 0, 3, 5, 6, 8, 9. Holes 1, 2, 4, 7 are filled from the top: 9 -> 1, 8 -> 2, 6 -> 4.
     MeshBuilder b(16);
-    b.positions.count = 10;
-    b.matchAttributeCounts();
-    for (int v = 0; v < 10; ++v) tagVertex(b, v, static_cast<float>(v));
+    fillTaggedVertices(b, 10);
     b.addQuad(0, 3, 5, 6);
     b.addQuad(6, 8, 9, 0);
-    b.compact();
-    ASSERT_EQ(b.positions.count, 6);
+    expectCompactedTags(b, {0, 9, 8, 3, 6, 5});
     expectFace(b, 0, 0, 3, 5, 4);
     expectFace(b, 1, 4, 2, 1, 0);
-    const float expectedTags[6] = {0, 9, 8, 3, 6, 5};
-    for (int v = 0; v < 6; ++v) EXPECT_EQ(b.positions[v].x, expectedTags[v]) << v;
 }
 
 TEST(MeshBuilderInterleave, SurfaceLayoutPacksAllFourAttributesInSlotOrder) {

@@ -93,27 +93,28 @@ TEST(GridPrimitive, VerticesRowMajorFacesRowByRowFacingPlusZ) {
 }
 
 TEST(LatheProfile, PassesThroughKeysAndBlendsNeighbours) {
-    // Tapered pole: (0, 1), (0.5, 0.9), (1, 0.8); parameters are reassigned as 0, 0.5, 1.
+    // Tapered pole: (0, 1), (0.5, 0.9), (1, 0.8); the stored parameters (7) are ignored and
+    // reassigned as 0, 0.5, 1.
     const ProfileKey keys[3] = {{7, 0, 1}, {7, 0.5f, 0.9f}, {7, 1, 0.8f}};
-    float h, r;
-    evaluateProfile(keys, 3, 0.0f, &h, &r);
-    EXPECT_EQ(h, 0.0f);
-    EXPECT_EQ(r, 1.0f);
-    evaluateProfile(keys, 3, 0.5f, &h, &r);
-    EXPECT_EQ(h, 0.5f);
-    EXPECT_EQ(r, 0.9f);
-    evaluateProfile(keys, 3, 1.0f, &h, &r);
-    EXPECT_EQ(h, 1.0f);
-    EXPECT_EQ(r, 0.8f);
-    // Half-way through the first span the clamped neighbours give weights -1/16, 9/16, 9/16, -1/16
-    // on keys 0, 0, 1, 2.
-    evaluateProfile(keys, 3, 0.25f, &h, &r);
-    EXPECT_FLOAT_EQ(h, 0.21875f);
-    EXPECT_FLOAT_EQ(r, 0.95625f);
-    // Past the last key: the last key's values.
-    evaluateProfile(keys, 3, 1.5f, &h, &r);
-    EXPECT_EQ(h, 1.0f);
-    EXPECT_EQ(r, 0.8f);
+    struct Sample {
+        float s, height, radius;
+    };
+    const Sample samples[] = {
+        {0.0f, 0.0f, 1.0f},
+        {0.5f, 0.5f, 0.9f},
+        {1.0f, 1.0f, 0.8f},
+        // Half-way through the first span the clamped neighbours weigh keys 0, 0, 1, 2 by
+        // -1/16, 9/16, 9/16, -1/16.
+        {0.25f, 0.21875f, 0.95625f},
+        // Past the last key: the last key's values.
+        {1.5f, 1.0f, 0.8f},
+    };
+    for (const Sample& sample : samples) {
+        float h, r;
+        evaluateProfile(keys, 3, sample.s, &h, &r);
+        EXPECT_FLOAT_EQ(h, sample.height) << sample.s;
+        EXPECT_FLOAT_EQ(r, sample.radius) << sample.s;
+    }
 }
 
 TEST(LatheProfile, TwoKeysLeaveTheFirstWithHalfTheSlope) {
