@@ -188,12 +188,13 @@ TEST_F(DrawCacheTest, ViewportAndPolygonModeAreSentOnlyWhenChanged) {
     corner.width = 2;
     RenderState lines(state);
     lines.polygonMode = glenum::kLine;
+    lines.instanceCount = 3;
     startGlCallLog();
     device.draw(corner, rasterNoDepth, quad, lines);
     EXPECT_EQ(compareCallLog({{"glViewport", {0, 0, 2, 4}},
                               {"glPolygonMode", {0x0408, glenum::kLine}},
                               {"glEnable", {gltest::kCubeMapSeamless}},
-                              {"glDrawArraysInstanced", {}}}),
+                              {"glDrawArraysInstanced", {glenum::kQuads, 0, 4, 3}}}),
               "");
     startGlCallLog();
     device.draw(corner, rasterNoDepth, quad, lines);

@@ -53,6 +53,22 @@ TEST(UniformCacheProbes, FollowTheNameHashAndDoubleHashing) {
     EXPECT_EQ(referenceNameHash(""), 0x811C9DC5u);
 }
 
+TEST(UniformCacheProbes, AStepThatIsAMultipleOfTheTableSizeIsBumped) {
+    // About one name in 252 has such a step; without the bump all six probes would hit one slot.
+    std::string name;
+    for (int n = 0; n < 100000 && name.empty(); ++n) {
+        std::string candidate = "step" + std::to_string(n);
+        if (fnv1aOfWord(fnv1aOfWord(referenceNameHash(candidate.c_str()) + 1u)) % 252u == 0) name = candidate;
+    }
+    ASSERT_FALSE(name.empty());
+    std::set<int> slots;
+    for (int probe = 0; probe < UniformCache::kProbes; ++probe) {
+        EXPECT_EQ(UniformCache::probeSlot(name.c_str(), probe), referenceProbe(name.c_str(), probe));
+        slots.insert(UniformCache::probeSlot(name.c_str(), probe));
+    }
+    EXPECT_GT(slots.size(), 1u) << name;
+}
+
 class UniformCacheTest : public ::testing::Test {
 protected:
     UniformCache cache;
