@@ -74,10 +74,15 @@ void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatI
     const int32_t k = channelCount < 3 ? channelCount : 3;
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* fileRow = pixels + static_cast<std::size_t>(h - 1 - y) * w * 4;
+        // Column x lands on column x mod width of the wrapped row; stepping the column avoids a
+        // division per pixel.
+        float* rowStart = image.pixel(0, y) + firstChannel;
+        int32_t column = 0;
         for (int32_t x = 0; x < w; ++x) {
-            float* out = image.pixel(x, y) + firstChannel;
+            float* out = rowStart + static_cast<std::size_t>(column) * image.channels;
             const uint8_t* rgba = fileRow + static_cast<std::size_t>(x) * 4;
             for (int32_t c = 0; c < k; ++c) out[c] = convert[rgba[c]];
+            if (++column == image.width) column = 0;
         }
     }
     freeDecodedPixels(pixels);

@@ -32,6 +32,15 @@ struct TextureFileEntry {
     bool srgb;
 };
 
+// The files a photographic set reads, in loading order (empty for the generated set 0).
+struct TextureFileList {
+    const TextureFileEntry* files;
+    int32_t count;
+    const TextureFileEntry* begin() const { return files; }
+    const TextureFileEntry* end() const { return files + count; }
+};
+TextureFileList textureSetFiles(int32_t set);
+
 // Sum of the job's channel counts: the channels per pixel of its image.
 int32_t textureSetChannels(const TextureSetJob& job);
 

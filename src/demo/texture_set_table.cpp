@@ -97,3 +97,16 @@ const TextureSetJob kTextureSets[kTextureSetCount] = {
 }  // namespace
 
 const TextureSetJob& textureSetRow(int32_t set) { return kTextureSets[set]; }
+
+TextureFileList textureSetFiles(int32_t set) {
+    switch (set) {
+        case 1: return {kAsphaltFiles, 4};
+        case 2: return {kConcreteWallFiles, 5};
+        case 3: return {kDirtFiles, 5};
+        case 4: return {kSparseGrassFiles, 5};
+        case 5: return {kGrassFiles, 5};
+        case 6: return {kRoughWoodFiles, 5};
+        case 7: return {kExitSignFiles, 2};
+        default: return {nullptr, 0};
+    }
+}

@@ -27,7 +27,9 @@ TEST(ShaderSources, AllTwentySevenAreEmbedded) {
     for (int s = 0; s < kShaderSourceCount; ++s) {
         const char* text = shaderSourceText(s);
         EXPECT_NE(text, nullptr) << "source " << s << " (" << shaderSourceFileName(s) << ") is not embedded";
-        if (text) EXPECT_EQ(std::string(text).rfind("#version 460", 0), 0u) << shaderSourceFileName(s);
+        if (text) {
+            EXPECT_EQ(std::string(text).rfind("#version 460", 0), 0u) << shaderSourceFileName(s);
+        }
     }
 }
 
