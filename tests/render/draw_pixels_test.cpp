@@ -8,7 +8,28 @@
 
 namespace {
 
-using DrawPixelsTest = RenderDeviceTest;
+class DrawPixelsTest : public RenderDeviceTest {
+protected:
+    // The plain quad drawn with the single-colour program into a square RGBA8 target.
+    int colourProgram = -1;
+    int quadMesh = -1;
+    int size = 0;
+    OffscreenTarget target;
+    RenderState colourState;
+
+    void prepareColourQuad(int targetSize, float r, float g, float b, float a) {
+        colourProgram = makeProgram(kQuadVertexShader, kColourFragmentShader);
+        quadMesh = makeQuadMesh(false);
+        size = targetSize;
+        target = makeColourTarget(size, size);
+        colourState.program = colourProgram;
+        colourState.uniforms.add(makeUniform4f("colour", r, g, b, a));
+    }
+    void drawQuad(const RenderTarget& where) {
+        device.draw(where, rasterNoDepth, GeometryRef{quadMesh, 4}, colourState);
+    }
+    std::string targetColourIs(const int (&rgba)[4], int tolerance = 1);
+};
 
 // Every pixel of `pixels` (RGBA8) within `tolerance` of `rgba`, in columns [x0, x1) of a target
 // `width` wide.
@@ -24,6 +45,10 @@ std::string checkColumns(const std::vector<uint8_t>& pixels, int width, int x0, 
                            std::to_string(c) + " is " + std::to_string(value) + ", expected " + std::to_string(rgba[c]);
             }
     return "";
+}
+
+std::string DrawPixelsTest::targetColourIs(const int (&rgba)[4], int tolerance) {
+    return checkColumns(readPixels(target.framebuffer, size, size), size, 0, size, rgba, tolerance);
 }
 
 TEST_F(DrawPixelsTest, IndexedAndPlainQuadsFillTheirViewport) {
@@ -175,56 +200,39 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
 }
 
 TEST_F(DrawPixelsTest, RebuildingTheProgramInUseDrawsWithTheNewOne) {
-    const char* green = "#version 460\nout vec4 c;\nvoid main() { c = vec4(0.0, 1.0, 0.0, 1.0); }\n";
-    int program = makeProgram(kQuadVertexShader, kColourFragmentShader);
-    int mesh = makeQuadMesh(false);
-    OffscreenTarget target = makeColourTarget(2, 2);
-    RenderState state;
-    state.program = program;
-    state.uniforms.add(makeUniform4f("colour", 1, 0, 0, 1));
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {255, 0, 0, 255}), "");
+    prepareColourQuad(2, 1, 0, 0, 1);
+    drawQuad(target.renderTarget());
+    EXPECT_EQ(targetColourIs({255, 0, 0, 255}), "");
 
+    const char* green = "#version 460\nout vec4 c;\nvoid main() { c = vec4(0.0, 1.0, 0.0, 1.0); }\n";
     ShaderSource sources[2] = {{glenum::kVertexShader, kQuadVertexShader}, {glenum::kFragmentShader, green}};
-    device.buildProgram(program, sources);
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {0, 255, 0, 255}), "");
+    device.buildProgram(colourProgram, sources);
+    drawQuad(target.renderTarget());
+    EXPECT_EQ(targetColourIs({0, 255, 0, 255}), "");
 }
 
 TEST_F(DrawPixelsTest, RefillingTheBoundMeshSetsItUpAgain) {
-    // New layout stride and an index buffer, for a mesh the device has already set up.
+    prepareColourQuad(2, 1, 1, 0, 1);
+    drawQuad(target.renderTarget());
+    // New layout stride and an index buffer, for the mesh the device has just set up.
     static const VertexAttributeDesc kLayout[] = {{"position", 2, kAttributeFloat}, {"unused", 1, kAttributeFloat}};
     static const float kPadded[] = {5, 5, 9, 6, 6, 9, -1, -1, 9, 1, -1, 9, 1, 1, 9, -1, 1, 9};
     static const uint32_t kIndices[] = {2, 3, 4, 5};
-    int program = makeProgram(kQuadVertexShader, kColourFragmentShader);
-    int mesh = makeQuadMesh(false);
-    OffscreenTarget target = makeColourTarget(2, 2);
-    RenderState state;
-    state.program = program;
-    state.uniforms.add(makeUniform4f("colour", 1, 1, 0, 1));
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-
-    device.setMeshData(mesh, glenum::kQuads, kLayout, 2, 12, sizeof kPadded, kPadded, sizeof kIndices, kIndices);
+    device.setMeshData(quadMesh, glenum::kQuads, kLayout, 2, 12, sizeof kPadded, kPadded, sizeof kIndices, kIndices);
     device.clear(target.framebuffer, 0, 0);
     startGlCallLog();
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    drawQuad(target.renderTarget());
     EXPECT_EQ(glCallCount("glVertexAttribPointer"), 2);
     EXPECT_EQ(glCallCount("glDrawElementsInstanced"), 1);
     stopGlCallLog();
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {255, 255, 0, 255}), "");
+    EXPECT_EQ(targetColourIs({255, 255, 0, 255}), "");
 }
 
 TEST_F(DrawPixelsTest, ClearCoversTheWholeFramebufferWhateverTheViewport) {
-    int program = makeProgram(kQuadVertexShader, kColourFragmentShader);
-    int mesh = makeQuadMesh(false);
-    OffscreenTarget target = makeColourTarget(4, 4);
-    RenderState state;
-    state.program = program;
-    state.uniforms.add(makeUniform4f("colour", 1, 1, 1, 1));
-    RenderTarget corner{target.framebuffer, 0, 0, 1, 1};
-    device.draw(corner, rasterNoDepth, GeometryRef{mesh, 4}, state);
+    prepareColourQuad(4, 1, 1, 1, 1);
+    drawQuad(RenderTarget{target.framebuffer, 0, 0, 1, 1});
     device.clear(target.framebuffer, 1.0f, 0.0f);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 4, 4), 4, 0, 4, {255, 0, 0, 0}, 0), "");
+    EXPECT_EQ(targetColourIs({255, 0, 0, 0}, 0), "");
 }
 
 }  // namespace
