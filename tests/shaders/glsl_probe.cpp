@@ -17,6 +17,10 @@ void main() { gl_Position = vec4(position, 0.0, 1.0); }
 )";
 
 const VertexAttributeDesc kPositionLayout[] = {{"position", 2, kAttributeFloat}};
+const VertexAttributeDesc kSurfaceLayout[] = {{"vertexPosition", 3, kAttributeFloat},
+                                              {"vertexNormal", 3, kAttributeFloat},
+                                              {"vertexTangent", 4, kAttributeFloat},
+                                              {"vertexTexCoord", 2, kAttributeFloat}};
 const VertexAttributeDesc kQuadLayout[] = {{"vertexPosition", 2, kAttributeFloat},
                                            {"vertexTexCoord", 2, kAttributeFloat}};
 
@@ -145,46 +149,23 @@ int GlslProbeTest::makeFlatTexture(int width, int height, float r, float g, floa
     return makeTexture(width, height, rgba);
 }
 
-std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width, int height,
-                                                const std::vector<Uniform>& uniforms, int outputs,
-                                                int readOutput) {
-    const char* vertex = findEmbeddedShader("00_fullscreen_vs.glsl");
-    const char* fragment = findEmbeddedShader(fileName);
-    if (!vertex || !fragment) {
-        ADD_FAILURE() << "not embedded: " << fileName;
-        return {};
-    }
-    int program = device.createProgram();
-    ShaderSource sources[2] = {{glenum::kVertexShader, vertex}, {glenum::kFragmentShader, fragment}};
-    device.buildProgram(program, sources);
+namespace {
 
-    // The unit-square quad: screen y runs down, texture v runs up, as in the mesh table's quad.
-    static const float kQuad[] = {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1};
-    int mesh = device.createMesh();
-    device.setMeshData(mesh, glenum::kQuads, kQuadLayout, 2, 16, sizeof kQuad, kQuad, 0, nullptr);
+Mat4 identityMatrix() {
+    Mat4 m{};
+    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1;
+    return m;
+}
 
+std::vector<float> drawAndRead(RenderDevice& device, int program, int mesh, int width, int height, int outputs,
+                               int readOutput, const std::vector<Uniform>& standard,
+                               const std::vector<Uniform>& uniforms) {
     OffscreenTarget target;
     const int formats[] = {kTextureRgba32F, kTextureRgba32F, kTextureRgba32F, kTextureRgba32F};
     target.init(device, width, height, outputs, nullptr, formats);
-
-    // Unit-square screen projection: x' = 2x - 1, y' = 1 - 2y, z' = -z.
-    Mat4 screen{};
-    screen.m[0] = 2;
-    screen.m[5] = -2;
-    screen.m[10] = -1;
-    screen.m[12] = -1;
-    screen.m[13] = 1;
-    screen.m[15] = 1;
-    Mat4 identity{};
-    identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1;
-
     RenderState state;
     state.program = program;
-    state.uniforms.add(makeUniformMat4("cs_from_vs", screen));
-    state.uniforms.add(makeUniformMat4("vs_from_os", identity));
-    state.uniforms.add(makeUniform2f("resolution", static_cast<float>(width), static_cast<float>(height)));
-    state.uniforms.add(makeUniform2f("invResolution", 1.0f / width, 1.0f / height));
-    state.uniforms.add(makeUniform2f("center", 0.5f, 0.5f));
+    for (const Uniform& u : standard) state.uniforms.add(u);
     for (const Uniform& u : uniforms) state.uniforms.add(u);
     device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
 
@@ -195,4 +176,70 @@ std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width,
     readFramebufferRgba32f(0, 0, width, height, pixels.data());
     setReadAttachment(0);
     return pixels;
+}
+
+int buildEmbeddedProgram(RenderDevice& device, const char* vertexFile, const char* fragmentFile) {
+    const char* vertex = findEmbeddedShader(vertexFile);
+    const char* fragment = findEmbeddedShader(fragmentFile);
+    if (!vertex || !fragment) {
+        ADD_FAILURE() << "not embedded: " << vertexFile << " / " << fragmentFile;
+        return -1;
+    }
+    int program = device.createProgram();
+    ShaderSource sources[2] = {{glenum::kVertexShader, vertex}, {glenum::kFragmentShader, fragment}};
+    device.buildProgram(program, sources);
+    return program;
+}
+
+}  // namespace
+
+std::vector<float> GlslProbeTest::runSurface(const char* vertexFile, const char* fragmentFile, int width,
+                                             int height, const std::vector<Uniform>& uniforms) {
+    int program = buildEmbeddedProgram(device, vertexFile, fragmentFile);
+    if (program < 0) return {};
+    static const float kQuad[] = {
+        -1, -1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0,  //
+        1,  -1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0,  //
+        1,  1,  0, 0, 0, 1, 1, 0, 0, 1, 1, 1,  //
+        -1, 1,  0, 0, 0, 1, 1, 0, 0, 1, 0, 1,
+    };
+    int mesh = device.createMesh();
+    device.setMeshData(mesh, glenum::kQuads, kSurfaceLayout, 4, 48, sizeof kQuad, kQuad, 0, nullptr);
+
+    // Eye at (0, 0, 2): view = translation by -2 along z; orthographic x, y; depth 0 at the quad.
+    Mat4 view = identityMatrix();
+    view.m[14] = -2;
+    Mat4 projection = identityMatrix();
+    projection.m[10] = 0.1f;
+    projection.m[14] = 0.2f;
+    return drawAndRead(device, program, mesh, width, height, 1, 0,
+                       {makeUniformMat4("cs_from_vs", projection), makeUniformMat4("vs_from_os", view),
+                        makeUniformMat4("vs_from_ws", view), makeUniformMat4("ws_from_os", identityMatrix())},
+                       uniforms);
+}
+
+std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width, int height,
+                                                const std::vector<Uniform>& uniforms, int outputs,
+                                                int readOutput) {
+    int program = buildEmbeddedProgram(device, "00_fullscreen_vs.glsl", fileName);
+    if (program < 0) return {};
+
+    // The unit-square quad: screen y runs down, texture v runs up, as in the mesh table's quad.
+    static const float kQuad[] = {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1};
+    int mesh = device.createMesh();
+    device.setMeshData(mesh, glenum::kQuads, kQuadLayout, 2, 16, sizeof kQuad, kQuad, 0, nullptr);
+
+    // Unit-square screen projection: x' = 2x - 1, y' = 1 - 2y, z' = -z.
+    Mat4 screen{};
+    screen.m[0] = 2;
+    screen.m[5] = -2;
+    screen.m[10] = -1;
+    screen.m[12] = -1;
+    screen.m[13] = 1;
+    screen.m[15] = 1;
+    return drawAndRead(device, program, mesh, width, height, outputs, readOutput,
+                       {makeUniformMat4("cs_from_vs", screen), makeUniformMat4("vs_from_os", identityMatrix()),
+                        makeUniform2f("resolution", static_cast<float>(width), static_cast<float>(height)),
+                        makeUniform2f("invResolution", 1.0f / width, 1.0f / height), makeUniform2f("center", 0.5f, 0.5f)},
+                       uniforms);
 }

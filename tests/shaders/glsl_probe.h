@@ -36,6 +36,13 @@ protected:
     std::vector<float> runFullscreen(const char* fileName, int width, int height,
                                      const std::vector<Uniform>& uniforms, int outputs = 1,
                                      int readOutput = 0);
+
+    // Draws a unit quad ([-1, 1]^2 at z = 0, normal +z, tangent +x, uv 0..1, the four-row surface
+    // layout) with the embedded surface sources, seen by an orthographic camera 2 units up +z
+    // looking down -z that maps the quad onto the whole target. Adds the four matrices, then
+    // `uniforms`. Returns the pixels, bottom row first.
+    std::vector<float> runSurface(const char* vertexFile, const char* fragmentFile, int width, int height,
+                                  const std::vector<Uniform>& uniforms);
 };
 
 // Texture coordinate of the centre of pixel (x, y) in a width x height target.
