@@ -33,20 +33,26 @@ float keyParameter(int32_t n, int32_t keyCount) {
 
 }  // namespace
 
-void evaluateProfile(const ProfileKey* keys, int32_t keyCount, float s, float* height, float* radius) {
+namespace {
+
+// The spline over keys fetched by `keyAt(n)`, so that key tables and flat float profiles share it.
+template <typename KeyAt>
+void evaluateProfileKeys(KeyAt keyAt, int32_t keyCount, float s, float* height, float* radius) {
     int32_t i = 0;
     while (i < keyCount && !(keyParameter(i, keyCount) >= s)) ++i;
     if (i == keyCount) {
-        *height = keys[keyCount - 1].height;
-        *radius = keys[keyCount - 1].radius;
+        const ProfileKey last = keyAt(keyCount - 1);
+        *height = last.height;
+        *radius = last.radius;
         return;
     }
     const float ti = keyParameter(i, keyCount);
     // A parameter at or below the first key (never reached from a unit grid) stays on that key
     // rather than dividing by a zero span.
     if (ti == s || i == 0) {
-        *height = keys[i].height;
-        *radius = keys[i].radius;
+        const ProfileKey key = keyAt(i);
+        *height = key.height;
+        *radius = key.radius;
         return;
     }
     const float tPrev = keyParameter(i - 1, keyCount);
@@ -61,12 +67,29 @@ void evaluateProfile(const ProfileKey* keys, int32_t keyCount, float s, float* h
     };
     float h = 0.0f, rad = 0.0f;
     for (int32_t k = 0; k < 4; ++k) {
-        const int32_t key = mini(maxi(i - 2 + k, 0), keyCount - 1);
-        h += keys[key].height * w[k];
-        rad += keys[key].radius * w[k];
+        const ProfileKey key = keyAt(mini(maxi(i - 2 + k, 0), keyCount - 1));
+        h += key.height * w[k];
+        rad += key.radius * w[k];
     }
     *height = h;
     *radius = rad;
+}
+
+template <typename KeyAt>
+void latheKeys(MeshBuilder& b, KeyAt keyAt, int32_t keyCount) {
+    for (int32_t v = 0; v < b.positions.count; ++v) {
+        Vec3& p = b.positions.data[v];
+        float height, radius;
+        evaluateProfileKeys(keyAt, keyCount, p.y, &height, &radius);
+        p.y = height;
+        p.z = radius;
+    }
+}
+
+}  // namespace
+
+void evaluateProfile(const ProfileKey* keys, int32_t keyCount, float s, float* height, float* radius) {
+    evaluateProfileKeys([keys](int32_t n) { return keys[n]; }, keyCount, s, height, radius);
 }
 
 MeshBuilder& MeshBuilder::makeCubeFaces(int32_t mask) {
@@ -115,23 +138,16 @@ MeshBuilder& MeshBuilder::makeGrid(int32_t cols, int32_t rows) {
 }
 
 MeshBuilder& MeshBuilder::lathe(const ProfileKey* keys, int32_t keyCount) {
-    for (int32_t v = 0; v < positions.count; ++v) {
-        Vec3& p = positions.data[v];
-        float height, radius;
-        evaluateProfile(keys, keyCount, p.y, &height, &radius);
-        p.y = height;
-        p.z = radius;
-    }
+    latheKeys(*this, [keys](int32_t n) { return keys[n]; }, keyCount);
     return revolve();
 }
 
 MeshBuilder& MeshBuilder::lathe(const float* profile, int32_t floatCount) {
-    // Profiles are tiny; copy into keys rather than reinterpret the float table.
-    constexpr int32_t kMaxKeys = 64;
-    ProfileKey keys[kMaxKeys];
-    const int32_t keyCount = mini(floatCount / 3, kMaxKeys);
-    for (int32_t n = 0; n < keyCount; ++n) keys[n] = {profile[3 * n], profile[3 * n + 1], profile[3 * n + 2]};
-    return lathe(keys, keyCount);
+    const auto keyAt = [profile](int32_t n) {
+        return ProfileKey{profile[3 * n], profile[3 * n + 1], profile[3 * n + 2]};
+    };
+    latheKeys(*this, keyAt, floatCount / 3);
+    return revolve();
 }
 
 MeshBuilder& MeshBuilder::revolve() {

@@ -75,6 +75,26 @@ TEST_F(MeshTable, FullScreenQuadHasFourVerticesOfTwentyBytes) {
     EXPECT_EQ(small.texcoords[3].y, 1.0f);
 }
 
+TEST_F(MeshTable, BoundsAreTakenBeforeCompaction) {
+    // Rows 35 and 36 delete faces; their boxes still cover the vertices compaction then drops.
+    for (int index : {35, 36}) {
+        if (!kMeshRecipes[index].generator) GTEST_SKIP() << "row " << index << " has no generator yet";
+        const Box recorded = build(index);
+        const MeshBuilder& b = *builder;
+        const Box kept = b.computeBounds();
+        EXPECT_LE(recorded.min.x, kept.min.x);
+        EXPECT_LE(recorded.min.y, kept.min.y);
+        EXPECT_LE(recorded.min.z, kept.min.z);
+        EXPECT_GE(recorded.max.x, kept.max.x);
+        EXPECT_GE(recorded.max.y, kept.max.y);
+        EXPECT_GE(recorded.max.z, kept.max.z);
+        if (index == 36) {
+            // The windows alone are much smaller than the housing the box still spans.
+            EXPECT_LT(recorded.min.x, kept.min.x) << index;
+        }
+    }
+}
+
 // ---- street lamps
 
 // Vertex counts of lathed parts: (cols + 1)(rows + 1).
