@@ -31,7 +31,9 @@
 //   device.draw(target.renderTarget(), rasterDepthLess, GeometryRef{mesh, indexCount}, state);
 //
 // Uniform names are kept by pointer: use literals or buffers that live as long as the program.
-// Nothing outside render/ may touch GL state; the caches rely on it.
+// GL enum values for the records are in render/gl_enums.h (glenum::kQuads, glenum::kSrcAlpha, ...);
+// rasterNoDepth / rasterDepthLess are filled by the static initialisers. createTextureStorage makes
+// a render-target texture. Nothing outside render/ may touch GL state; the caches rely on it.
 
 #include "platform/gl_lookup.h"
 #include "render/formats.h"
