@@ -5,7 +5,14 @@
 
 namespace bake {
 
+namespace {
+int forcedWorkers = 0;
+}
+
+void overrideWorkerCount(int count) { forcedWorkers = count; }
+
 int workerCount() {
+  if (forcedWorkers > 0) return forcedWorkers;
   unsigned n = std::thread::hardware_concurrency();
   if (n == 0) n = 1;
   if (n > 16) n = 16;

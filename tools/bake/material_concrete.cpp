@@ -16,8 +16,9 @@ constexpr float kTieRadius = 13.0f / 2048.0f;
 // Cast-in-place concrete: form-panel joints, tie holes with run-off stains, bug-hole pores,
 // slight tone differences between pours and water streaks.
 void concretePixel(float u, float v, float texel, float out[5]) {
-  int px = static_cast<int>(u / kPanel);
-  int py = static_cast<int>(v / kPanel);
+  // Joints run a quarter tile in from the edges, so none of them sits on the wrap-around seam.
+  int px = static_cast<int>(fractf(u + 0.25f) / kPanel);
+  int py = static_cast<int>(fractf(v + 0.25f) / kPanel);
   uint32_t panelId = hash2(static_cast<uint32_t>(px), static_cast<uint32_t>(py) + 100u);
   float panelTone = unitFloat(panelId) - 0.5f;
 
@@ -25,8 +26,8 @@ void concretePixel(float u, float v, float texel, float out[5]) {
   // Board imprint: faint horizontal bands from the formwork.
   surface += 0.012f * tileNoise2(u, v, 3, 96, 22u);
 
-  float joint = gridDistance(u, kPanel);
-  float jointV = gridDistance(v, kPanel);
+  float joint = gridDistance(u - 0.25f, kPanel);
+  float jointV = gridDistance(v - 0.25f, kPanel);
   if (jointV < joint) joint = jointV;
   float aa = texel;
   float groove = 1.0f - smooth(kJointHalfWidth, kJointHalfWidth + 1.5f * aa, joint);

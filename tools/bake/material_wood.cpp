@@ -15,7 +15,8 @@ constexpr int kPlanks = 5;
 // Weathered boards running down the picture: growth rings bent around knots, raised latewood,
 // drying checks along the grain, gaps between boards and one butt joint per board.
 void woodPixel(float u, float v, float texel, float out[5]) {
-  float pu = u * kPlanks;
+  // Boards are shifted by half a board so no gap lies on the wrap-around seam.
+  float pu = fractf(u + 0.5f / kPlanks) * kPlanks;
   int plank = static_cast<int>(pu);
   float across = pu - static_cast<float>(plank);  // 0..1 across the board
   uint32_t pid = hash2(static_cast<uint32_t>(plank), 700u);
@@ -33,7 +34,7 @@ void woodPixel(float u, float v, float texel, float out[5]) {
     uint32_t kh = hash2(pid, static_cast<uint32_t>(k) + 710u);
     if (unitFloat(kh) < 0.35f) continue;
     float kv = unitFloat(hashU32(kh));
-    float ku = (static_cast<float>(plank) + 0.2f + 0.6f * unitFloat(hashU32(kh + 1u))) / kPlanks;
+    float ku = (static_cast<float>(plank) - 0.5f + 0.2f + 0.6f * unitFloat(hashU32(kh + 1u))) / kPlanks;
     float size = (0.010f + 0.012f * unitFloat(hashU32(kh + 2u)));
     float du = wrapDelta(u, ku), dv = wrapDelta(v, kv) * 0.55f;
     float d = std::sqrt(du * du + dv * dv) / size;
