@@ -296,3 +296,48 @@ TEST_F(GlslProbeTest, BloomFiltersAverageFourTapsAndTint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlslProbeTest, DepthOfFieldBlurKeepsAFlatLayerFlat) {
+    // Flat colour C with flat CoC c: the horizontal and vertical complex passes together give
+    // back C x c (premultiplied) and c, whatever the kernel's complex weights are.
+    const int w = 8, h = 8;
+    const float C[3] = {0.9f, 0.4f, 0.2f}, coc = 0.6f, maxCocSize = 0.25f;
+    std::vector<Uniform> stage1 = {makeUniform1f("maxCocSize", maxCocSize),
+                                   makeUniformTexture("texture0", makeFlatTexture(w, h, C[0], C[1], C[2], 1)),
+                                   makeUniformTexture("texture1", makeFlatTexture(w, h, coc, 0, 0, 1))};
+    auto real = runFullscreen("10_dof_blur1_fs.glsl", w, h, stage1, 3, 0);
+    auto imag = runFullscreen("10_dof_blur1_fs.glsl", w, h, stage1, 3, 1);
+    auto blurred = runFullscreen("10_dof_blur1_fs.glsl", w, h, stage1, 3, 2);
+    ASSERT_FALSE(real.empty());
+    ASSERT_FALSE(imag.empty());
+    ASSERT_FALSE(blurred.empty());
+    EXPECT_NEAR(blurred[0], coc, 1e-5f);
+    EXPECT_GT(std::fabs(imag[0]), 1e-3f) << "the horizontal pass has a real imaginary part";
+
+    std::vector<Uniform> stage2 = {
+        makeUniform1f("maxCocSize", maxCocSize),
+        makeUniformTexture("texture0", makeFlatTexture(w, h, real[0], real[1], real[2], 1)),
+        makeUniformTexture("texture1", makeFlatTexture(w, h, imag[0], imag[1], imag[2], 1)),
+        makeUniformTexture("texture2", makeFlatTexture(w, h, blurred[0], 0, 0, 1))};
+    auto colour = runFullscreen("11_dof_blur2_fs.glsl", w, h, stage2, 2, 0);
+    auto cocOut = runFullscreen("11_dof_blur2_fs.glsl", w, h, stage2, 2, 1);
+    ASSERT_FALSE(colour.empty());
+    ASSERT_FALSE(cocOut.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], C[i] * coc, 1e-3f) << "channel " << i;
+    EXPECT_NEAR(cocOut[0], coc, 1e-5f);
+}
+
+TEST_F(GlslProbeTest, DepthOfFieldBlurOfASharpPixelIsZero) {
+    const int w = 4, h = 4;
+    auto real = runFullscreen("10_dof_blur1_fs.glsl", w, h,
+                              {makeUniform1f("maxCocSize", 0.25f),
+                               makeUniformTexture("texture0", makeFlatTexture(w, h, 1, 1, 1, 1)),
+                               makeUniformTexture("texture1", makeFlatTexture(w, h, 0, 0, 0, 1))},
+                              3, 0);
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real[0] + real[1] + real[2], 0.0f);
+}
+
+}  // namespace

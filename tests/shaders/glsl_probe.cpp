@@ -70,7 +70,7 @@ void GlslProbeTest::SetUp() {
 void GlslProbeTest::TearDown() { device.releaseTables(); }
 
 std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const std::string& body,
-                                            const std::vector<ProbeInputs>& cases) {
+                                            const std::vector<ProbeInputs>& cases, const std::vector<Uniform>& extra) {
     const int count = static_cast<int>(cases.size());
     std::string source = "#version 460\n";
     std::string error;
@@ -128,6 +128,7 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
     RenderState state;
     state.program = program;
     state.uniforms.add(makeUniformTexture("probeInputs", inputs));
+    for (const Uniform& u : extra) state.uniforms.add(u);
     device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
 
     std::vector<ProbeResult> results(static_cast<size_t>(count));

@@ -22,8 +22,9 @@ protected:
     // `includes`: lines such as "#include \"lib/brdf.glsl\"" (expanded from the source tree);
     // `body`: statements that read vec4 in0..in3 and assign vec4 result. Fails the test (and
     // returns an empty vector) when the probe does not build.
+    // `extra` adds uniforms the body declares itself (e.g. a sampler put into `includes`).
     std::vector<ProbeResult> run(const std::string& includes, const std::string& body,
-                                 const std::vector<ProbeInputs>& cases);
+                                 const std::vector<ProbeInputs>& cases, const std::vector<Uniform>& extra = {});
 
     // A float RGBA texture of width x height from rgba (bottom row first), linear, clamped.
     int makeTexture(int width, int height, const std::vector<float>& rgba);

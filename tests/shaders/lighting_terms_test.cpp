@@ -234,3 +234,50 @@ TEST_F(GlslProbeTest, ConeIntersectionCoversTheLitPartOfARay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlslProbeTest, ParallaxSearchOverAFlatHeightLandsOnTheHeightPlane) {
+    // Over a flat height h the ray through layer i meets the surface where i = h, so the search
+    // returns uv0 + h x scale x E.xy / E.z exactly (the interpolation between layers is linear).
+    struct Case {
+        float height, scale, ex, ey, ez;
+    };
+    const Case cases[] = {{0.5f, 0.04f, 0.3f, 0.2f, 0.9f},
+                          {0.8f, 0.1f, -0.5f, 0.1f, 0.6f},
+                          {0.25f, 0.02f, 0.0f, -0.7f, 0.7f},
+                          {0.97f, 0.05f, 0.6f, 0.6f, 0.5f}};
+    for (const Case& c : cases) {
+        int heightMap = makeFlatTexture(4, 4, 0.5f, 0.5f, 1.0f, c.height);
+        auto results = run("uniform sampler2D heightMap;\n#include \"lib/parallax.glsl\"\n",
+                           "result = vec4(getUVLinearSearch(heightMap, in0.xy, in1.xyz, in0.z), 0.0, 0.0);",
+                           {{0.4f, 0.6f, c.scale, 0, c.ex, c.ey, c.ez}}, {makeUniformTexture("heightMap", heightMap)});
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(results[0][0], 0.4f + c.height * c.scale * c.ex / c.ez, 1e-4f) << "height " << c.height;
+        EXPECT_NEAR(results[0][1], 0.6f + c.height * c.scale * c.ey / c.ez, 1e-4f) << "height " << c.height;
+    }
+}
+
+TEST_F(GlslProbeTest, VarianceShadowLookupReadsTheMapOnlyInsideTheLightView) {
+    // A map whose moments say "occluder at depth 0.4, no variance": points behind it are dark
+    // inside the light's view and lit outside it or behind the light.
+    int map = makeFlatTexture(4, 4, 0.4f, 0.16f, 0, 1);
+    std::vector<ProbeInputs> cases = {
+        {0.2f, -0.3f, 0.0f, 1.0f},   // window depth 0.5, inside: shadowed
+        {0.2f, -0.3f, -0.4f, 1.0f},  // window depth 0.3, in front of the occluder: lit
+        {1.5f, 0.0f, 0.0f, 1.0f},    // x outside the view: lit
+        {0.1f, 0.1f, 0.0f, -1.0f},   // behind the light: lit
+        {1.0f, -1.0f, 0.0f, 1.0f},   // on the border of the view (inclusive): shadowed
+    };
+    auto results = run("uniform sampler2D shadowMap;\n#include \"lib/shadow.glsl\"\n",
+                       "result = vec4(getLightVisibility(shadowMap, in0), getShadowAttenuation(shadowMap, in0), 0.0, 0.0);",
+                       cases, {makeUniformTexture("shadowMap", map)});
+    ASSERT_EQ(results.size(), cases.size());
+    const float expected[] = {0, 1, 1, 1, 0};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(results[i][0], expected[i]) << "soft, case " << i;
+        EXPECT_EQ(results[i][1], expected[i]) << "hard, case " << i;
+    }
+}
+
+}  // namespace

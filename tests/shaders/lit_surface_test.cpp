@@ -158,3 +158,28 @@ TEST_F(LitSurfaceTest, TexturedVariantsReadTheirMaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LitSurfaceTest, ShadowMomentsCarryDepthAndItsSlope) {
+    // Tilt the quad in view space (z_vs = -2 + 0.5 x): window depth 0.5 + 0.025 x changes by
+    // 0.025 x 2 / kSize per pixel along x and not at all along y.
+    Mat4 tilted{};
+    tilted.m[0] = tilted.m[5] = tilted.m[10] = tilted.m[15] = 1;
+    tilted.m[2] = 0.5f;  // row z, column x
+    tilted.m[14] = -2;
+    for (const char* vertex : {"18_surface_vs.glsl", "21_surface_notangent_vs.glsl"}) {
+        auto pixels = runSurface(vertex, "20_shadow_moments_fs.glsl", kSize, kSize, {makeUniformMat4("vs_from_os", tilted)});
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 4)) << vertex;
+        const float slope = 0.025f * 2.0f / kSize;
+        for (int i = 0; i < kSize; ++i) {
+            float z = 0.5f + 0.025f * (2 * pixelCentre(i, kSize) - 1);
+            const float* p = &pixels[(static_cast<size_t>(2) * kSize + i) * 4];
+            EXPECT_NEAR(p[0], z, 1e-5f) << vertex << " x " << i;
+            EXPECT_NEAR(p[1], z * z + 0.25f * slope * slope, 2e-6f) << vertex << " x " << i;
+            EXPECT_EQ(p[3], 1.0f);
+        }
+    }
+}
+
+}  // namespace
