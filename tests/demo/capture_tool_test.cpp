@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string stderrText;
+};
+
+// Runs velorin-capture without a display, as on a headless machine.
+RunResult runCapture(const std::string& args, const fs::path& workDir) {
+    const std::string command = "cd '" + workDir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" VELORIN_BINARY_DIR
+                                "/bin/velorin-capture' " + args + " 2>&1 >/dev/null";
+    RunResult result{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe)) result.stderrText += buffer;
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Width and height from a PNG's header chunk.
+bool pngSize(const fs::path& path, int* width, int* height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), 24)) return false;
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (header[i] != signature[i]) return false;
+    *width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+    *height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+    return true;
+}
+
+std::vector<std::string> entriesOf(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+class CaptureTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velorin-capture-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(CaptureTool, BadArgumentsGiveOneLineAndExitCodeTwo) {
+    std::ofstream(root_ / "plain_file") << "x";
+    const char* cases[] = {
+        "--size 0x10",      "--size 640",       "--size 640x360x2", "--size axb",   "--quality ultra",
+        "--at 177001",      "--at -5",          "--at 10,,20",      "--at 1.5",     "--at",
+        "--stereo --bogus", "--out ''",         "--out plain_file", "--report ''",  "--out plain_file/sub",
+        "--report nodir/report.json",
+    };
+    for (const char* args : cases) {
+        const RunResult run = runCapture(args, root_);
+        EXPECT_EQ(run.exitCode, 2) << args << ": " << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << args << ": " << run.stderrText;
+        EXPECT_EQ(run.stderrText.rfind("velorin-capture: ", 0), 0u) << args << ": " << run.stderrText;
+    }
+    // Nothing but the file the test made: no frames, no temporaries, no report.
+    EXPECT_EQ(entriesOf(root_), std::vector<std::string>{"plain_file"});
+}
+
+TEST_F(CaptureTool, WritesFramesAndAReportWithoutADisplay) {
+    const RunResult run = runCapture("--size 64x36 --quality low --at 12000,0 --out frames --report report.json", root_);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    for (const char* name : {"frame_000000.png", "frame_012000.png"}) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(pngSize(root_ / "frames" / name, &w, &h)) << name;
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(h, 36);
+    }
+    EXPECT_EQ(entriesOf(root_ / "frames").size(), 2u) << "temporary files were left behind";
+
+    std::ifstream in(root_ / "report.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    std::size_t steps = 0;
+    for (std::size_t p = json.find("\"step\": "); p != std::string::npos; p = json.find("\"step\": ", p + 1)) ++steps;
+    EXPECT_EQ(steps, 75u) << json;
+    EXPECT_NE(json.find("{\"step\": 75, \"what\": \"scene contents and scene graph\""), std::string::npos);
+    EXPECT_NE(json.find("{\"timeMs\": 0, \"renderMs\": "), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"timeMs\": 12000, \"renderMs\": "), std::string::npos) << json;
+    EXPECT_NE(json.find("\"quality\": \"low\""), std::string::npos);
+    EXPECT_NE(json.find("\"size\": [64, 36]"), std::string::npos);
+}
