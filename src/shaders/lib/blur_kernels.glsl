@@ -16,7 +16,7 @@ vec4 directionalGaussianBlur(sampler2D image, vec2 uv, vec2 direction) {
     return sum;
 }
 
-// Four bilinear taps on the corners of a box of half-size o (Kawase's dual-filter pattern).
+// Four bilinear taps on the corners of a box of half-size o (Kawase 2003, GDC bloom filter taps).
 vec3 KawaseGaussianBlur(sampler2D image, vec2 uv, vec2 o) {
     vec3 sum = texture(image, uv + vec2(-o.x, o.y)).rgb;
     sum += texture(image, uv + vec2(-o.x, -o.y)).rgb;

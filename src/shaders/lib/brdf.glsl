@@ -38,7 +38,8 @@ vec3 BRDF_d_Hammon(CommonFactors c, vec3 albedo, float alpha) {
     return albedo * (singleBounce + albedo * secondBounce) * c.NdotL;
 }
 
-// Trowbridge-Reitz (GGX) distribution, written with |N x H|^2 = 1 - (N.H)^2 for precision near N.H = 1.
+// Trowbridge & Reitz 1975 / GGX (Walter et al. 2007) distribution, written with |N x H|^2 in place
+// of 1 - (N.H)^2 for precision near N.H = 1.
 float NDF_TrowbridgeReitz(CommonFactors c, float alpha) {
     float a2 = alpha * alpha;
     float dist = dot(c.NcrossH, c.NcrossH) * (1.0 - a2) + a2;

@@ -1,7 +1,7 @@
 #ifndef LIB_PARALLAX_GLSL
 #define LIB_PARALLAX_GLSL
-// Parallax mapping by linear search through 16 height layers (the height lives in the normal
-// map's alpha channel).
+// Parallax mapping by linear search through 16 height layers (steep parallax mapping, McGuire &
+// McGuire 2005); the height lives in the normal map's alpha channel.
 
 // Marches from the top layer down along the tangent-space view E and returns the texture
 // coordinate where the ray first dips below the height field, interpolated between the two
