@@ -39,8 +39,8 @@ float getStreetLightShape(vec2 coord, float d2, float front) {
     return mix(0.07, 1.0, front) * shape;
 }
 
-// Animated water-caustic pattern: one trigonometric domain warp, bright where both reciprocals
-// blow up.
+// Animated water-caustic pattern: one trigonometric domain warp, bright along the lines where
+// either reciprocal blows up.
 float getCaustic(vec2 coord, float front, float time) {
     vec2 uv = 20.0 * coord;
     float t = 1.5 * time;
