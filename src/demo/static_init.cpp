@@ -3,6 +3,7 @@
 #include "demo/loading_state.h"
 #include "math/noise.h"
 #include "render/render_state.h"
+#include "scene/name_registry.h"
 #include "timeline/camera_tracks.h"
 #include "timeline/curves.h"
 #include "timeline/rotation_keys.h"
@@ -12,7 +13,7 @@
 const StaticInitializer kStaticInitializers[] = {
     constructLoadingScreenState,  // loading-screen render state and its uniform array
     constructParamCurves,  // parameter-curve records (filled from the curve table during loading)
-    nullptr,  // name registries: meshes, materials, prototypes
+    constructNameRegistries,  // name registries: meshes, materials, prototypes
     buildRotationKeys,  // camera rotation-key table
     buildCameraTracks,  // camera keyframe tracks
     initGradientNoiseScale,  // gradient-noise output scale

@@ -1,0 +1,69 @@
+#include "scene/lights.h"
+
+#include <cmath>
+
+#include "render/uniform.h"
+
+float coneNormalisation(float coneAngle) { return 2.0f / (1.0f - std::cos(coneAngle * 0.5f)); }
+
+Vec3 lightDirection(const Light& light) { return rotateVector(light.rotation, Vec3{0.0f, 0.0f, -1.0f}); }
+
+void LightSet::init(int32_t lightCount, Light* lightArray) {
+    count = lightCount;
+    lights = lightArray;
+    for (int32_t i = 0; i < count; ++i) lights[i].colour *= coneNormalisation(lights[i].coneAngle);
+}
+
+namespace {
+
+constexpr int kElementNameBytes = 32;
+
+// Uniform names keep their pointers for the life of a program, so the array element names live in
+// static storage, formatted the first time any light uniforms are built.
+struct LightElementNames {
+    char positions[kMaxLights][kElementNameBytes];
+    char colours[kMaxLights][kElementNameBytes];
+    char profiles[kMaxLights][kElementNameBytes];
+    char lcsFromOs[kMaxLights][kElementNameBytes];
+    char shadowMaps[kMaxLights][kElementNameBytes];
+};
+
+const LightElementNames& lightElementNames() {
+    static LightElementNames names;
+    static bool formatted = false;
+    if (!formatted) {
+        for (int i = 0; i < kMaxLights; ++i) {
+            formatElementName("lightPositions", 14, i, names.positions[i]);
+            formatElementName("lightColors", 11, i, names.colours[i]);
+            formatElementName("lightProfiles", 13, i, names.profiles[i]);
+            formatElementName("lcs_from_os", 11, i, names.lcsFromOs[i]);
+            formatElementName("shadowMaps", 10, i, names.shadowMaps[i]);
+        }
+        formatted = true;
+    }
+    return names;
+}
+
+}  // namespace
+
+void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_from_os) {
+    const LightElementNames& names = lightElementNames();
+    list.add(makeUniformInt("numberOfLights", set.count));
+    list.add(makeUniform3f("ambientLight", set.ambient.x, set.ambient.y, set.ambient.z));
+    for (int32_t i = 0; i < set.count; ++i) {
+        const Light& light = set.lights[i];
+        // w = 1 marks a positional light: the shaders take position - w * surface point.
+        list.add(makeUniform4f(names.positions[i], light.position.x, light.position.y, light.position.z, 1.0f));
+        list.add(makeUniform3f(names.colours[i], light.colour.x, light.colour.y, light.colour.z));
+        list.add(makeUniform4f(names.profiles[i], static_cast<float>(light.profile),
+                               std::cos(light.coneAngle * 0.5f), light.frontDistance, 0.0f));
+        list.add(makeUniformMat4(names.lcsFromOs[i], set.lcs_from_ws[i] * ws_from_os));
+    }
+    if (set.shadowMaps)
+        for (int32_t i = 0; i < kMaxLights; ++i) list.add(makeUniformTexture(names.shadowMaps[i], set.shadowMaps[i]));
+}
+
+void addMediumUniforms(UniformList& list, const Medium& medium) {
+    list.add(makeUniform3f("mediumColor", medium.colour.x, medium.colour.y, medium.colour.z));
+    list.add(makeUniform1f("mediumDensity", medium.density));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// Spot lights, the per-frame light set and the fog medium, and the uniforms they become.
+//
+// Usage (each scene update, after placing its lights; main thread):
+//
+//   Light lights[6];                         // scene-owned, rebuilt every frame
+//   lights[i] = Light{position, rotation, Vec3{15, 15, 15}, 2.617994f, 0.0f, kProfileStreetLight};
+//   lightSet.ambient = Vec3{};
+//   lightSet.shadowMaps = shadowMaps.handles;   // once, at build
+//   lightSet.init(6, lights);                // scales each colour by its cone: once per frame
+//
+//   Medium medium{Vec3{v.x, v.y, v.z}, v.w * v.w, 0.007f, 0.75f};
+//
+// The draw list adds setLightUniforms per drawn object; the scattering pass calls it with the
+// identity matrix. lcs_from_ws is written by the shadow pass (shadow_maps.h).
+
+#include <cstdint>
+
+#include "math/mat4.h"
+#include "math/quat.h"
+#include "math/vec.h"
+
+struct UniformList;
+
+constexpr int32_t kMaxLights = 16;
+constexpr float kLightConeLimit = 3.1415927f;  // cones at or above this cast no shadow
+
+// Light shapes evaluated by the lit shaders; any id not listed here is a projector.
+enum LightProfile : int32_t {
+    kProfileNone = -1,      // full intensity everywhere, no front fade
+    kProfileCone = 0,
+    kProfileProjector = 1,
+    kProfileCaustic = 2,
+    kProfileStreetLight = 3,
+    kProfileParkingLight = 4,
+};
+
+struct Light {
+    Vec3 position;
+    Quat rotation;              // shines along the view direction of a camera with this pose (-Z)
+    Vec3 colour;                // linear; LightSet::init scales it by the cone normalisation
+    float coneAngle = 0.0f;     // full opening angle, radians
+    float frontDistance = 0.0f; // no light closer than this along the axis; 0 disables the fade
+    int32_t profile = kProfileCone;
+};
+
+// 2 / (1 - cos(coneAngle / 2)): brightens narrow cones so that equal colours carry equal power.
+float coneNormalisation(float coneAngle);
+
+// The unit direction a light shines along: its rotation applied to -Z.
+Vec3 lightDirection(const Light& light);
+
+struct LightSet {
+    int32_t count = 0;
+    Vec3 ambient;                        // sent as "ambientLight"; no shader uses it
+    Light* lights = nullptr;
+    const int32_t* shadowMaps = nullptr; // 16 moment-texture handles (-1: none), or null
+    Mat4 lcs_from_ws[kMaxLights] = {};   // written by the shadow pass for lights that render a map
+
+    // Stores the array and multiplies each light's colour by coneNormalisation. Call once per
+    // frame after the lights were rebuilt: it scales in place.
+    void init(int32_t lightCount, Light* lightArray);
+};
+
+// Night fog: light crossing distance d is multiplied by colour^(density d).
+struct Medium {
+    Vec3 colour;
+    float density = 0.0f;
+    float scatteringIntensity = 0.0f;
+    float forwardScatteringStrength = 0.0f;
+};
+
+// Appends "numberOfLights", "ambientLight", then per light "lightPositions[i]", "lightColors[i]",
+// "lightProfiles[i]", "lcs_from_os[i]" (= lcs_from_ws[i] * ws_from_os), and, when the set has
+// shadow maps, all 16 "shadowMaps[i]" textures. Element names are formatted once per run.
+void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_from_os);
+
+// Appends "mediumColor" and "mediumDensity".
+void addMediumUniforms(UniformList& list, const Medium& medium);

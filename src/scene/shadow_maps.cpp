@@ -1,0 +1,89 @@
+#include "scene/shadow_maps.h"
+
+#include "demo/screen_uniforms.h"
+#include "demo/shader_table.h"
+#include "geometry/mesh_table.h"
+#include "render/formats.h"
+#include "render/render_device.h"
+#include "render/uniform.h"
+#include "scene/lights.h"
+#include "scene/scene_renderer.h"
+#include "timeline/camera.h"
+
+void ShadowBlurPass::init(RenderDevice& renderDevice, int32_t program, int32_t momentTexture,
+                          int32_t intermediateTexture, int32_t size, const GeometryRef& fullScreenQuad) {
+    device = &renderDevice;
+    const int formats[1] = {kTextureRg32F};
+    finalTarget.init(renderDevice, size, size, 1, &momentTexture, formats);
+    intermediateTarget.init(renderDevice, size, size, 1, &intermediateTexture, formats);
+    quad = fullScreenQuad;
+    state.program = program;
+}
+
+void ShadowBlurPass::run() {
+    // Horizontal into the shared intermediate, then vertical back into the map itself.
+    const float texel = 1.0f / static_cast<float>(finalTarget.width);
+    const int32_t momentTexture = finalTarget.textures[0];
+    const int32_t intermediateTexture = intermediateTarget.textures[0];
+
+    UniformList& list = state.uniforms;
+    list.clear();
+    addScreenUniforms(list, intermediateTarget.width, intermediateTarget.height);
+    list.add(makeUniformInt("pass", 0));
+    list.add(makeUniformTexture("texture0", momentTexture));
+    list.add(makeUniform2f("direction", texel, 0.0f));
+    device->draw(intermediateTarget.renderTarget(), rasterNoDepth, quad, state);
+
+    list.clear();
+    addScreenUniforms(list, finalTarget.width, finalTarget.height);
+    list.add(makeUniformInt("pass", 0));
+    list.add(makeUniformTexture("texture0", intermediateTexture));
+    list.add(makeUniform2f("direction", 0.0f, texel));
+    device->draw(finalTarget.renderTarget(), rasterNoDepth, quad, state);
+}
+
+void ShadowMaps::init(RenderDevice& renderDevice, const ShaderTable& shaders, int32_t mapCount, int32_t mapSize) {
+    device = &renderDevice;
+    count = mapCount < kShadowMapCapacity ? mapCount : kShadowMapCapacity;
+    size = mapSize;
+    intermediateTexture = createTextureStorage(renderDevice, size, size, kTextureRg32F);
+
+    // Mesh row 0 is the unit quad every full-screen pass draws.
+    const MeshRecord& quadRecord = meshRecord(0);
+    const GeometryRef quad{quadRecord.mesh, quadRecord.indexCount};
+    const int32_t blurProgram = shaders.program(kShadowBlurProgram);
+    const int formats[2] = {kTextureRg32F, kTextureDepth};
+    for (int32_t i = 0; i < kShadowMapCapacity; ++i) {
+        if (i >= count) {
+            handles[i] = -1;
+            continue;
+        }
+        targets[i].init(renderDevice, size, size, 2, nullptr, formats);
+        handles[i] = targets[i].textures[0];
+        blurs[i].init(renderDevice, blurProgram, handles[i], intermediateTexture, size, quad);
+    }
+}
+
+void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances) {
+    // Both faces: thin geometry and open meshes must still block light.
+    const RasterState shadowRaster{0, glenum::kLess, true, false};
+    const int32_t lightCount = lights.count < count ? lights.count : count;
+    for (int32_t i = 0; i < lightCount; ++i) {
+        // Cleared even when skipped, so the map of a light without shadows reads as fully lit.
+        device->clear(targets[i].framebuffer, 1.0f, 1.0f);
+
+        const Light& light = lights.lights[i];
+        if (isZero(light.colour)) continue;
+        if (!(light.coneAngle > 0.0f && light.coneAngle < kLightConeLimit)) continue;
+
+        Camera camera;
+        camera.position = light.position;
+        camera.rotation = light.rotation;
+        camera.fieldOfView = light.coneAngle;
+        const CameraMatrices matrices = cameraMatrices(camera, 1.0f, nearDistances[i]);
+        lights.lcs_from_ws[i] = matrices.viewProjection;
+
+        renderer.draw(timeMs, targets[i].renderTarget(), shadowRaster, matrices, lights, nullptr, true);
+        blurs[i].run();
+    }
+}

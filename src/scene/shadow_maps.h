@@ -1,0 +1,64 @@
+#pragma once
+
+// Variance shadow maps: one bank per scene of RG32F depth-moment textures, rendered every frame
+// from each spot light and softened with a separable 9-tap Gaussian.
+//
+// Usage:
+//
+//   // Scene build (loading):
+//   shadowMaps.init(device, shaderTable, 11, 512);
+//   lightSet.shadowMaps = shadowMaps.handles;        // entry i belongs to light i, -1 beyond count
+//
+//   // Scene update, after LightSet::init and the submit of the scene's objects:
+//   float nearDistances[6] = {0.15f, ...};
+//   shadowMaps.render(renderer, clock.sceneTime, lightSet, nearDistances);
+//
+// render clears map i to moments (1, 1) for every light, then draws only the lights with a
+// non-black colour and 0 < coneAngle < pi, writing lightSet.lcs_from_ws[i] for those.
+// The blur draws the full-screen quad of mesh row 0, which must be built before init.
+
+#include <cstdint>
+
+#include "render/offscreen_target.h"
+#include "render/render_state.h"
+
+struct RenderDevice;
+class ShaderTable;
+struct SceneRenderer;
+struct LightSet;
+
+constexpr int32_t kShadowMapCapacity = 16;
+constexpr int32_t kShadowMapSize = 512;
+constexpr int32_t kShadowBlurProgram = 14;     // directional Gaussian blur program slot
+
+// The two draws that blur one map: into the bank's shared intermediate texture along x, then back
+// into the map along y.
+struct ShadowBlurPass {
+    RenderDevice* device = nullptr;
+    OffscreenTarget finalTarget;         // adopts the map's moment texture
+    OffscreenTarget intermediateTarget;  // adopts the bank's shared intermediate texture
+    GeometryRef quad;
+    RenderState state;
+
+    void init(RenderDevice& renderDevice, int32_t program, int32_t momentTexture, int32_t intermediateTexture,
+              int32_t size, const GeometryRef& fullScreenQuad);
+    void run();
+};
+
+struct ShadowMaps {
+    int32_t count = 0;
+    int32_t handles[kShadowMapCapacity] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1};
+    OffscreenTarget targets[kShadowMapCapacity];
+    ShadowBlurPass blurs[kShadowMapCapacity];
+    int32_t intermediateTexture = -1;
+    int32_t size = 0;
+    RenderDevice* device = nullptr;
+
+    // Creates the shared intermediate texture, then maps 0..mapCount-1 (moments + depth) and their
+    // blur passes; handles past mapCount stay -1.
+    void init(RenderDevice& renderDevice, const ShaderTable& shaders, int32_t mapCount, int32_t mapSize);
+    // One depth-moment pass over the draw list per light, then its blur. nearDistances holds one
+    // near-plane distance per light. Lights beyond the bank's maps are ignored.
+    void render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances);
+};
