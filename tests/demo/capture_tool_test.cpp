@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_directory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,11 +57,10 @@ std::vector<std::string> entriesOf(const fs::path& dir) {
 class CaptureTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velorin-capture-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(scratch_.ok());
+        root_ = scratch_.path();
     }
-    void TearDown() override { fs::remove_all(root_); }
+    ScratchDirectory scratch_{"velorin-capture-test"};
     fs::path root_;
 };
 

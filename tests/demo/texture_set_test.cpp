@@ -15,6 +15,7 @@
 #include "demo/float_image.h"
 #include "demo/image_file.h"
 #include "demo/texture_set.h"
+#include "scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +40,12 @@ Picture makePicture(int w, int h, int seed) {
 class TextureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velorin-textures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "demos/velorin/assets/textures");
+        ASSERT_TRUE(scratch_.ok());
+        fs::create_directories(scratch_.path() / "demos/velorin/assets/textures");
         previous_ = fs::current_path();
-        fs::current_path(root_);
+        fs::current_path(scratch_.path());
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
     static std::string texturePath(const char* name) { return std::string("demos/velorin/assets/textures/") + name; }
     // PNG content under whatever name the table uses: the decoder goes by content, and PNG keeps
     // the bytes exact.
@@ -62,7 +58,8 @@ protected:
     static float linear(uint8_t b) { return static_cast<float>(b) / 255.0f; }
     static float srgb(uint8_t b) { return srgbToLinear(static_cast<float>(b) / 255.0f); }
 
-    fs::path root_, previous_;
+    ScratchDirectory scratch_{"velorin-textures"};
+    fs::path previous_;
 };
 
 }  // namespace
