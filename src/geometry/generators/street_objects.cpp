@@ -43,15 +43,16 @@ float pushSign(float v) {
     return v > 0.0f ? 1.0f : -1.0f;
 }
 
-// Moves every vertex away from the axis planes by a fixed amount per axis.
+// Moves every vertex away from the axis planes by a fixed amount per axis. Axes without an amount
+// are left alone (not even a -0 becomes +0).
 struct PushOut {
     float dx, dy, dz;
 
     void operator()(VertexArrays& a, int32_t v) const {
         Vec3& p = a.positions[v];
-        p.x = p.x + dx * pushSign(p.x);
-        p.y = p.y + dy * pushSign(p.y);
-        p.z = p.z + dz * pushSign(p.z);
+        if (dx != 0.0f) p.x = p.x + dx * pushSign(p.x);
+        if (dy != 0.0f) p.y = p.y + dy * pushSign(p.y);
+        if (dz != 0.0f) p.z = p.z + dz * pushSign(p.z);
     }
 };
 
