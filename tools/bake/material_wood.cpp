@@ -56,7 +56,8 @@ void woodPixel(float u, float v, float texel, float out[5]) {
   float aa = texel;
   float gap = smooth(3.0f * aa, 1.0f * aa, edge);
   float bevel = smooth(10.0f * aa, 2.0f * aa, edge);
-  float joint = std::fabs(wrapDelta(v, unitFloat(hashU32(pid + 5u))));
+  // The butt joint stays clear of the tile's top and bottom rows, like the gaps of the sides.
+  float joint = std::fabs(wrapDelta(v, 0.1f + 0.8f * unitFloat(hashU32(pid + 5u))));
   float butt = smooth(2.0f * aa, 0.5f * aa, joint);
   float buttBevel = smooth(8.0f * aa, 1.0f * aa, joint);
 
