@@ -19,6 +19,8 @@ TEST(HashedUnit, IsTheSecondOrderHashOfTheIntegerOverTwoToThe32) {
         EXPECT_EQ(r, static_cast<float>(hashInt(n)) * 0x1p-32f) << n;
     }
     EXPECT_NE(hashedUnit(0), hashedUnit(120));
+    // The float conversion could round a hash just below 2^32 up to 1; none of the fence's does.
+    for (int32_t n = 0; n < 240; ++n) EXPECT_LT(hashedUnit(n), 1.0f) << n;
 }
 
 TEST(Fence, OneHundredTwentyPicketsAlongThirtyMetresEachWay) {
@@ -32,6 +34,11 @@ TEST(Fence, OneHundredTwentyPicketsAlongThirtyMetresEachWay) {
         // The turn and the lean pivot on the picket's centre line, so its centre keeps the offset
         // along the line.
         EXPECT_NEAR(centre.z, (static_cast<float>(i) / 119.0f - 0.5f) * 60.0f + 0.1f * a, 1e-4f) << i;
+        // Across the line: the offset 0.16 c plus the lean of the half-height centre about z.
+        const float c = hashedUnit(i + 120) - 0.5f;
+        const float halfHeight = 0.5f * (1.7f + 0.2f * a);
+        EXPECT_NEAR(centre.x, 0.16f * c - halfHeight * std::sin(0.1047198f * c), 1e-5f) << i;
+        EXPECT_NEAR(centre.y, halfHeight * std::cos(0.1047198f * c), 1e-5f) << i;
         const Box b = m.partBounds(8 * i, 8);
         EXPECT_NEAR(b.min.y, 0.0f, 0.02f) << i;  // the lean lifts one foot edge a little
         EXPECT_GT(b.max.y, 1.6f * std::cos(0.1047198f * 0.5f) - 1e-4f) << i;
