@@ -1,0 +1,84 @@
+// The music player against SDL's dummy audio output, from a scratch working directory.
+
+#include "platform/music_player.h"
+#include "program_harness.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class MusicPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+        previousDir_ = cwd;
+        dir_ = makeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
+    void TearDown() override {
+        Mix_HaltMusic();
+        ASSERT_EQ(chdir(previousDir_.c_str()), 0);
+    }
+    std::string dir_;
+    std::string previousDir_;
+};
+
+}  // namespace
+
+TEST_F(MusicPlayerTest, LoadsTheTrackAtItsFixedPathAndPlaysItLooping) {
+    EXPECT_STREQ(MusicPlayer::kMusicPath, "demos/velorin/assets/velorin4.mp3");
+    ASSERT_TRUE(writeToneMp3(musicPathIn(dir_), 0.5));
+    ASSERT_TRUE(MusicPlayer::init());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+    EXPECT_EQ(frequency, 44100);
+    MusicPlayer::play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST_F(MusicPlayerTest, UnplayableFilesLeaveItSilentWithoutError) {
+    struct Case {
+        const char* name;
+        const char* contents;  // null: no file
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"text", "not audio at all, although the name says mp3\n"},
+        {"bare tag header", "ID3\x04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = musicPathIn(dir_);
+        std::remove(path.c_str());
+        if (c.contents) std::ofstream(path, std::ios::binary) << c.contents;
+        EXPECT_FALSE(MusicPlayer::init());
+        MusicPlayer::play();  // a no-op without music
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+}
+
+TEST(MusicPlayerDeathTest, NoAudioOutputMeansNoMusicEvenWithAGoodTrack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh process, so no output opened by another test can stand in.
+    const std::string dir = makeTempDir("no_device");
+    ASSERT_TRUE(writeToneMp3(musicPathIn(dir), 0.5));
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            if (chdir(dir.c_str()) != 0) _exit(2);
+            const bool loaded = MusicPlayer::init();
+            MusicPlayer::play();
+            _exit(loaded || Mix_PlayingMusic() ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
