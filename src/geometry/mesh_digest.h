@@ -22,6 +22,11 @@ struct MeshDigest {
 // 64-bit FNV-1a.
 uint64_t fnv1a64(const void* bytes, std::size_t count);
 
+// The digest as one line of JSON (no newline): index, name, vertices, quads, min, max and the two
+// hashes as 16 hex digits. Floats use 9 significant digits, enough to read back the same float.
+// Returns the length written (at most capacity - 1).
+int formatMeshDigest(const MeshDigest& d, char* out, int capacity);
+
 // Builds mesh `index` of the table on the CPU in `builder` (capacity kRecipeCapacity), interleaves
 // it with the recipe's mask and layout and fingerprints the result. No GL.
 MeshDigest digestMesh(int32_t index, MeshBuilder& builder);

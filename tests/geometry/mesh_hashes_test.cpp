@@ -52,6 +52,23 @@ TEST(MeshDigest, PinnedMeshesAreUnchanged) {
     }
 }
 
+TEST(MeshDigest, InspectorLineIsOneJsonObject) {
+    MeshBuilder builder(kRecipeCapacity);
+    char line[512];
+    const int n = formatMeshDigest(digestMesh(0, builder), line, sizeof line);
+    EXPECT_STREQ(line,
+                 "{\"index\":0,\"name\":\"fullScreenQuad\",\"vertices\":4,\"quads\":1,\"min\":[0,0,0],"
+                 "\"max\":[1,1,0],\"vertexHash\":\"a54cdb491e044b85\",\"indexHash\":\"30d77e22c5da0365\"}");
+    EXPECT_EQ(n, static_cast<int>(std::strlen(line)));
+    // Floats keep every digit a float needs.
+    const int m = formatMeshDigest(digestMesh(20, builder), line, sizeof line);
+    EXPECT_NE(std::strstr(line, "\"min\":[-0.300000012,0,-36]"), nullptr) << line;
+    // A short buffer is cut, never overrun.
+    char small[16];
+    EXPECT_EQ(formatMeshDigest(digestMesh(0, builder), small, sizeof small), 15);
+    EXPECT_GT(m, 0);
+}
+
 TEST(MeshDigest, BuildingIsRepeatableInAReusedBuilder) {
     // The recipe builder's storage is never cleared: a second build over the first one's leftovers
     // must give the same bytes.

@@ -1,4 +1,3 @@
-#include <cinttypes>
 #include <cstdio>
 
 #include "geometry/mesh_digest.h"
@@ -13,14 +12,10 @@ int inspectMeshes(int argc, char** /*argv*/) {
         return 2;
     }
     MeshBuilder builder(kRecipeCapacity);
+    char line[512];
     for (int32_t i = 0; i < kMeshCount; ++i) {
-        const MeshDigest d = digestMesh(i, builder);
-        std::printf(
-            "{\"index\":%d,\"name\":\"%s\",\"vertices\":%d,\"quads\":%d,"
-            "\"min\":[%.9g,%.9g,%.9g],\"max\":[%.9g,%.9g,%.9g],"
-            "\"vertexHash\":\"%016" PRIx64 "\",\"indexHash\":\"%016" PRIx64 "\"}\n",
-            d.index, d.name, d.vertices, d.quads, d.bounds.min.x, d.bounds.min.y, d.bounds.min.z,
-            d.bounds.max.x, d.bounds.max.y, d.bounds.max.z, d.vertexHash, d.indexHash);
+        formatMeshDigest(digestMesh(i, builder), line, sizeof line);
+        std::printf("%s\n", line);
     }
     return 0;
 }
