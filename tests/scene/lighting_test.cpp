@@ -1,0 +1,397 @@
+// The draw list, materials, lights and shadow maps together on the GPU, against a CPU evaluation
+// of the lighting formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "demo/shader_table.h"
+#include "geometry/mesh_builder.h"
+#include "geometry/mesh_table.h"
+#include "math/mat4.h"
+#include "math/quat.h"
+#include "render/formats.h"
+#include "render/render_device.h"
+#include "render/shader_check.h"
+#include "scene/lights.h"
+#include "scene/materials.h"
+#include "scene/scene_renderer.h"
+#include "scene/shadow_maps.h"
+#include "shaders/cpu_lighting.h"
+#include "support/gl_fixture.h"
+#include "timeline/camera.h"
+
+namespace {
+
+constexpr int kImageSize = 24;
+constexpr int kMapSize = 128;
+constexpr float kPi = 3.14159265f;
+
+// What the suite builds once: programs, meshes, the draw list, a target and a one-map bank.
+struct LitWorld {
+    RenderDevice device{};
+    ShaderTable* shaders = nullptr;
+    SceneRenderer* renderer = nullptr;
+    MeshRecord plane{};  // 20 x 20 at y = 0, facing +Y
+    MeshRecord box{};    // the unit cube moved to x 0.5..1.5, y 1.5..2.5, z -0.5..0.5
+    OffscreenTarget target;
+    ShadowMaps bank;
+};
+
+LitWorld* world = nullptr;
+
+MeshRecord uploadBuilt(RenderDevice& device, MeshBuilder& builder) {
+    builder.computeNormals().computeTangents();
+    const Box bounds = builder.computeBounds();
+    MeshRecord record{};
+    record.mesh = device.createMesh();
+    record.indexCount = uploadMesh(device, record.mesh, builder, kQuadPrimitive, kMaskSurface, SurfaceLayout);
+    record.boundsMin = bounds.min;
+    record.boundsMax = bounds.max;
+    return record;
+}
+
+Quat pointingDown() { return fromAxisAngle(-kPi * 0.5f, 1.0f, 0.0f, 0.0f); }
+
+class SceneLighting : public GlTest {
+protected:
+    static void SetUpTestSuite() {
+        GlTest::SetUpTestSuite();
+        if (world || !ensureGlContext()) return;
+        world = new LitWorld;
+        ASSERT_TRUE(world->device.init());
+        initRasterStatePresets();
+        RenderDevice& device = world->device;
+        world->shaders = new ShaderTable(device);
+        for (int slot = 0; slot <= 18; ++slot) world->shaders->step(slot);
+        ASSERT_TRUE(buildMesh(device, 0));  // the full-screen quad of the blur
+
+        MeshBuilder builder(256);
+        builder.makeGrid(1, 1).translate(-0.5f, -0.5f, 0.0f).scale(20.0f, 20.0f, 1.0f).rotate(-kPi * 0.5f,
+                                                                                              Vec3{1, 0, 0});
+        world->plane = uploadBuilt(device, builder);
+        builder.makeCubeFaces(63).translate(0.5f, 1.5f, -0.5f);
+        world->box = uploadBuilt(device, builder);
+
+        world->renderer = createSceneRenderer(device);
+        const int formats[2] = {kTextureRgba32F, kTextureDepth};
+        world->target.init(device, kImageSize, kImageSize, 2, nullptr, formats);
+        world->bank.init(device, *world->shaders, 1, kMapSize);
+    }
+
+    void SetUp() override { ASSERT_NE(world, nullptr); }
+
+    static Camera overheadCamera() {
+        Camera camera;
+        camera.position = Vec3{0.0f, 6.0f, 0.0f};
+        camera.rotation = pointingDown();  // image up is world -Z
+        camera.fieldOfView = 1.0f;
+        return camera;
+    }
+
+    static Material constantMaterial(Vec3 albedo, float roughness) {
+        Material material;
+        material.reset();
+        material.setConstant(kDiffuseColor, albedo.x, albedo.y, albedo.z)
+            .setConstant(kSpecularColor, 0.04f)
+            .setConstant(kRoughness, roughness);
+        material.colourProgram = world->shaders->program(17);
+        material.depthProgram = world->shaders->program(18);
+        return material;
+    }
+
+    // Draws the list's colour pass over the overhead camera; returns RGBA floats, bottom row first.
+    std::vector<float> drawColour(const LightSet& lights, const Medium& medium, const CameraMatrices& camera) {
+        RenderDevice& device = world->device;
+        device.clear(world->target.framebuffer, 0.0f, 0.0f);
+        world->renderer->draw(1500, world->target.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
+        device.bindFramebuffer(world->target.framebuffer);
+        setReadAttachment(0);
+        std::vector<float> pixels(kImageSize * kImageSize * 4);
+        readFramebufferRgba32f(0, 0, kImageSize, kImageSize, pixels.data());
+        return pixels;
+    }
+
+    // The ground point seen through the centre of pixel (x, y).
+    static Vec3 groundPointAt(const CameraMatrices& camera, int x, int y) {
+        const Mat4 ws_from_cs = inverted(camera.viewProjection);
+        const float nx = (static_cast<float>(x) + 0.5f) / kImageSize * 2.0f - 1.0f;
+        const float ny = (static_cast<float>(y) + 0.5f) / kImageSize * 2.0f - 1.0f;
+        auto unproject = [&](float z) {
+            const Vec4 p = ws_from_cs * Vec4{nx, ny, z, 1.0f};
+            return Vec3{p.x / p.w, p.y / p.w, p.z / p.w};
+        };
+        const Vec3 a = unproject(-1.0f), b = unproject(0.5f);
+        const float t = a.y / (a.y - b.y);
+        return a + (b - a) * t;
+    }
+};
+
+// The light term of the lit shaders for a point of the flat ground, without shadow.
+struct GroundLighting {
+    Vec3 eye;
+    const Light* light;  // colour already normalised
+    Mat4 lcs_from_ws;
+    Vec3 albedo;
+    float roughness;
+    Medium medium;
+    bool roughnessOneD;  // evaluate the specular with D fixed to 1 / pi
+
+    static float absorption(float c, float d) { return d <= 0.0f ? 1.0f : std::pow(c, d); }
+
+    float profile(Vec3 p) const {
+        const Vec4 lcs = lcs_from_ws * Vec4{p.x, p.y, p.z, 1.0f};
+        if (light->profile == kProfileNone) return 1.0f;
+        const float front = lcs.w > 0.0f ? 1.0f : 0.0f;  // front distance 0
+        const float cx = lcs.x / lcs.w, cy = lcs.y / lcs.w;
+        const float d2 = cx * cx + cy * cy;
+        return front * (1.0f - cpu::smoothstepf(0.8f, 1.0f, d2));  // cone
+    }
+
+    Vec3 radiance(Vec3 p) const {
+        const cpu::V3 N{0, 1, 0};
+        const Vec3 toEye = normalized(eye - p);
+        const Vec3 lightVec = light->position - p;
+        const float distance = length(lightVec);
+        const Vec3 l = lightVec * (1.0f / std::max(0.0001f, distance));
+        const cpu::V3 V{toEye.x, toEye.y, toEye.z}, L{l.x, l.y, l.z};
+        const cpu::BrdfTerms brdf = cpu::cpuBrdf(V, L, N, cpu::V3{albedo.x, albedo.y, albedo.z}, 0.04f, roughness);
+        float specularDelta = 0.0f;
+        if (roughnessOneD) {
+            // Replace the helper's D by the closed form 1 / pi of alpha = 1.
+            const float NdotL = cpu::clampf(cpu::dot(N, L), 0, 1), NdotV = cpu::clampf(cpu::dot(N, V), 0, 1);
+            const float common = brdf.G * brdf.F * 0.25f / std::max(1e-8f, NdotV * NdotL) * NdotL;
+            specularDelta = (1.0f / cpu::kPi - brdf.D) * common;
+        }
+        const float shape = profile(p);
+        const float viewDepth = eye.y - p.y;  // camera looks straight down
+        const Vec3 c = medium.colour;
+        const float ld = medium.density * distance, vd = medium.density * viewDepth;
+        const Vec3 fog{absorption(c.x, ld) * absorption(c.x, vd), absorption(c.y, ld) * absorption(c.y, vd),
+                       absorption(c.z, ld) * absorption(c.z, vd)};
+        const Vec3 reflectance{brdf.total.x + specularDelta, brdf.total.y + specularDelta,
+                               brdf.total.z + specularDelta};
+        const float scale = cpu::kPi * shape / (1.0f + distance * distance);
+        return Vec3{scale * light->colour.x * reflectance.x * fog.x, scale * light->colour.y * reflectance.y * fog.y,
+                    scale * light->colour.z * reflectance.z * fog.z};
+    }
+};
+
+struct LightingCase {
+    const char* label;
+    int32_t profile;
+    float roughness;
+    Vec3 mediumColour;
+    float density;
+};
+
+class SceneLightingFormulas : public SceneLighting, public ::testing::WithParamInterface<LightingCase> {};
+
+TEST_P(SceneLightingFormulas, FlatGroundMatchesCpuEvaluation) {
+    const LightingCase& c = GetParam();
+    const Vec3 albedo{0.6f, 0.5f, 0.4f};
+    const Material ground = constantMaterial(albedo, c.roughness);
+    world->renderer->clear();
+    world->renderer->add(world->plane, ground, identity());
+
+    Light light{Vec3{1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{4.0f, 3.0f, 2.0f}, 2.0f, 0.0f, c.profile};
+    LightSet lights;
+    lights.shadowMaps = world->bank.handles;
+    lights.init(1, &light);
+    // The light's clip space as the shadow pass would store it, over a map cleared to (1, 1) the way
+    // the pass leaves a light without shadows: the profile applies, nothing is shadowed.
+    Camera lightCamera;
+    lightCamera.position = light.position;
+    lightCamera.rotation = light.rotation;
+    lightCamera.fieldOfView = light.coneAngle;
+    lights.lcs_from_ws[0] = cameraMatrices(lightCamera, 1.0f, 0.15f).viewProjection;
+    world->device.clear(world->bank.targets[0].framebuffer, 1.0f, 1.0f);
+
+    const Medium medium{c.mediumColour, c.density, 0.0f, 0.0f};
+    const CameraMatrices camera = cameraMatrices(overheadCamera(), 1.0f, 0.1f);
+    const std::vector<float> pixels = drawColour(lights, medium, camera);
+
+    const GroundLighting cpuLight{overheadCamera().position, &light, lights.lcs_from_ws[0], albedo,
+                                  c.roughness, medium, c.roughness == 1.0f};
+    int checked = 0, lit = 0;
+    float brightest = 0.0f, darkest = 1e30f;
+    for (int y = 0; y < kImageSize; ++y) {
+        for (int x = 0; x < kImageSize; ++x) {
+            const Vec3 p = groundPointAt(camera, x, y);
+            const Vec3 expected = cpuLight.radiance(p);
+            const float* got = &pixels[(y * kImageSize + x) * 4];
+            const float e[3] = {expected.x, expected.y, expected.z};
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(got[ch], e[ch], 0.01f * e[ch] + 2e-4f) << "pixel " << x << "," << y << " channel " << ch;
+            brightest = std::max(brightest, e[0]);
+            darkest = std::min(darkest, e[0]);
+            lit += e[0] > 1e-3f;
+            ++checked;
+        }
+    }
+    // The image must span a real range, or the comparison proves little.
+    EXPECT_EQ(checked, kImageSize * kImageSize);
+    EXPECT_GT(lit, checked / 4);
+    EXPECT_GT(brightest, 2.0f * darkest + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneLightingFormulas,
+    ::testing::Values(LightingCase{"falloffOnly", kProfileNone, 0.6f, Vec3{1, 1, 1}, 0.0f},
+                      LightingCase{"coneProfile", kProfileCone, 0.6f, Vec3{1, 1, 1}, 0.0f},
+                      LightingCase{"absorbingMedium", kProfileNone, 0.6f, Vec3{0.5f, 0.8f, 1.0f}, 0.3f},
+                      LightingCase{"roughnessOne", kProfileNone, 1.0f, Vec3{1, 1, 1}, 0.0f},
+                      LightingCase{"smoothCone", kProfileCone, 0.2f, Vec3{0.9f, 0.9f, 0.95f}, 0.1f}),
+    [](const ::testing::TestParamInfo<LightingCase>& info) { return std::string(info.param.label); });
+
+class ShadowMapPass : public SceneLighting {
+protected:
+    // Reads map 0 of the bank (moments in r, g), bottom row first.
+    std::vector<float> readMap() {
+        world->device.bindFramebuffer(world->bank.targets[0].framebuffer);
+        setReadAttachment(0);
+        std::vector<float> texels(kMapSize * kMapSize * 4);
+        readFramebufferRgba32f(0, 0, kMapSize, kMapSize, texels.data());
+        return texels;
+    }
+
+    void submitGroundAndBox(const Material& material) {
+        world->renderer->clear();
+        world->renderer->add(world->plane, material, identity());
+        world->renderer->add(world->box, material, identity());
+    }
+};
+
+TEST_F(ShadowMapPass, BoxCastsAShadowOnTheGround) {
+    const Vec3 albedo{0.5f, 0.5f, 0.5f};
+    const Material material = constantMaterial(albedo, 0.6f);
+    submitGroundAndBox(material);
+    Light light{Vec3{3.0f, 5.0f, 0.0f}, pointingDown(), Vec3{5.0f, 5.0f, 5.0f}, 2.0f, 0.0f, kProfileNone};
+    LightSet lights;
+    lights.shadowMaps = world->bank.handles;
+    lights.init(1, &light);
+    const float nearDistances[1] = {0.15f};
+    world->bank.render(*world->renderer, 1500, lights, nearDistances);
+
+    Camera lightCamera;
+    lightCamera.position = light.position;
+    lightCamera.rotation = light.rotation;
+    lightCamera.fieldOfView = light.coneAngle;
+    const Mat4 expectedLcs = cameraMatrices(lightCamera, 1.0f, 0.15f).viewProjection;
+    for (int k = 0; k < 16; ++k) EXPECT_NEAR(lights.lcs_from_ws[0].m[k], expectedLcs.m[k], 1e-5f);
+
+    const Medium medium{Vec3{1, 1, 1}, 0.0f, 0.0f, 0.0f};
+    const CameraMatrices camera = cameraMatrices(overheadCamera(), 1.0f, 0.1f);
+    const std::vector<float> pixels = drawColour(lights, medium, camera);
+    const GroundLighting cpuLight{overheadCamera().position, &light, lights.lcs_from_ws[0], albedo, 0.6f, medium,
+                                  false};
+
+    // Ground points: under the box's shadow (the light is at x = 3, the box at x 0.5..1.5, y
+    // 1.5..2.5, so its shadow spans about x -2..0.9 and z -1..1), and well clear of it.
+    int shadowed = 0, clear = 0;
+    for (int y = 0; y < kImageSize; ++y) {
+        for (int x = 0; x < kImageSize; ++x) {
+            const Vec3 p = groundPointAt(camera, x, y);
+            const float got = pixels[(y * kImageSize + x) * 4];
+            const float unshadowed = cpuLight.radiance(p).x;
+            if (p.x > -1.5f && p.x < 0.0f && std::fabs(p.z) < 0.4f) {
+                EXPECT_LT(got, 0.05f * unshadowed) << "shadowed ground at " << p.x << "," << p.z;
+                ++shadowed;
+            } else if (std::fabs(p.z) > 2.0f || p.x > 2.5f) {
+                EXPECT_NEAR(got, unshadowed, 0.03f * unshadowed + 2e-4f) << "lit ground at " << p.x << "," << p.z;
+                ++clear;
+            }
+        }
+    }
+    EXPECT_GT(shadowed, 4);
+    EXPECT_GT(clear, 40);
+}
+
+TEST_F(ShadowMapPass, MomentsHoldLightDepthAndTheBlurSoftensEdges) {
+    const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
+    submitGroundAndBox(material);
+    // Straight above the box, so the box covers the middle of the map.
+    Light light{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileStreetLight};
+    LightSet lights;
+    lights.shadowMaps = world->bank.handles;
+    lights.init(1, &light);
+    const float nearDistances[1] = {0.15f};
+    world->bank.render(*world->renderer, 0, lights, nearDistances);
+    const std::vector<float> map = readMap();
+
+    // Window depth of a point at distance d ahead of the light: 1 - near / d.
+    auto m1At = [&](int x, int y) { return map[(y * kMapSize + x) * 4]; };
+    const float boxTop = 1.0f - 0.15f / 2.5f;   // the box top is 2.5 m below the light
+    const float ground = 1.0f - 0.15f / 5.0f;   // straight below, the ground is 5 m away
+    EXPECT_NEAR(m1At(kMapSize / 2, kMapSize / 2), boxTop, 1e-3f);
+    // The corner texels see the ground further off, slanted: deeper than straight below.
+    EXPECT_GT(m1At(2, 2), ground);
+    EXPECT_LT(m1At(2, 2), 1.0f);
+    // Second moment: at least the square of the first (variance >= 0).
+    EXPECT_GE(map[(kMapSize / 2 * kMapSize + kMapSize / 2) * 4 + 1] + 1e-6f, boxTop * boxTop);
+
+    // Along the middle row the box edge is a hard step in the raw moments; the 9-tap blur spreads
+    // it over several texels with values between the two depths.
+    int between = 0;
+    for (int x = 0; x < kMapSize; ++x) {
+        const float v = m1At(x, kMapSize / 2);
+        if (v > boxTop + 2e-3f && v < ground - 2e-3f) ++between;
+    }
+    EXPECT_GE(between, 4);
+    EXPECT_LE(between, 20);
+}
+
+TEST_F(ShadowMapPass, LightsWithoutAProperConeOrColourLeaveTheirMapClear) {
+    const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
+    submitGroundAndBox(material);
+    const float nearDistances[1] = {0.15f};
+    struct Case {
+        const char* label;
+        float cone;
+        Vec3 colour;
+    };
+    const Case cases[] = {{"pi", 3.1415927f, Vec3{1, 1, 1}},
+                          {"zero", 0.0f, Vec3{1, 1, 1}},
+                          {"negative", -1.0f, Vec3{1, 1, 1}},
+                          {"black", 2.0f, Vec3{0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // First a light that does render, so the map holds depths; then the skipped light.
+        Light shadowing{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileCone};
+        LightSet lights;
+        lights.shadowMaps = world->bank.handles;
+        lights.init(1, &shadowing);
+        world->bank.render(*world->renderer, 0, lights, nearDistances);
+        ASSERT_LT(readMap()[(kMapSize / 2 * kMapSize + kMapSize / 2) * 4], 0.99f);
+        const Mat4 written = lights.lcs_from_ws[0];
+
+        Light skipped{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), c.colour, c.cone, 0.0f, kProfileCone};
+        lights.init(1, &skipped);
+        world->bank.render(*world->renderer, 0, lights, nearDistances);
+        const std::vector<float> map = readMap();
+        for (int i = 0; i < kMapSize * kMapSize; i += 97) {
+            ASSERT_EQ(map[i * 4], 1.0f) << i;
+            ASSERT_EQ(map[i * 4 + 1], 1.0f) << i;
+        }
+        // Its light-space matrix keeps what the last rendering light wrote.
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(lights.lcs_from_ws[0].m[k], written.m[k]);
+    }
+}
+
+TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
+    for (int i = 0; i < kShadowMapCapacity; ++i) {
+        if (i < world->bank.count) {
+            EXPECT_GE(world->bank.handles[i], 0);
+        } else {
+            EXPECT_EQ(world->bank.handles[i], -1);
+        }
+    }
+    // An empty list leaves the target as cleared.
+    world->renderer->clear();
+    LightSet lights;
+    const Medium medium{Vec3{1, 1, 1}, 0.0f, 0.0f, 0.0f};
+    const std::vector<float> pixels = drawColour(lights, medium, cameraMatrices(overheadCamera(), 1.0f, 0.1f));
+    for (float v : pixels) ASSERT_EQ(v, 0.0f);
+}
+
+}  // namespace
