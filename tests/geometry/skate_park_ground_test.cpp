@@ -84,6 +84,46 @@ TEST(SkateParkWall, SideBottomAndTopMeetAtTheInsetPath) {
     EXPECT_NEAR(m.bounds.max.y, kH, 1e-6f);
 }
 
+// Twice the signed volume enclosed by the faces (positive when they face outwards).
+double signedVolume(const MeshBuilder& b) {
+    double volume = 0.0;
+    for (int32_t f = 0; f < b.indices.count; f += 4) {
+        Vec3 area, centre;
+        for (int32_t k = 0; k < 4; ++k) {
+            const Vec3 p = b.positions[b.indices[f + k]];
+            area += cross(p, b.positions[b.indices[f + (k + 1) % 4]]);
+            centre += p;
+        }
+        volume += dot(centre * 0.25f, area) / 3.0;
+    }
+    return volume;
+}
+
+Vec3 faceArea(const MeshBuilder& b, int32_t face) {
+    Vec3 area;
+    for (int32_t k = 0; k < 4; ++k) {
+        area += cross(b.positions[b.indices[4 * face + k]], b.positions[b.indices[4 * face + (k + 1) % 4]]);
+    }
+    return area;
+}
+
+TEST(SkateParkWall, FacesPointOutOfTheWall) {
+    const GeneratedMesh m(5);
+    const MeshBuilder& b = *m.builder;
+    // The straight stretch from corner 0 to corner 1 (column 6) along z = 0: the side faces -z, the
+    // bottom fan -y and the top fan +y. Faces 0..195 are the side, 196..223 the bottom, 224.. the top.
+    EXPECT_LT(faceArea(b, 28 * 3 + 6).z, 0.0f);
+    EXPECT_LT(faceArea(b, 196 + 6).y, 0.0f);
+    EXPECT_GT(faceArea(b, 224 + 6).y, 0.0f);
+    // The whole closed wall encloses about 5 x 3 x 0.45 with outward faces (the volume counts twice).
+    EXPECT_NEAR(signedVolume(b), 2.0 * 5.0 * 3.0 * 0.45, 0.2);
+    // First corners stay those of the grid faces: only the winding turns.
+    EXPECT_EQ(b.indices[0], 0);
+    EXPECT_EQ(b.indices[1], 29);
+    EXPECT_EQ(b.indices[2], 30);
+    EXPECT_EQ(b.indices[3], 1);
+}
+
 TEST(TrapezoidWall, FiveWallsPlacedAlongX) {
     const GeneratedMesh m(6);
     ASSERT_EQ(m.vertices(), 5 * kWallVertices);
@@ -103,6 +143,7 @@ TEST(TrapezoidWall, FiveWallsPlacedAlongX) {
         EXPECT_NEAR(b.max.z, spans[k].z1, kR) << k;
         EXPECT_NEAR(b.max.y, kH, 1e-5f) << k;
     }
+    EXPECT_GT(signedVolume(*m.builder), 0.0);
 }
 
 TEST(BevelledPatch, InnerCellCountsRoundTheProductFirst) {

@@ -11,6 +11,14 @@ constexpr int32_t kPathPoints = kRoundedWallPathPoints;
 // Path point of a wall grid column; the last column wraps round to point 0.
 int32_t pathIndex(float gridX) { return floorToInt(28.0f * gridX) % kPathPoints; }
 
+// A grid laid along a counter-clockwise footprint (seen with x right and z up, that is from below)
+// faces into the wall: its side, its bottom and its top would all point inwards and be culled from
+// outside. Reversing every face's corner order (a, b, c, d) -> (a, d, c, b) turns the wall outwards
+// and keeps every vertex where it is.
+void faceOutwards(MeshBuilder& part) {
+    for (int32_t f = 0; f < part.indices.count; f += 4) swapInts(part.indices[f + 1], part.indices[f + 3]);
+}
+
 }  // namespace
 
 RoundedWallPath roundedWallPath(const Vec2 (&corners)[4]) {
@@ -75,15 +83,17 @@ void appendRoundedWall(MeshBuilder& out, MeshBuilder& scratch, const Vec2 (&corn
         const Vec2 q = path.points[i] + offset * path.normals[i];
         p = Vec3{q.x, height, q.y};
     });
+    faceOutwards(scratch);
     out.append(scratch);
 
     // Bottom and top fan from the centre (row 0) out to the inset path (row 1); the top walks the
-    // path backwards so that it faces up.
+    // path backwards so that it faces the other way from the bottom.
     scratch.makeGrid(28, 1).forEachVertex([&path](VertexArrays& a, int32_t v) {
         Vec3& p = a.positions[v];
         const Vec2 q = path.centre + p.y * (path.inset[pathIndex(p.x)] - path.centre);
         p = Vec3{q.x, 0.0f, q.y};
     });
+    faceOutwards(scratch);
     out.append(scratch);
 
     scratch.makeGrid(28, 1).forEachVertex([&path](VertexArrays& a, int32_t v) {
@@ -92,5 +102,6 @@ void appendRoundedWall(MeshBuilder& out, MeshBuilder& scratch, const Vec2 (&corn
         const Vec2 q = path.centre + p.y * (path.inset[i] - path.centre);
         p = Vec3{q.x, kRoundedWallHeight, q.y};
     });
+    faceOutwards(scratch);
     out.append(scratch);
 }
