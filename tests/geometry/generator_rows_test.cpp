@@ -6,6 +6,7 @@
 
 #include "generated_mesh.h"
 #include "geometry/generators/generators.h"
+#include "geometry/mesh_digest.h"
 #include "geometry/mesh_table.h"
 
 // Every row filled by the skate-park, ground, railway and street generators: the row runs the right
@@ -116,6 +117,20 @@ TEST_P(GeneratorRow, IsFinishedWithNormalsTangentsAndBoxProjection) {
         EXPECT_TRUE(uvOk) << "vertex " << v << " uv " << got.x << "," << got.y << " expected " << uv.x << ","
                           << uv.y;
         if (!ok || !uvOk || std::fabs(length(n) - expectedLength) > 1e-4f) ++failures;
+    }
+}
+
+TEST(GeneratorRows, SameBytesInAFreshBuilderAndInOneFullOfEarlierMeshes) {
+    // Builders are never cleared between recipes: a generator that read an attribute it had not
+    // written would make the uploaded bytes depend on what was built before.
+    MeshBuilder reused(kRecipeCapacity);
+    digestMesh(27, reused);  // the largest mesh leaves the most behind
+    for (const RowCase& row : kRows) {
+        MeshBuilder fresh(kRecipeCapacity);
+        const MeshDigest clean = digestMesh(row.index, fresh);
+        const MeshDigest dirty = digestMesh(row.index, reused);
+        EXPECT_EQ(clean.vertexHash, dirty.vertexHash) << row.index;
+        EXPECT_EQ(clean.indexHash, dirty.indexHash) << row.index;
     }
 }
 
