@@ -6,12 +6,17 @@
 #include "demo/shader_table.h"
 #include "demo/texture_set.h"
 #include "platform/clock.h"
+#include "post/anaglyph.h"
+#include "post/depth_of_field.h"
+#include "post/post_chain.h"
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
+#include "scenes/scene_set.h"
 #include "timeline/camera.h"
 #include "timeline/timeline.h"
 
 struct RenderDevice;
+struct SceneRenderer;
 struct WindowConfig;
 struct Shot;
 
@@ -36,7 +41,7 @@ public:
 
     WindowConfig* config = nullptr;
     RenderDevice* device = nullptr;
-    // sceneRenderer: the draw list of all scene objects arrives with the scene graph.
+    SceneRenderer* sceneRenderer = nullptr;
     MeshTableLoader meshLoader;
     ShaderTable shaderTable;
     TextureSetLoader textureSetLoader;
@@ -44,17 +49,22 @@ public:
     int internalHeight = 0;
     Timeline timeline;
     OffscreenTarget sceneTarget;
-    // cocPass, dofCompositePass, cocDilatePass, dofBlurPasses[2], postChain and volumetricPass
-    // arrive with the depth-of-field, post-processing and scattering passes.
+    CocPass cocPass;
+    DofCompositePass dofCompositePass;
+    CocDilatePass cocDilatePass;
+    DofBlurPass dofBlurPasses[2];  // near, far
+    PostChain postChain;
+    // volumetricPass arrives with the scattering pass.
     int leftEyeTexture = -1;
     int rightEyeTexture = -1;
     int leftEyeFramebuffer = -1;
     int rightEyeFramebuffer = -1;
-    // anaglyphPass: the combination below draws with its program until the pass object exists.
+    AnaglyphPass anaglyphPass;  // set up in anaglyph mode only
     GeometryRef overlayQuad;
     int overlayTextures[3] = {-1, -1, -1};
     int overlayProgram = -1;
     RenderState overlayState;
+    SceneSet scenes;  // built by load, kept until the process ends
 
 private:
     // The steps of the frame that belong to other parts of the system. Each is the single place
@@ -73,7 +83,4 @@ private:
     void setUpVolumetricPass(int marchingSteps);
     void buildSceneContents();
     void buildSceneGraph();
-
-    RenderState copyState_;
-    RenderState anaglyphState_;
 };

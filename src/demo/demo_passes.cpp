@@ -1,64 +1,57 @@
 // The Demo's calls into the scenes, the post-processing, the scattering pass and the overlays.
 // Where a part does not exist yet its call is a stand-in that keeps the frame's shape: the scene
-// target is cleared as a scene would clear it, and the view is resolved with the plain copy
-// program, which is the post-processing chain's own last draw.
+// target is cleared as a scene would clear it.
 #include "demo/demo.h"
-#include "demo/screen_uniforms.h"
+#include "geometry/mesh_table.h"
+#include "platform/window_config.h"
+#include "post/overlays.h"
 #include "render/render_device.h"
 
 // ---- frame
 
-void Demo::updateScene(const Shot& shot, Clock clock) {
-    (void)shot;
-    (void)clock;
-    // Scene::update(clock) on shot.scene once the scenes exist.
-}
-
-void Demo::drawScene(const Shot& shot, Clock clock, const Camera& camera, const RenderTarget& target) {
-    (void)shot;
-    (void)clock;
-    (void)camera;
-    // Scene::draw(clock, camera, target) once the scenes exist; every scene starts by clearing.
-    device->clear(target.framebuffer, 0.0f, 0.0f);
-}
-
 void Demo::postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock) {
-    (void)camera;
-    (void)clock;
-    // Stand-in for the chain (depth of field, bloom, grading, anti-aliasing): its final copy only.
-    copyState_.program = shaderTable.program(kCopyProgram);
-    copyState_.uniforms.clear();
-    addScreenUniforms(copyState_.uniforms, destination.width, destination.height);
-    copyState_.uniforms.add(makeUniformTexture("texture0", sceneTarget.textures[0]));
-    device->draw(destination, rasterNoDepth, overlayQuad, copyState_);
+    const float t = static_cast<float>(clock.elapsed);
+    const int32_t composite = applyDepthOfField(cocPass, cocDilatePass, dofBlurPasses, dofCompositePass,
+                                                sceneTarget.textures[0], sceneTarget.textures[1], camera,
+                                                config->renderHeight);
+    postChain.run(clock.elapsed, destination, composite, gradingInputsAt(t));
 }
 
 void Demo::combineAnaglyph(const RenderTarget& destination, int leftTexture, int rightTexture) {
-    anaglyphState_.program = shaderTable.program(6);
-    anaglyphState_.uniforms.clear();
-    addScreenUniforms(anaglyphState_.uniforms, destination.width, destination.height);
-    anaglyphState_.uniforms.add(makeUniformTexture("texture0", leftTexture));
-    anaglyphState_.uniforms.add(makeUniformTexture("texture1", rightTexture));
-    device->draw(destination, rasterNoDepth, overlayQuad, anaglyphState_);
+    anaglyphPass.draw(destination, leftTexture, rightTexture);
 }
 
 void Demo::drawOverlays(const RenderTarget& destination, Clock clock) {
-    (void)destination;
-    (void)clock;
-    // The title and credit cards (overlayTextures with overlayProgram) arrive with the overlays.
+    drawOverlay(*device, destination, overlayQuad, overlayProgram, overlayTextures, overlayState,
+                overlayParametersAt(static_cast<float>(clock.elapsed)));
 }
 
 // ---- loading
 
-void Demo::createScenes(Scene* scenes[kSceneCount]) {
-    // street, lamp row, bridge, railway, skate park: null until the scenes exist; the timeline
-    // accepts null scenes and still knows which scene each shot belongs to.
-    for (int i = 0; i < kSceneCount; ++i) scenes[i] = nullptr;
+namespace {
+
+// Passes read the full-screen quad of mesh row 0, built by the mesh steps before these run.
+GeometryRef fullScreenQuadRef() {
+    const MeshRecord& quad = meshRecord(0);
+    return GeometryRef{quad.mesh, quad.indexCount};
 }
 
-void Demo::setUpPostProcessing() {}
-void Demo::setUpAnaglyphPass() {}
-void Demo::setUpDepthOfField() {}
+}  // namespace
+
+void Demo::setUpPostProcessing() {
+    postChain.init(*device, internalWidth, internalHeight, shaderTable, textureSetLoader.texture(0, 0),
+                   fullScreenQuadRef());
+}
+
+void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable, fullScreenQuadRef()); }
+
+void Demo::setUpDepthOfField() {
+    const GeometryRef quad = fullScreenQuadRef();
+    const int halfWidth = internalWidth / 2;
+    const int halfHeight = internalHeight / 2;
+    cocPass.init(*device, internalWidth, internalHeight, shaderTable, quad);
+    cocDilatePass.init(*device, internalWidth, internalHeight, shaderTable, quad);
+    for (DofBlurPass& blur : dofBlurPasses) blur.init(*device, halfWidth, halfHeight, shaderTable, quad);
+    dofCompositePass.init(*device, internalWidth, internalHeight, shaderTable, quad);
+}
 void Demo::setUpVolumetricPass(int marchingSteps) { (void)marchingSteps; }
-void Demo::buildSceneContents() {}
-void Demo::buildSceneGraph() {}

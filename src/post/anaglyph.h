@@ -1,0 +1,22 @@
+#pragma once
+
+// Red/cyan stereo: the left and right views combined with least-squares anaglyph matrices, the
+// left view feeding red, the right view green and blue. Draws straight into its destination.
+
+#include <cstdint>
+
+#include "render/render_state.h"
+
+struct RenderDevice;
+class ShaderTable;
+
+constexpr int32_t kAnaglyphProgram = 6;
+
+struct AnaglyphPass {
+    RenderDevice* device = nullptr;
+    GeometryRef quad;
+    RenderState state;
+
+    void init(RenderDevice& renderDevice, const ShaderTable& shaders, const GeometryRef& fullScreenQuad);
+    void draw(const RenderTarget& destination, int32_t leftTexture, int32_t rightTexture);
+};

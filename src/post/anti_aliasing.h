@@ -1,0 +1,20 @@
+#pragma once
+
+// Edge anti-aliasing of the graded image with a time-varying ±10/255 dither (film grain), into an
+// RGBA8 target of the internal size.
+
+#include <cstdint>
+
+#include "post/fullscreen_pass.h"
+
+constexpr int32_t kAntiAliasingProgram = 3;
+
+struct AntiAliasingPass {
+    FullscreenPass pass;
+    int32_t randomTexture = -1;  // 256 x 256 noise, read texel by texel
+
+    void init(RenderDevice& device, int32_t width, int32_t height, int32_t program, int32_t noiseTexture,
+              const GeometryRef& quad);
+    // timeMs: demo time; the dither pattern changes with it. Returns the anti-aliased texture.
+    int32_t run(int32_t timeMs, int32_t gradedTexture);
+};

@@ -1,0 +1,46 @@
+#include "post/bloom.h"
+
+#include "post/fullscreen_pass.h"
+#include "render/formats.h"
+#include "render/render_device.h"
+
+BlendState additiveByAlphaBlend() {
+    BlendState blend;
+    blend.srcRgb = glenum::kSrcAlpha;
+    blend.srcAlpha = glenum::kSrcAlpha;
+    blend.dstRgb = glenum::kOne;
+    blend.dstAlpha = glenum::kOne;
+    return blend;
+}
+
+void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t downProgram,
+                        int32_t upProgram, const GeometryRef& fullScreenQuad) {
+    device = &renderDevice;
+    quad = fullScreenQuad;
+    const int formats[1] = {kTextureR11G11B10F};
+    for (int32_t k = 0; k < kBloomLevelCount; ++k) levels[k].init(renderDevice, width >> k, height >> k, 1, nullptr, formats);
+    downState.program = downProgram;
+    upState.program = upProgram;
+}
+
+int32_t BloomPyramid::run(int32_t sourceTexture, const Vec3& tint) {
+    int32_t source = sourceTexture;
+    for (int32_t i = 0; i + 1 < kBloomLevelCount; ++i) {
+        const OffscreenTarget& level = levels[i + 1];
+        UniformList& list = beginFullscreenDraw(downState, level.width, level.height);
+        list.add(makeUniformTexture("texture0", source));
+        list.add(makeUniform3f("color", tint.x, tint.y, tint.z));
+        drawFullscreen(*device, level.renderTarget(), quad, downState);
+        source = level.textures[0];
+    }
+    const BlendState additive = additiveByAlphaBlend();
+    for (int32_t n = kBloomLevelCount - 2; n >= 0; --n) {
+        const OffscreenTarget& level = levels[n];
+        upState.blend = n > 0 ? additive : BlendState{};
+        UniformList& list = beginFullscreenDraw(upState, level.width, level.height);
+        list.add(makeUniformTexture("texture0", levels[n + 1].textures[0]));
+        list.add(makeUniform3f("color", tint.x, tint.y, tint.z));
+        drawFullscreen(*device, level.renderTarget(), quad, upState);
+    }
+    return levels[0].textures[0];
+}

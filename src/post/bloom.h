@@ -1,0 +1,33 @@
+#pragma once
+
+// The bloom pyramid: nine four-tap downsamples from the source into levels 1..9, then nine
+// four-tap upsamples from level 9 back to level 0, each added onto the level's own downsampled
+// image (level 0 is replaced, so it holds only the blurred light, never the sharp source).
+
+#include <cstdint>
+
+#include "math/vec.h"
+#include "render/offscreen_target.h"
+#include "render/render_state.h"
+
+struct RenderDevice;
+
+constexpr int32_t kBloomDownsampleProgram = 1;
+constexpr int32_t kBloomUpsampleProgram = 2;
+constexpr int32_t kBloomLevelCount = 10;
+
+// Adds the drawn colour weighted by its alpha (1) onto the destination.
+BlendState additiveByAlphaBlend();
+
+struct BloomPyramid {
+    OffscreenTarget levels[kBloomLevelCount];  // level k: (width >> k) x (height >> k), HDR
+    RenderDevice* device = nullptr;
+    GeometryRef quad;
+    RenderState downState;
+    RenderState upState;
+
+    void init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t downProgram, int32_t upProgram,
+              const GeometryRef& fullScreenQuad);
+    // Returns level 0's texture.
+    int32_t run(int32_t sourceTexture, const Vec3& tint);
+};

@@ -1,0 +1,98 @@
+#include "post/depth_of_field.h"
+
+#include <cmath>
+
+#include "demo/shader_table.h"
+#include "render/formats.h"
+#include "render/render_device.h"
+#include "timeline/camera.h"
+
+void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+                   const GeometryRef& quad) {
+    const int formats[2] = {kTextureR8, kTextureR8};
+    pass.init(device, width, height, 2, formats, shaders.program(kCocProgram), quad);
+}
+
+void CocPass::run(int32_t depthTexture, float focusDistance) {
+    UniformList& list = pass.begin();
+    list.add(makeUniformTexture("depthMap", depthTexture));
+    // With window depth z = 1 - near / d and near = 0.1, z * 10f + (1 - 10f) = 1 - f / d.
+    list.add(makeUniform2f("cocMAD", 10.0f * focusDistance, 1.0f - 10.0f * focusDistance));
+    pass.draw();
+}
+
+void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+                         const GeometryRef& quad) {
+    const int formats[1] = {kTextureR8};
+    intermediate.init(device, width, height, 1, formats, shaders.program(kCocDilateProgram), quad);
+    finalTarget.init(device, width, height, 1, nullptr, formats);
+}
+
+int32_t CocDilatePass::run(int32_t cocTexture, int32_t size) {
+    UniformList& across = intermediate.begin();
+    across.add(makeUniformTexture("texture0", cocTexture));
+    across.add(makeUniformInt("size", size));
+    across.add(makeUniform2f("direction", 1.0f, 0.0f));
+    intermediate.draw();
+
+    UniformList& down = beginFullscreenDraw(intermediate.state, finalTarget.width, finalTarget.height);
+    down.add(makeUniformTexture("texture0", intermediate.texture(0)));
+    down.add(makeUniformInt("size", size));
+    down.add(makeUniform2f("direction", 0.0f, 1.0f));
+    drawFullscreen(*intermediate.device, finalTarget.renderTarget(), intermediate.quad, intermediate.state);
+    return finalTarget.textures[0];
+}
+
+void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+                       const GeometryRef& quad) {
+    const int stage1Formats[3] = {kTextureRgba16F, kTextureRgba16F, kTextureR16F};
+    const int stage2Formats[2] = {kTextureRgba16F, kTextureR16F};
+    stage1.init(device, width, height, 3, stage1Formats, shaders.program(kDofBlur1Program), quad);
+    stage2.init(device, width, height, 2, stage2Formats, shaders.program(kDofBlur2Program), quad);
+}
+
+void DofBlurPass::run(int32_t colorTexture, int32_t cocTexture, float maxCocSize) {
+    UniformList& first = stage1.begin();
+    first.add(makeUniform1f("maxCocSize", maxCocSize));
+    first.add(makeUniformTexture("texture0", colorTexture));
+    first.add(makeUniformTexture("texture1", cocTexture));
+    stage1.draw();
+
+    UniformList& second = stage2.begin();
+    second.add(makeUniform1f("maxCocSize", maxCocSize));
+    second.add(makeUniformTexture("texture0", stage1.texture(0)));
+    second.add(makeUniformTexture("texture1", stage1.texture(1)));
+    second.add(makeUniformTexture("texture2", stage1.texture(2)));
+    stage2.draw();
+}
+
+void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+                            const GeometryRef& quad) {
+    const int formats[1] = {kTextureR11G11B10F};
+    pass.init(device, width, height, 1, formats, shaders.program(kDofCompositeProgram), quad);
+}
+
+int32_t DofCompositePass::run(int32_t nearColor, int32_t nearCoc, int32_t sceneColor, int32_t farColor,
+                              int32_t farCoc) {
+    UniformList& list = pass.begin();
+    list.add(makeUniformTexture("texture0", nearColor));
+    list.add(makeUniformTexture("texture1", nearCoc));
+    list.add(makeUniformTexture("texture2", sceneColor));
+    list.add(makeUniformTexture("texture3", farColor));
+    list.add(makeUniformTexture("texture4", farCoc));
+    pass.draw();
+    return pass.texture(0);
+}
+
+int32_t cocDilationSize(int32_t renderHeight, float dofScale) {
+    return static_cast<int32_t>(std::floor(static_cast<float>(renderHeight) * dofScale));
+}
+
+int32_t applyDepthOfField(CocPass& coc, CocDilatePass& dilate, DofBlurPass* blurs, DofCompositePass& composite,
+                          int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight) {
+    coc.run(sceneDepth, camera.focusDistance);
+    const int32_t nearCoc = dilate.run(coc.foreground(), cocDilationSize(renderHeight, camera.dofScale));
+    blurs[0].run(sceneColor, nearCoc, camera.dofScale);
+    blurs[1].run(sceneColor, coc.background(), camera.dofScale);
+    return composite.run(blurs[0].color(), blurs[0].coc(), sceneColor, blurs[1].color(), blurs[1].coc());
+}

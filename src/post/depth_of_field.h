@@ -1,0 +1,74 @@
+#pragma once
+
+// Depth of field of one view: circle of confusion from the scene depth, split into a foreground
+// and a background layer; the foreground layer dilated outward; each layer blurred at half size
+// with a separable complex lens kernel; both layers composited over the sharp image.
+
+#include <cstdint>
+
+#include "post/fullscreen_pass.h"
+
+struct Camera;
+class ShaderTable;
+
+// Program slots of the depth-of-field passes.
+constexpr int32_t kCocProgram = 7;
+constexpr int32_t kCocDilateProgram = 8;
+constexpr int32_t kDofBlur1Program = 9;
+constexpr int32_t kDofBlur2Program = 10;
+constexpr int32_t kDofCompositeProgram = 11;
+
+// Foreground CoC in attachment 0, background CoC in attachment 1, both R8 at full size.
+struct CocPass {
+    FullscreenPass pass;
+
+    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+              const GeometryRef& quad);
+    // focusDistance 0 puts everything behind the focus plane at full blur.
+    void run(int32_t depthTexture, float focusDistance);
+    int32_t foreground() const { return pass.texture(0); }
+    int32_t background() const { return pass.texture(1); }
+};
+
+// Grows the foreground CoC by `size` pixels, horizontally into the intermediate target, then
+// vertically into the final one. A neighbour only spreads as far as its own blur reaches.
+struct CocDilatePass {
+    FullscreenPass intermediate;
+    OffscreenTarget finalTarget;
+
+    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+              const GeometryRef& quad);
+    // Returns the dilated texture. size 0 copies.
+    int32_t run(int32_t cocTexture, int32_t size);
+};
+
+// One layer's blur at half size: stage 1 along x writes the real and imaginary responses and the
+// blurred CoC; stage 2 along y combines them into colour premultiplied by CoC, and the CoC.
+struct DofBlurPass {
+    FullscreenPass stage1;
+    FullscreenPass stage2;
+
+    // width x height: the half size. Both stages read their inputs at whatever size they have.
+    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+              const GeometryRef& quad);
+    void run(int32_t colorTexture, int32_t cocTexture, float maxCocSize);
+    int32_t color() const { return stage2.texture(0); }
+    int32_t coc() const { return stage2.texture(1); }
+};
+
+// The blurred background, then the blurred foreground on top, over the sharp scene (HDR, full size).
+struct DofCompositePass {
+    FullscreenPass pass;
+
+    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+              const GeometryRef& quad);
+    int32_t run(int32_t nearColor, int32_t nearCoc, int32_t sceneColor, int32_t farColor, int32_t farCoc);
+};
+
+// Dilation radius in pixels of the output picture: floor(renderHeight x dofScale).
+int32_t cocDilationSize(int32_t renderHeight, float dofScale);
+
+// The whole depth of field of a view in order (CoC, dilation, near blur, far blur, composite);
+// blurs[0] is the near layer, blurs[1] the far one. Returns the composite texture.
+int32_t applyDepthOfField(CocPass& coc, CocDilatePass& dilate, DofBlurPass* blurs, DofCompositePass& composite,
+                          int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight);

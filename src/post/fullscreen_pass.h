@@ -1,0 +1,36 @@
+#pragma once
+
+// The shape every image-space pass shares: one draw of the full-screen quad, without depth, after
+// the five standard uniforms of the destination's size. Draws never clear: the quad covers the
+// destination.
+
+#include <cstdint>
+
+#include "render/offscreen_target.h"
+#include "render/render_state.h"
+
+struct RenderDevice;
+
+// Empties the state's uniform list and adds the standard uniforms of a width x height
+// destination; the pass's own uniforms follow. Returns the list for them.
+UniformList& beginFullscreenDraw(RenderState& state, int32_t width, int32_t height);
+
+// The quad into `destination` with rasterNoDepth.
+void drawFullscreen(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad,
+                    const RenderState& state);
+
+// One target and one program: the common case.
+struct FullscreenPass {
+    RenderDevice* device = nullptr;
+    OffscreenTarget target;
+    GeometryRef quad;
+    RenderState state;
+
+    // Creates `count` attachments of `formats` at width x height and takes `program`.
+    void init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t count, const int* formats,
+              int32_t program, const GeometryRef& fullScreenQuad);
+    // beginFullscreenDraw for this pass's target.
+    UniformList& begin() { return beginFullscreenDraw(state, target.width, target.height); }
+    void draw() { drawFullscreen(*device, target.renderTarget(), quad, state); }
+    int32_t texture(int32_t attachment) const { return target.textures[attachment]; }
+};

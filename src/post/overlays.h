@@ -1,0 +1,38 @@
+#pragma once
+
+// Title and credit cards: one of three full-screen masks, coloured, shadowed and faded by the
+// overlay curves, alpha-blended over the finished picture.
+
+#include <cstdint>
+
+#include "math/vec.h"
+#include "render/render_state.h"
+
+struct RenderDevice;
+
+constexpr int32_t kOverlayImageCount = 3;
+
+struct OverlayParameters {
+    float opacity = 0.0f;
+    Vec4 fgColor;
+    Vec4 bgColor;
+    Vec3 shadowColor;
+    Vec2 shadowOffset;
+    int32_t image = -1;  // -1: none
+};
+
+// Image index of an image-curve value: its floor when that is 0, 1 or 2, else -1.
+int32_t overlayImageIndex(float curveValue);
+
+// The overlay curves at demo time tMs.
+OverlayParameters overlayParametersAt(float tMs);
+
+// False when nothing is to be drawn: opacity not above 0, or no image.
+bool overlayVisible(const OverlayParameters& parameters);
+
+// Straight alpha over the destination, for colour and alpha alike.
+BlendState overlayBlend();
+
+// Draws the card of `parameters` with `program` into `destination`; nothing when not visible.
+void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
+                 const int32_t* textures, RenderState& state, const OverlayParameters& parameters);

@@ -1,0 +1,72 @@
+#include "post/post_chain.h"
+
+#include "demo/shader_table.h"
+#include "post/fullscreen_pass.h"
+#include "render/formats.h"
+#include "render/render_device.h"
+#include "timeline/curves.h"
+
+namespace {
+
+constexpr float kVignetting = 1.2f;
+constexpr float kSaturation = 1.0f;
+
+void addVec3(UniformList& list, const char* name, const Vec3& v) { list.add(makeUniform3f(name, v.x, v.y, v.z)); }
+
+}  // namespace
+
+GradingInputs gradingInputsAt(float tMs) {
+    GradingInputs inputs;
+    inputs.exposure = exposureCurve.evaluate1(tMs);
+    inputs.bloomColor = bloomColorCurve.evaluateScaledColor(tMs);
+    const float fade = fadeCurve.evaluate1(tMs);
+    inputs.gain = Vec3{1.02f * fade, 1.02f * fade, 1.0f * fade};
+    inputs.lift = Vec3{0.05f, 0.0f, 0.1f};
+    inputs.gamma = Vec3{0.55f, 0.75f, 0.9f};
+    inputs.bloomTint = Vec3{0.9f, 0.9f, 0.9f};
+    return inputs;
+}
+
+void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const ShaderTable& shaders,
+                     int32_t randomTexture, const GeometryRef& fullScreenQuad) {
+    device = &renderDevice;
+    quad = fullScreenQuad;
+    bloom.init(renderDevice, width, height, shaders.program(kBloomDownsampleProgram), shaders.program(kBloomUpsampleProgram),
+               fullScreenQuad);
+    antiAliasing.init(renderDevice, width, height, shaders.program(kAntiAliasingProgram), randomTexture, fullScreenQuad);
+    copyState.program = shaders.program(kCopyProgram);
+    gradedState.program = shaders.program(kGradingProgram);
+    const int formats[1] = {kTextureRgba8};
+    gradedTarget.init(renderDevice, width, height, 1, nullptr, formats);
+}
+
+int32_t PostChain::grade(int32_t sceneTexture, int32_t bloomTexture, const GradingInputs& inputs) {
+    UniformList& list = beginFullscreenDraw(gradedState, gradedTarget.width, gradedTarget.height);
+    list.add(makeUniformTexture("texture0", sceneTexture));
+    // A -1 handle unbinds the unit, so the bloom term samples as black.
+    list.add(makeUniformTexture("texture1", bloomTexture));
+    list.add(makeUniform1f("exposure", inputs.exposure));
+    list.add(makeUniform1f("vignetting", kVignetting));
+    list.add(makeUniform1f("saturation", kSaturation));
+    addVec3(list, "bloomColor", inputs.bloomColor);
+    addVec3(list, "lift", inputs.lift);
+    addVec3(list, "gamma", inputs.gamma);
+    addVec3(list, "gain", inputs.gain);
+    drawFullscreen(*device, gradedTarget.renderTarget(), quad, gradedState);
+    return gradedTarget.textures[0];
+}
+
+void PostChain::copy(const RenderTarget& destination, int32_t texture) {
+    UniformList& list = beginFullscreenDraw(copyState, destination.width, destination.height);
+    list.add(makeUniformTexture("texture0", texture));
+    drawFullscreen(*device, destination, quad, copyState);
+}
+
+void PostChain::run(int32_t timeMs, const RenderTarget& destination, int32_t sceneTexture,
+                    const GradingInputs& inputs) {
+    const Vec3& c = inputs.bloomColor;
+    const bool noBloom = c.x == 0.0f && c.y == 0.0f && c.z == 0.0f;
+    const int32_t bloomTexture = noBloom ? -1 : bloom.run(sceneTexture, inputs.bloomTint);
+    const int32_t graded = grade(sceneTexture, bloomTexture, inputs);
+    copy(destination, antiAliasing.run(timeMs, graded));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// From the HDR image of a view to its destination: bloom, tone mapping and grading (luma kept in
+// alpha for the anti-aliasing), anti-aliasing with dither, and a copy that also resamples to the
+// destination's size.
+
+#include <cstdint>
+
+#include "math/vec.h"
+#include "post/anti_aliasing.h"
+#include "post/bloom.h"
+
+class ShaderTable;
+
+constexpr int32_t kGradingProgram = 5;
+
+// What the grading pass is given each view.
+struct GradingInputs {
+    float exposure = 1.0f;
+    Vec3 bloomColor;            // colour x intensity; exactly zero skips the pyramid
+    Vec3 lift;
+    Vec3 gamma{1.0f, 1.0f, 1.0f};
+    Vec3 gain{1.0f, 1.0f, 1.0f};
+    Vec3 bloomTint{1.0f, 1.0f, 1.0f};
+};
+
+// The grading of demo time tMs, from the exposure, bloom colour and fade curves.
+GradingInputs gradingInputsAt(float tMs);
+
+struct PostChain {
+    BloomPyramid bloom;
+    AntiAliasingPass antiAliasing;
+    RenderState gradedState;
+    OffscreenTarget gradedTarget;  // RGBA8, luma in alpha
+    GeometryRef quad;
+    RenderState copyState;
+    RenderDevice* device = nullptr;
+
+    // Takes program slots 1 to 5 from `shaders`.
+    void init(RenderDevice& renderDevice, int32_t width, int32_t height, const ShaderTable& shaders,
+              int32_t randomTexture, const GeometryRef& fullScreenQuad);
+    // bloomTexture -1: no bloom term. Returns the graded texture.
+    int32_t grade(int32_t sceneTexture, int32_t bloomTexture, const GradingInputs& inputs);
+    // The final copy of the view into `destination`, at the destination's size.
+    void copy(const RenderTarget& destination, int32_t texture);
+    // The whole chain for one view.
+    void run(int32_t timeMs, const RenderTarget& destination, int32_t sceneTexture, const GradingInputs& inputs);
+};

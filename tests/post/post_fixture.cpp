@@ -1,0 +1,97 @@
+#include "post_fixture.h"
+
+#include "geometry/mesh_table.h"
+#include "render/gl_call_log.h"
+#include "render/readback.h"
+#include "render/shader_check.h"
+#include "timeline/curves.h"
+
+namespace {
+
+struct PostWorld {
+    RenderDevice device;
+    ShaderTable* shaders = nullptr;
+    int32_t noise = -1;
+};
+
+PostWorld* world = nullptr;
+
+}  // namespace
+
+void PostTest::SetUpTestSuite() {
+    GlTest::SetUpTestSuite();
+    if (world || !ensureGlContext()) return;
+    world = new PostWorld;
+    ASSERT_TRUE(world->device.init());
+    initRasterStatePresets();
+    constructParamCurves();
+    initCurves();
+    world->shaders = new ShaderTable(world->device);
+    for (int32_t i = 0; world->shaders->step(i); ++i) {
+    }
+    ASSERT_TRUE(buildMesh(world->device, 0));
+    std::vector<uint8_t> noise(256 * 256 * 4);
+    uint32_t state = 0x9e3779b9u;
+    for (uint8_t& b : noise) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    world->noise = byteTexture(256, 256, noise);
+}
+
+void PostTest::SetUp() { ASSERT_NE(world, nullptr); }
+
+RenderDevice& PostTest::device() { return world->device; }
+const ShaderTable& PostTest::shaders() { return *world->shaders; }
+GeometryRef PostTest::quad() {
+    const MeshRecord& record = meshRecord(0);
+    return GeometryRef{record.mesh, record.indexCount};
+}
+int32_t PostTest::noiseTexture() { return world->noise; }
+
+int32_t PostTest::floatTexture(int width, int height, const std::vector<float>& rgba, int format) {
+    int32_t texture = device().createTexture();
+    device().setTextureImage(texture, width, height, format, rgba.data(), &kDefaultSampler);
+    return texture;
+}
+
+int32_t PostTest::depthTexture(int width, int height, const std::vector<float>& depth) {
+    return floatTexture(width, height, depth, kTextureR32F);
+}
+
+int32_t PostTest::byteTexture(int width, int height, const std::vector<uint8_t>& rgba, int format) {
+    int32_t texture = device().createTexture();
+    device().setTextureImage(texture, width, height, format, rgba.data(), &kDefaultSampler);
+    return texture;
+}
+
+OffscreenTarget PostTest::floatTarget(int width, int height) {
+    OffscreenTarget target;
+    const int formats[1] = {kTextureRgba32F};
+    target.init(device(), width, height, 1, nullptr, formats);
+    return target;
+}
+
+std::vector<float> PostTest::readFloats(int framebuffer, int width, int height, int attachment) {
+    std::vector<float> pixels(static_cast<size_t>(width) * height * 4);
+    device().bindFramebuffer(framebuffer);
+    finishGpuWork();
+    setReadAttachment(attachment);
+    readFramebufferRgba32f(0, 0, width, height, pixels.data());
+    setReadAttachment(0);
+    return pixels;
+}
+
+std::vector<uint8_t> PostTest::readBytes(int framebuffer, int width, int height, int attachment) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    device().bindFramebuffer(framebuffer);
+    finishGpuWork();
+    setReadAttachment(attachment);
+    readFramebufferRgba8(0, 0, width, height, pixels.data());
+    setReadAttachment(0);
+    return pixels;
+}
+
+long long PostTest::drawCalls() {
+    return glCallCount("glDrawArraysInstanced") + glCallCount("glDrawElementsInstanced");
+}
