@@ -104,12 +104,13 @@ bool runBake(const BakeOptions& options, std::string& error) {
   bool musicOk = true;
   std::string musicError;
   double musicSeconds = 0.0;
+  SynthTiming synth;
   std::thread music;
   if (options.music) {
     music = std::thread([&] {
       auto t0 = std::chrono::steady_clock::now();
       std::vector<uint8_t> mp3;
-      musicOk = bakeSoundtrackMp3(mp3, musicError) &&
+      musicOk = bakeSoundtrackMp3(mp3, musicError, &synth) &&
                 writeFileAtomic(options.outDir + "/velorin4.mp3", mp3, musicError);
       musicSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     });
@@ -124,8 +125,12 @@ bool runBake(const BakeOptions& options, std::string& error) {
   }
   if (!ok) return false;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("velorin-bake: baked into %s in %.1f s on %d threads (soundtrack %.1f s)\n", options.outDir.c_str(),
-              seconds, workerCount(), musicSeconds);
+  std::printf("velorin-bake: baked into %s in %.1f s on %d threads\n", options.outDir.c_str(), seconds, workerCount());
+  if (options.music)
+    std::printf("velorin-bake: %.0f s of soundtrack synthesized in %.2f s wall, %.2f s CPU (%.0fx real time on one "
+                "core); with MP3 encoding %.1f s\n",
+                static_cast<double>(kSoundtrackSeconds), synth.wallSeconds, synth.cpuSeconds,
+                synth.cpuSeconds > 0.0 ? static_cast<double>(kSoundtrackSeconds) / synth.cpuSeconds : 0.0, musicSeconds);
   return true;
 }
 

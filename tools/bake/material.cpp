@@ -53,7 +53,7 @@ void occlusion(const Plane& heightTexels, float strength, int size, Plane& ao) {
   parallelFor(size, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y)
       for (int x = 0; x < size; ++x) {
-        float occ = ao.at(x, y) * strength;
+        float occ = ao.at(x, y) * strength * 6.0f;
         ao.at(x, y) = 1.0f / (1.0f + occ * occ + occ);
       }
   });

@@ -4,51 +4,72 @@
 #include "material_math.h"
 
 namespace bake {
+namespace {
 
-// Road asphalt: dark binder holding dense light aggregate, with wear that lays the stones bare,
-// a few oil stains and a net of fine cracks.
+// One layer of angular aggregate: every Voronoi cell holds a stone that fills it up to a margin
+// of binder, so neighbouring stones pack like crushed rock. Returns the stone's top height where
+// the sample lies on a stone, 0 elsewhere, with its tone in `tone`.
+float aggregate(float u, float v, int cells, float share, uint32_t seed, float& tone) {
+  CellSample c = tileCells(u, v, cells, 0.95f, seed);
+  if (unitFloat(hashU32(c.id)) >= share) return 0.0f;
+  float edge = c.f2 - c.f1;  // grows from 0 on the cell border towards the stone's middle
+  float margin = 0.08f + 0.25f * unitFloat(hashU32(c.id + 1u));
+  if (edge <= margin) return 0.0f;
+  float bevel = smooth(margin, margin + 0.25f, edge);
+  tone = unitFloat(hashU32(c.id + 2u));
+  return (0.55f + 0.25f * unitFloat(hashU32(c.id + 3u))) * (0.6f + 0.4f * bevel);
+}
+
+}  // namespace
+
+// Road asphalt: dark binder holding packed angular aggregate of two sizes, wear that lays the
+// stones bare, oil stains and a net of fine cracks.
 void asphaltPixel(float u, float v, float texel, float out[5]) {
   (void)texel;
   float wear = 0.5f + 0.5f * tileFbm(u, v, 3, 4, 0.55f, 11u);
 
-  // Coarse aggregate: one stone per cell where the hash allows, domed.
-  CellSample c = tileCells(u, v, 150, 0.85f, 12u);
-  float radius = 0.30f + 0.22f * unitFloat(c.id);
-  bool present = unitFloat(hashU32(c.id)) < 0.55f + 0.25f * wear;
-  float stone = present ? sat(1.0f - (c.f1 / radius) * (c.f1 / radius)) : 0.0f;
-  float stoneTone = unitFloat(hashU32(c.id + 7u));
+  float fineTone = 0.0f, coarseTone = 0.0f;
+  float fine = aggregate(u, v, 190, 0.8f, 12u, fineTone);
+  float coarse = aggregate(u, v, 70, 0.45f, 13u, coarseTone);
+  float grain = 0.5f + 0.5f * tileNoise(u, v, 700, 14u);
+  float binder = 0.50f + 0.06f * tileFbm(u, v, 48, 3, 0.5f, 15u) + 0.05f * grain - 0.12f * wear;
 
-  // Fine grit between the stones.
-  CellSample g = tileCells(u, v, 420, 0.9f, 13u);
-  float grit = sat(1.0f - g.f1 / 0.45f) * (unitFloat(g.id) < 0.5f ? 1.0f : 0.0f);
+  float height = binder;
+  float tone = 0.0f, cover = 0.0f;
+  float fineTop = fine > 0.0f ? fine * 0.8f + 0.02f * grain : 0.0f;
+  float coarseTop = coarse > 0.0f ? coarse + 0.05f + 0.02f * grain : 0.0f;
+  if (fineTop > height) {
+    cover = smooth(height, height + 0.05f, fineTop);
+    height = fineTop;
+    tone = fineTone;
+  }
+  if (coarseTop > height) {
+    cover = smooth(height, height + 0.05f, coarseTop);
+    height = coarseTop;
+    tone = coarseTone;
+  }
 
-  float binder = 0.36f + 0.04f * tileFbm(u, v, 64, 3, 0.5f, 14u) - 0.10f * wear;
-  float stoneTop = 0.30f + 0.30f * std::sqrt(stone) + 0.08f * unitFloat(hashU32(c.id + 3u));
-  float height = binder + 0.05f * grit;
-  float stoneCover = stone > 0.0f ? smooth(binder, binder + 0.04f, stoneTop) : 0.0f;
-  if (stoneTop > height) height = stoneTop;
+  // Cracks follow ridges of warped noise, only where the surface is old.
+  float wx = 0.03f * tileFbm(u, v, 8, 3, 0.5f, 16u);
+  float wy = 0.03f * tileFbm(u, v, 8, 3, 0.5f, 17u);
+  float ridge = tileRidged(u + wx, v + wy, 4, 2, 0.45f, 18u);
+  float crackZone = smooth(0.4f, 0.65f, 0.5f + 0.5f * tileFbm(u, v, 2, 3, 0.5f, 19u));
+  float crack = smooth(0.95f, 0.985f, ridge) * crackZone;
+  height *= 1.0f - 0.6f * crack;
 
-  // Cracks follow ridges of warped noise, and only where the surface is old.
-  float wx = 0.03f * tileFbm(u, v, 8, 3, 0.5f, 15u);
-  float wy = 0.03f * tileFbm(u, v, 8, 3, 0.5f, 16u);
-  float ridge = tileRidged(u + wx, v + wy, 5, 2, 0.45f, 17u);
-  float crackZone = smooth(0.45f, 0.7f, 0.5f + 0.5f * tileFbm(u, v, 2, 3, 0.5f, 18u));
-  float crack = smooth(0.955f, 0.99f, ridge) * crackZone;
-  height = height * (1.0f - 0.65f * crack);
+  float stain = smooth(0.3f, 0.65f, tileFbm(u, v, 4, 5, 0.55f, 20u)) * 0.7f;
 
-  float stain = smooth(0.25f, 0.6f, tileFbm(u, v, 4, 5, 0.55f, 19u)) * 0.6f;
+  Rgb binderColour = mixRgb({0.032f, 0.031f, 0.030f}, {0.085f, 0.082f, 0.078f}, 0.6f * wear + 0.3f * grain);
+  Rgb stoneColour = mixRgb({0.10f, 0.10f, 0.095f}, {0.36f, 0.34f, 0.31f}, tone * tone);
+  if (unitFloat(hashU32(static_cast<uint32_t>(tone * 1e6f))) < 0.25f)
+    stoneColour = mixRgb(stoneColour, {0.24f, 0.17f, 0.12f}, 0.5f);
+  // Fresh binder still coats the stones; wear polishes it off.
+  Rgb colour = mixRgb(binderColour, stoneColour, cover * (0.35f + 0.65f * wear));
+  colour = scaleRgb(colour, (0.9f + 0.2f * grain) * (1.0f - 0.5f * stain) * (1.0f - 0.75f * crack));
 
-  Rgb binderColour = mixRgb({0.030f, 0.029f, 0.028f}, {0.075f, 0.072f, 0.068f}, wear * 0.8f + 0.2f * grit);
-  Rgb stoneColour = mixRgb({0.12f, 0.115f, 0.11f}, {0.34f, 0.32f, 0.29f}, stoneTone);
-  stoneColour = mixRgb(stoneColour, {0.20f, 0.15f, 0.11f}, unitFloat(hashU32(c.id + 9u)) < 0.2f ? 0.6f : 0.0f);
-  Rgb colour = mixRgb(binderColour, stoneColour, stoneCover * (0.55f + 0.45f * wear));
-  float speck = 0.85f + 0.3f * unitFloat(hash2(static_cast<uint32_t>(u * 4096.0f), static_cast<uint32_t>(v * 4096.0f)));
-  colour = scaleRgb(colour, speck * (1.0f - 0.45f * stain) * (1.0f - 0.7f * crack));
-
-  float rough = mixf(0.92f, 0.62f + 0.12f * stoneTone, stoneCover * wear);
-  rough = mixf(rough, 0.55f, stain * 0.5f);
+  float rough = mixf(0.93f, 0.6f + 0.15f * tone, cover * wear);
+  rough = mixf(rough, 0.5f, stain * 0.6f);
   rough = mixf(rough, 1.0f, crack);
-
   storeTexel(out, height, colour, rough);
 }
 

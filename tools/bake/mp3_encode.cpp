@@ -4,9 +4,9 @@
 
 namespace bake {
 
-bool bakeSoundtrackMp3(std::vector<uint8_t>& mp3, std::string& error) {
+bool bakeSoundtrackMp3(std::vector<uint8_t>& mp3, std::string& error, SynthTiming* timing) {
   std::vector<float> stereo;
-  renderSoundtrack(stereo);
+  renderSoundtrack(stereo, timing);
   return encodeMp3(stereo, mp3, error);
 }
 

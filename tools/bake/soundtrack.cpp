@@ -1,6 +1,8 @@
 #include "soundtrack.h"
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <thread>
 
 #include "bake_hash.h"
@@ -14,6 +16,12 @@ namespace {
 
 constexpr float kTargetLoudness = -16.0f;
 constexpr float kCeiling = 0.89f;  // -1 dBFS, leaving room for the encoder's overshoot
+
+double threadCpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 struct Buses {
   std::vector<float> left, right, reverb, delay;
@@ -51,7 +59,10 @@ void renderGroup(const std::vector<ScoredNote>& score, int parity, Buses& buses)
 
 }  // namespace
 
-void renderSoundtrack(std::vector<float>& stereo) {
+void renderSoundtrack(std::vector<float>& stereo, SynthTiming* timing) {
+  auto wallStart = std::chrono::steady_clock::now();
+  double cpuStart = threadCpuSeconds();
+  double secondThreadCpu = 0.0;
   size_t n = static_cast<size_t>(kSoundtrackSeconds * kSampleRate);
   std::vector<ScoredNote> score;
   composeScore(score);
@@ -59,7 +70,11 @@ void renderSoundtrack(std::vector<float>& stereo) {
   Buses groups[2];
   groups[0].init(n);
   groups[1].init(n);
-  std::thread second([&] { renderGroup(score, 1, groups[1]); });
+  std::thread second([&] {
+    double t0 = threadCpuSeconds();
+    renderGroup(score, 1, groups[1]);
+    secondThreadCpu = threadCpuSeconds() - t0;
+  });
   renderGroup(score, 0, groups[0]);
   second.join();
 
@@ -98,6 +113,10 @@ void renderSoundtrack(std::vector<float>& stereo) {
   for (size_t i = 0; i < n; ++i) {
     stereo[2 * i] = std::fmax(-kCeiling, std::fmin(kCeiling, mix.left[i]));
     stereo[2 * i + 1] = std::fmax(-kCeiling, std::fmin(kCeiling, mix.right[i]));
+  }
+  if (timing) {
+    timing->cpuSeconds = threadCpuSeconds() - cpuStart + secondThreadCpu;
+    timing->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   }
 }
 

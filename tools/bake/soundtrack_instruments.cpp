@@ -6,15 +6,13 @@ namespace {
 // Opcode lists (postfix). Parameters follow the order documented in synth.h.
 using O = Op;
 
-// Warm pad: three detuned saws, slowly breathing low-pass, long swell.
+// Warm pad: two detuned saws, slowly breathing low-pass, long swell.
 const OpCode kPadCodes[] = {
-    {O::Saw, {1.0f, -9.0f, 0.35f}},
-    {O::Saw, {1.0f, 8.0f, 0.35f}},
-    {O::Add, {}},
-    {O::Saw, {0.5f, 3.0f, 0.25f}},
+    {O::Saw, {1.0f, -9.0f, 0.45f}},
+    {O::Saw, {1.0f, 8.0f, 0.45f}},
     {O::Add, {}},
     {O::LowPass, {950.0f, 0.8f, 0.0f, 0.0f, 0.07f, 0.8f}},
-    {O::Envelope, {1.8f, 2.0f, 0.8f, 2.8f}},
+    {O::Envelope, {1.8f, 2.0f, 0.8f, 2.4f}},
     {O::Multiply, {}},
 };
 

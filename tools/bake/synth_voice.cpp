@@ -178,22 +178,33 @@ void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, std::v
           if (dt > 0.49f) dt = 0.49f;
           float ph = static_cast<float>(node.phase);
           float level = p[2];
-          for (int i = 0; i < n; ++i) {
-            float v;
-            if (node.op == Op::Saw) {
-              v = 2.0f * ph - 1.0f - blep(ph, dt);
-            } else if (node.op == Op::Square) {
+          // One loop per waveform keeps the per-sample work branch-free.
+          if (node.op == Op::Saw) {
+            for (int i = 0; i < n; ++i) {
+              b[i] = (2.0f * ph - 1.0f - blep(ph, dt)) * level;
+              ph += dt;
+              if (ph >= 1.0f) ph -= 1.0f;
+            }
+          } else if (node.op == Op::Square) {
+            for (int i = 0; i < n; ++i) {
               float ph2 = ph + 0.5f;
               if (ph2 >= 1.0f) ph2 -= 1.0f;
-              v = (ph < 0.5f ? 1.0f : -1.0f) + blep(ph, dt) - blep(ph2, dt);
-            } else if (node.op == Op::Triangle) {
-              v = 4.0f * std::fabs(ph - 0.5f) - 1.0f;
-            } else {
-              v = fastSine(ph);
+              b[i] = ((ph < 0.5f ? 1.0f : -1.0f) + blep(ph, dt) - blep(ph2, dt)) * level;
+              ph += dt;
+              if (ph >= 1.0f) ph -= 1.0f;
             }
-            b[i] = v * level;
-            ph += dt;
-            if (ph >= 1.0f) ph -= 1.0f;
+          } else if (node.op == Op::Triangle) {
+            for (int i = 0; i < n; ++i) {
+              b[i] = (4.0f * std::fabs(ph - 0.5f) - 1.0f) * level;
+              ph += dt;
+              if (ph >= 1.0f) ph -= 1.0f;
+            }
+          } else {
+            for (int i = 0; i < n; ++i) {
+              b[i] = fastSine(ph) * level;
+              ph += dt;
+              if (ph >= 1.0f) ph -= 1.0f;
+            }
           }
           node.phase = ph;
           break;
@@ -226,9 +237,21 @@ void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, std::v
           SvfCoef c = svfCoef(base * std::exp2(oct), p[1]);
           const float* in = nodes[static_cast<size_t>(node.in0)].buf;
           float low, band, high;
-          for (int i = 0; i < n; ++i) {
-            svfStep(c, node.s, in[i], low, band, high);
-            b[i] = node.op == Op::LowPass ? low : (node.op == Op::BandPass ? band : high);
+          if (node.op == Op::LowPass) {
+            for (int i = 0; i < n; ++i) {
+              svfStep(c, node.s, in[i], low, band, high);
+              b[i] = low;
+            }
+          } else if (node.op == Op::BandPass) {
+            for (int i = 0; i < n; ++i) {
+              svfStep(c, node.s, in[i], low, band, high);
+              b[i] = band;
+            }
+          } else {
+            for (int i = 0; i < n; ++i) {
+              svfStep(c, node.s, in[i], low, band, high);
+              b[i] = high;
+            }
           }
           break;
         }
