@@ -39,7 +39,7 @@ bool encodeAndWrite(std::vector<OutFile>& files, const std::string& folder, std:
   for (OutFile& f : files) {
     threads.emplace_back([&f] {
       f.ok = f.png ? encodePng(*f.pixels, f.width, f.height, f.channels, f.encoded)
-                   : encodeJpeg(*f.pixels, f.width, f.height, f.channels, 92, f.encoded);
+                   : encodeJpeg(*f.pixels, f.width, f.height, f.channels, kJpegQuality, f.encoded);
     });
   }
   for (std::thread& t : threads) t.join();
