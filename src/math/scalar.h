@@ -54,8 +54,12 @@ inline void swapInts(int32_t& a, int32_t& b) {
 
 // The three helpers whose names collide with the C library's.
 namespace scalar {
-// Remainder of x / y with the sign of x.
-inline float fmodf(float x, float y) { return std::fmod(x, y); }
+// Remainder of x / y with the sign of x. Inside one period the remainder is x itself, exactly, so
+// the common case skips the library call (the noise evaluates this per vertex).
+inline float fmodf(float x, float y) {
+    if (std::fabs(x) < std::fabs(y)) return x;
+    return std::fmod(x, y);
+}
 // 2^(y log2 x); a base of 0 gives 0 for every exponent, and so does a negative base (which the
 // generators can reach by rounding when a base should be a tiny positive number).
 float powf(float x, float y);
