@@ -4,14 +4,7 @@
 #include "render/formats.h"
 #include "render/render_device.h"
 
-BlendState additiveByAlphaBlend() {
-    BlendState blend;
-    blend.srcRgb = glenum::kSrcAlpha;
-    blend.srcAlpha = glenum::kSrcAlpha;
-    blend.dstRgb = glenum::kOne;
-    blend.dstAlpha = glenum::kOne;
-    return blend;
-}
+BlendState additiveByAlphaBlend() { return addBlend(glenum::kSrcAlpha, glenum::kOne); }
 
 void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t downProgram,
                         int32_t upProgram, const GeometryRef& fullScreenQuad) {

@@ -9,6 +9,13 @@ UniformList& beginFullscreenDraw(RenderState& state, int32_t width, int32_t heig
     return state.uniforms;
 }
 
+BlendState addBlend(unsigned sourceFactor, unsigned destinationFactor) {
+    BlendState blend;
+    blend.srcRgb = blend.srcAlpha = sourceFactor;
+    blend.dstRgb = blend.dstAlpha = destinationFactor;
+    return blend;
+}
+
 void drawFullscreen(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad,
                     const RenderState& state) {
     device.draw(destination, rasterNoDepth, quad, state);

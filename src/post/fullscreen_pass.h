@@ -15,6 +15,9 @@ struct RenderDevice;
 // destination; the pass's own uniforms follow. Returns the list for them.
 UniformList& beginFullscreenDraw(RenderState& state, int32_t width, int32_t height);
 
+// Blending with the same equation (add) and factors for colour and alpha.
+BlendState addBlend(unsigned sourceFactor, unsigned destinationFactor);
+
 // The quad into `destination` with rasterNoDepth.
 void drawFullscreen(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad,
                     const RenderState& state);

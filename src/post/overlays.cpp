@@ -28,14 +28,7 @@ bool overlayVisible(const OverlayParameters& parameters) {
     return parameters.opacity > 0.0f && parameters.image >= 0 && parameters.image < kOverlayImageCount;
 }
 
-BlendState overlayBlend() {
-    BlendState blend;
-    blend.srcRgb = glenum::kSrcAlpha;
-    blend.srcAlpha = glenum::kSrcAlpha;
-    blend.dstRgb = glenum::kOneMinusSrcAlpha;
-    blend.dstAlpha = glenum::kOneMinusSrcAlpha;
-    return blend;
-}
+BlendState overlayBlend() { return addBlend(glenum::kSrcAlpha, glenum::kOneMinusSrcAlpha); }
 
 void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
                  const int32_t* textures, RenderState& state, const OverlayParameters& parameters) {
