@@ -6,6 +6,7 @@
 #include "geometry/mesh_table.h"
 #include "platform/window_config.h"
 #include "render/render_device.h"
+#include "scene/scene_renderer.h"
 #include "timeline/curves.h"
 
 namespace {
@@ -23,6 +24,7 @@ void Demo::load(WindowConfig& windowConfig) {
     const InternalResolution internal = internalResolution(config->renderWidth, config->renderHeight);
     internalWidth = internal.width;
     internalHeight = internal.height;
+    sceneRenderer = createSceneRenderer(*device);
 
     initCurves();
 

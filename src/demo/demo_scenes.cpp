@@ -1,0 +1,31 @@
+// The Demo's calls into the scenes: creating and building them while loading, and each frame's
+// update and draw of the playing shot's scene.
+#include "demo/demo.h"
+#include "scene/scene_graph.h"
+#include "scenes/scene.h"
+
+void Demo::updateScene(const Shot& shot, Clock clock) {
+    if (shot.scene) shot.scene->update(clock);
+}
+
+void Demo::drawScene(const Shot& shot, Clock clock, const Camera& camera, const RenderTarget& target) {
+    if (shot.scene) shot.scene->draw(clock, camera, target);
+}
+
+void Demo::createScenes(Scene* list[kSceneCount]) {
+    scenes.create();
+    scenes.timelineOrder(list);
+}
+
+void Demo::buildSceneContents() {
+    SceneBuildInputs inputs;
+    inputs.config = config;
+    inputs.device = device;
+    inputs.renderer = sceneRenderer;
+    inputs.shaders = &shaderTable;
+    inputs.textureSets = &textureSetLoader;
+    inputs.depthTexture = sceneTarget.textures[1];
+    scenes.build(inputs);
+}
+
+void Demo::buildSceneGraph() { ::buildSceneGraph(); }

@@ -1,0 +1,100 @@
+#include "scenes/lamp_row_scene.h"
+
+#include "demo/shader_table.h"
+#include "demo/texture_set.h"
+#include "geometry/mesh_table.h"
+#include "math/mat4.h"
+#include "scene/name_registry.h"
+#include "scene/scene_graph.h"
+#include "scene/scene_renderer.h"
+#include "scenes/scene_materials.h"
+#include "timeline/curves.h"
+
+namespace {
+constexpr int32_t kLampRowShadowMaps = 10;
+constexpr float kLightOffset = 0.3f;
+constexpr float kShadowNear = 0.3f;
+constexpr float kLampSpacing = 40.0f;
+constexpr int32_t kExitSignSet = 7;
+
+enum LampRowMesh : int32_t {
+    kFloorMesh = 31,
+    kCloverLampMesh = 32,
+    kCloverGlowMesh = 33,
+    kSpeakerMesh = 34,
+    kExitSignMesh = 35,
+    kExitSignGlowMesh = 36,
+};
+
+const char* const kLampRowMeshNames[] = {"floor210", "streetLampClover", "streetLampClover_emissive",
+                                         "streetSpeaker", "exitSign", "exitSign_emissive"};
+}  // namespace
+
+Transform cloverLightHead(int32_t i) {
+    const int32_t type = i < 2 ? 2 + i % 2 : i % 2;
+    const int32_t m = type % 4;
+    const float q = static_cast<float>(m / 2);
+    const float r = static_cast<float>(m % 2);
+    return composed(Transform::fromTranslation(r - 0.5f, 9.0f, q - 0.5f),
+                    Transform::fromAxisAngle(-1.570796f, 1.0f, 0.0f, 0.0f));
+}
+
+void LampRowScene::build(const SceneBuildInputs& inputs) {
+    buildCommon(inputs, kLampRowShadowMaps);
+    const ShaderTable& shaders = *inputs.shaders;
+    const TextureSetLoader& sets = *inputs.textureSets;
+
+    configureConstantMaterial(defaultMaterial, 0.5f, 0.15f, shaders, 23, 20);
+    configureGlowMaterial(lampGlow, shaders);
+    exitSign.reset();
+    exitSign.setTexture(kDiffuseColor, sets.texture(kExitSignSet, 0), 15)
+        .setTexture(kEmissiveLuminance, sets.texture(kExitSignSet, 1), 15);
+    exitSign.colourProgram = shaders.program(24);
+    exitSign.depthProgram = shaders.program(20);
+    configurePhotoMaterial(ground, sets, 1, 0.01f, shaders, 25, 18);
+
+    materialRegistry.add("default", &defaultMaterial);
+    materialRegistry.add("ground", &ground);
+    materialRegistry.add("exitSign_emissive", &exitSign);
+    int32_t index = kFloorMesh;
+    for (const char* name : kLampRowMeshNames) meshRegistry.add(name, &meshRecord(index++));
+}
+
+void LampRowScene::update(Clock clock) {
+    updateMedium(lampRowMediumCurve, clock.sceneTime, 0.007f, -0.15f);
+    for (int32_t i = 0; i < kLightCount; ++i)
+        lights[i] = placeLight(Transform::fromTranslation(0.0f, 0.0f, kLampSpacing * static_cast<float>(i / 2)),
+                               cloverLightHead(i), kLightOffset, Vec3{5.0f, 5.0f, 5.0f}, 2.094395f,
+                               kProfileParkingLight);
+    setLights(kLightCount, lights);
+
+    renderer->clear();
+    // "default" is shared: from here on every node without a material is drawn with roughness 0.4.
+    defaultMaterial.setConstant(kDiffuseColor, 0.5f).setConstant(kRoughness, 0.4f);
+    lampGlow.setConstant(kEmissiveLuminance, 100.0f, 110.0f, 120.0f);
+    addLamps();
+    sceneSubtree(kLampRowSubtree)->submit(*renderer, identity());
+    renderShadowMaps(clock.sceneTime, kShadowNear);
+}
+
+void LampRowScene::addLamps() {
+    for (int32_t k = 0; k < kLampCount; ++k) {
+        const Mat4 t = translation(0.0f, 0.0f, kLampSpacing * static_cast<float>(k));
+        renderer->add(meshRecord(kCloverLampMesh), defaultMaterial, t);
+        renderer->add(meshRecord(kCloverGlowMesh), lampGlow, t);
+        // Two speakers 5.9 m up the pole, turned -36 and 144 degrees.
+        Mat4 speaker = t * rotationY(-0.6283185f);
+        translateLocal(speaker);
+        renderer->add(meshRecord(kSpeakerMesh), defaultMaterial, speaker);
+        speaker = t * rotationY(2.513274f);
+        translateLocal(speaker);
+        renderer->add(meshRecord(kSpeakerMesh), defaultMaterial, speaker);
+        if (k < kSignedLampCount) {
+            const Mat4 sign = t * translation(0.0f, 4.5f, 0.0f) * rotationY(-0.7225664f);
+            renderer->add(meshRecord(kExitSignMesh), defaultMaterial, sign);
+            renderer->add(meshRecord(kExitSignGlowMesh), exitSign, sign);
+        }
+    }
+}
+
+void LampRowScene::draw(Clock clock, Camera camera, const RenderTarget& target) { drawLit(clock, camera, target); }

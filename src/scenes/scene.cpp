@@ -1,0 +1,82 @@
+#include "scenes/scene.h"
+
+#include "math/vec.h"
+#include "render/render_device.h"
+#include "scene/scene_renderer.h"
+#include "timeline/param_curve.h"
+
+namespace {
+constexpr int32_t kSceneShadowMapSize = 512;
+constexpr float kSceneNearPlane = 0.1f;
+}  // namespace
+
+Scene::Scene() {
+    lightSet.count = 0;
+    lightSet.lights = nullptr;
+    lightSet.shadowMaps = nullptr;
+}
+
+void Scene::update(Clock clock) { (void)clock; }
+
+void Scene::buildCommon(const SceneBuildInputs& inputs, int32_t mapCount) {
+    settings = inputs.config;
+    device = inputs.device;
+    renderer = inputs.renderer;
+    depthTexture = inputs.depthTexture;
+    shadowMaps.init(*device, *inputs.shaders, mapCount, kSceneShadowMapSize);
+    lightSet.shadowMaps = shadowMaps.handles;
+}
+
+void Scene::updateMedium(const ParamCurve& curve, int32_t sceneTime, float scatteringIntensity,
+                         float forwardScatteringStrength) {
+    const Vec4 v = curve.evaluate4(static_cast<float>(sceneTime));
+    medium.colour = Vec3{v.x, v.y, v.z};
+    medium.density = v.w * v.w;
+    medium.scatteringIntensity = scatteringIntensity;
+    medium.forwardScatteringStrength = forwardScatteringStrength;
+}
+
+void Scene::setLights(int32_t count, Light* lights) {
+    lightSet.ambient = Vec3{0.0f, 0.0f, 0.0f};
+    lightSet.init(count, lights);
+}
+
+void Scene::renderShadowMaps(int32_t sceneTime, float nearPlane) {
+    float nearDistances[kMaxLights];
+    for (float& n : nearDistances) n = nearPlane;
+    shadowMaps.render(*renderer, sceneTime, lightSet, nearDistances);
+}
+
+void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& target) {
+    const CameraMatrices matrices =
+        cameraMatrices(camera, static_cast<float>(target.width) / static_cast<float>(target.height), kSceneNearPlane);
+    device->clear(target.framebuffer, 0.0f, 0.0f);
+    renderer->draw(clock.sceneTime, target, rasterDepthLess, matrices, lightSet, &medium, false);
+    // Volumetric scattering goes here, after the lit pass, reading the scene depth (depthTexture),
+    // the same matrices, lightSet and medium. The scattering pass is not part of the build yet.
+}
+
+Light placeLight(const Transform& base, const Transform& head, float offset, Vec3 colour, float coneAngle,
+                 int32_t profile) {
+    const Transform pose = composed(composed(base, head), Transform::fromTranslation(0.0f, 0.0f, offset));
+    Light light;
+    light.position = pose.position;
+    light.rotation = pose.rotation;
+    light.colour = colour;
+    light.coneAngle = coneAngle;
+    light.frontDistance = 0.0f;
+    light.profile = profile;
+    return light;
+}
+
+Transform parkLampHead(float sideways, float turn) {
+    Transform h = Transform::fromAxisAngle(-1.570796f, 1.0f, 0.0f, 0.0f);
+    h.rotate(turn, 0.0f, 1.0f, 0.0f);
+    return composed(Transform::fromTranslation(sideways, 3.3f, 0.0f), h);
+}
+
+Transform lampBase(float x, float y, float z, float angle) {
+    Transform base = Transform::fromTranslation(x, y, z);
+    base.rotate(angle, 0.0f, 1.0f, 0.0f);
+    return base;
+}

@@ -1,0 +1,61 @@
+#include "scenes/street_scene.h"
+
+#include "geometry/mesh_table.h"
+#include "math/mat4.h"
+#include "scene/name_registry.h"
+#include "scene/scene_graph.h"
+#include "scene/scene_renderer.h"
+#include "scenes/scene_materials.h"
+#include "timeline/curves.h"
+
+namespace {
+constexpr int32_t kStreetShadowMaps = 10;
+constexpr float kLightOffset = 0.15f;
+constexpr float kShadowNear = 0.15f;
+constexpr float kLampSpacing = 26.0f;
+}  // namespace
+
+void StreetScene::build(const SceneBuildInputs& inputs) {
+    buildCommon(inputs, kStreetShadowMaps);
+    const ShaderTable& shaders = *inputs.shaders;
+    const TextureSetLoader& sets = *inputs.textureSets;
+
+    configurePhotoMaterial(asphalt, sets, 1, 0.01f, shaders, 21, 18);
+    materialRegistry.add("aslphalt", &asphalt);
+    configurePhotoMaterial(concrete, sets, 2, 0.01f, shaders, 22, 18);
+    materialRegistry.add("concrete", &concrete);
+    configurePhotoMaterial(dirt, sets, 3, 0.02f, shaders, 22, 18);
+    materialRegistry.add("dirt", &dirt);
+    configurePhotoMaterial(lawn, sets, 4, 0.005f, shaders, 22, 18);
+    materialRegistry.add("lawn", &lawn);
+    configurePhotoMaterial(wildGrass, sets, 5, 0.005f, shaders, 22, 18);
+    materialRegistry.add("wildGrass", &wildGrass);
+    configureConstantMaterial(streetLight, 0.5f, 0.15f, shaders, 17, 18);
+    materialRegistry.add("streetLight", &streetLight);
+    configureGlowMaterial(streetLightGlow, shaders);
+    materialRegistry.add("streetLight_emissive", &streetLightGlow);
+    configurePhotoMaterial(wood, sets, 6, 0.05f, shaders, 22, 18);
+    materialRegistry.add("wood", &wood);
+
+    meshRegistry.add("concreteBlock108", &meshRecord(24));
+    meshRegistry.add("grass108", &meshRecord(25));
+    // The skate park registered mesh 1 first, so lookups of this mesh find its other name.
+    meshRegistry.add("streetLamp108", &meshRecord(1));
+}
+
+void StreetScene::update(Clock clock) {
+    updateMedium(streetMediumCurve, clock.sceneTime, 0.02f, 0.6f);
+    const Transform head = parkLampHead(-0.4f, 0.1396263f);
+    for (int32_t i = 0; i < kLightCount; ++i)
+        lights[i] = placeLight(lampBase(5.5f, 0.0f, kLampSpacing * static_cast<float>(i) + 6.0f, 0.0f), head,
+                               kLightOffset, Vec3{10.0f, 10.0f, 10.0f}, 2.443461f, kProfileStreetLight);
+    setLights(kLightCount, lights);
+
+    renderer->clear();
+    streetLight.setConstant(kDiffuseColor, 0.5f).setConstant(kRoughness, 0.15f);
+    streetLightGlow.setConstant(kEmissiveLuminance, 50.0f, 80.0f, 100.0f);
+    sceneSubtree(kStreetSubtree)->submit(*renderer, identity());
+    renderShadowMaps(clock.sceneTime, kShadowNear);
+}
+
+void StreetScene::draw(Clock clock, Camera camera, const RenderTarget& target) { drawLit(clock, camera, target); }
