@@ -11,6 +11,7 @@
 #include "post/post_chain.h"
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
+#include "scene/volumetric_pass.h"
 #include "scenes/scene_set.h"
 #include "timeline/camera.h"
 #include "timeline/timeline.h"
@@ -54,7 +55,7 @@ public:
     CocDilatePass cocDilatePass;
     DofBlurPass dofBlurPasses[2];  // near, far
     PostChain postChain;
-    // volumetricPass arrives with the scattering pass.
+    VolumetricPass volumetricPass;
     int leftEyeTexture = -1;
     int rightEyeTexture = -1;
     int leftEyeFramebuffer = -1;

@@ -54,4 +54,7 @@ void Demo::setUpDepthOfField() {
     for (DofBlurPass& blur : dofBlurPasses) blur.init(*device, halfWidth, halfHeight, shaderTable, quad);
     dofCompositePass.init(*device, internalWidth, internalHeight, shaderTable, quad);
 }
-void Demo::setUpVolumetricPass(int marchingSteps) { (void)marchingSteps; }
+void Demo::setUpVolumetricPass(int marchingSteps) {
+    volumetricPass.init(*device, internalWidth, internalHeight, marchingSteps, shaderTable,
+                        textureSetLoader.texture(0, 0));
+}

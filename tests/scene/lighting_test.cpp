@@ -17,6 +17,7 @@
 #include "scene/materials.h"
 #include "scene/scene_renderer.h"
 #include "scene/shadow_maps.h"
+#include "scene_test_world.h"
 #include "shaders/cpu_lighting.h"
 #include "support/gl_fixture.h"
 #include "timeline/camera.h"
@@ -29,7 +30,7 @@ constexpr float kPi = 3.14159265f;
 
 // What the suite builds once: programs, meshes, the draw list, a target and a one-map bank.
 struct LitWorld {
-    RenderDevice device{};
+    RenderDevice& device = *sceneTestDevice();
     ShaderTable* shaders = nullptr;
     SceneRenderer* renderer = nullptr;
     MeshRecord plane{};  // 20 x 20 at y = 0, facing +Y
@@ -40,26 +41,13 @@ struct LitWorld {
 
 LitWorld* world = nullptr;
 
-MeshRecord uploadBuilt(RenderDevice& device, MeshBuilder& builder) {
-    builder.computeNormals().computeTangents();
-    const Box bounds = builder.computeBounds();
-    MeshRecord record{};
-    record.mesh = device.createMesh();
-    record.indexCount = uploadMesh(device, record.mesh, builder, kQuadPrimitive, kMaskSurface, SurfaceLayout);
-    record.boundsMin = bounds.min;
-    record.boundsMax = bounds.max;
-    return record;
-}
-
-Quat pointingDown() { return fromAxisAngle(-kPi * 0.5f, 1.0f, 0.0f, 0.0f); }
-
 class SceneLighting : public GlTest {
 protected:
     static void SetUpTestSuite() {
         GlTest::SetUpTestSuite();
         if (world || !ensureGlContext()) return;
+        ASSERT_NE(sceneTestDevice(), nullptr);
         world = new LitWorld;
-        ASSERT_TRUE(world->device.init());
         initRasterStatePresets();
         RenderDevice& device = world->device;
         world->shaders = new ShaderTable(device);
@@ -67,9 +55,7 @@ protected:
         ASSERT_TRUE(buildMesh(device, 0));  // the full-screen quad of the blur
 
         MeshBuilder builder(256);
-        builder.makeGrid(1, 1).translate(-0.5f, -0.5f, 0.0f).scale(20.0f, 20.0f, 1.0f).rotate(-kPi * 0.5f,
-                                                                                              Vec3{1, 0, 0});
-        world->plane = uploadBuilt(device, builder);
+        world->plane = uploadGroundPlane(device, builder);
         builder.makeCubeFaces(63).translate(0.5f, 1.5f, -0.5f);
         world->box = uploadBuilt(device, builder);
 

@@ -1,0 +1,77 @@
+#pragma once
+
+// Light scattered by the fog towards the eye: a ray march through every light's cone at half the
+// scene's size, a depth-aware blur, and an additive composite onto the scene image.
+//
+// Usage:
+//
+//   // Loading (after the mesh table, the shader table and texture set 0 exist):
+//   volumetricPass.init(device, internalWidth, internalHeight, config.scaleByQuality(16), shaderTable,
+//                       textureSetLoader.texture(0, 0));
+//
+//   // Scene::draw, after the lit colour pass into the scene target:
+//   volumetricPass.draw(clock.sceneTime, target, depthTexture, matrices, lightSet, medium);
+//
+// draw reads the light set as the shadow pass left it (lcs_from_ws and the moment maps) and needs
+// no allocation: every uniform list is rebuilt in the states made at init.
+
+#include <cstdint>
+
+#include "render/offscreen_target.h"
+#include "render/render_state.h"
+
+struct RenderDevice;
+class ShaderTable;
+struct CameraMatrices;
+struct LightSet;
+struct Medium;
+
+constexpr int32_t kScatterProgram = 15;          // ray march (fragment source 16)
+constexpr int32_t kScatterBlurProgram = 16;      // depth-aware blur (fragment source 17)
+constexpr int32_t kScatterCompositeProgram = 4;  // plain copy (fragment source 5)
+
+// The blur's edge rule: a tap whose view distance differs by the fraction r from the centre's is
+// weighted down by 1 / (1 + sharpness r). zNear turns window depth back into view distance and
+// must match the scenes' near plane.
+constexpr float kScatterBlurSharpness = 37.0f;
+constexpr float kScatterBlurNearPlane = 0.1f;
+
+// Separable 9-tap Gaussian that does not smear across depth edges: along x into its own
+// intermediate texture, then along y back into the image it was given.
+struct DepthAwareBlurPass {
+    RenderDevice* device = nullptr;
+    OffscreenTarget finalTarget;         // adopts the blurred image's texture
+    OffscreenTarget intermediateTarget;  // own texture of the same size
+    GeometryRef quad;
+    RenderState state;
+
+    void init(RenderDevice& renderDevice, int32_t imageTexture, int32_t width, int32_t height, int32_t format,
+              int32_t program, const GeometryRef& fullScreenQuad);
+    void run(int32_t depthTexture);
+    void drawAxis(const OffscreenTarget& destination, int32_t source, int32_t depthTexture, float dx, float dy);
+};
+
+struct VolumetricPass {
+    RenderDevice* device = nullptr;
+    OffscreenTarget target;  // half size, HDR: the scattered light
+    int32_t marchingSteps = 0;
+    int32_t randomTexture = -1;
+    GeometryRef quad;
+    RenderState scatterState;
+    RenderState compositeState;
+    DepthAwareBlurPass blur;
+
+    // internalWidth x internalHeight is the scene target's size; the pass works at half of it
+    // (truncating). The full-screen quad is mesh row 0, which must be built.
+    void init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
+              const ShaderTable& shaders, int32_t randomTextureHandle);
+    // Adds the light scattered in `medium` onto `destination`. depthTexture is the destination's
+    // depth, drawn with `camera`; depth is neither tested nor written.
+    void draw(int32_t sceneTimeMs, const RenderTarget& destination, int32_t depthTexture,
+              const CameraMatrices& camera, const LightSet& lights, const Medium& medium);
+
+    // The three steps of draw, for callers that inspect the intermediate image.
+    void scatter(int32_t sceneTimeMs, int32_t depthTexture, const CameraMatrices& camera, const LightSet& lights,
+                 const Medium& medium);
+    void composite(const RenderTarget& destination);
+};
