@@ -79,7 +79,7 @@ TEST(ExitSign, GreenPanelWithWhitePictogram) {
   EXPECT_GT(green / n, 0.55);
   EXPECT_GT(white / n, 0.08);
   EXPECT_LT(other / n, 0.05);  // only anti-aliased edges
-  // The figure runs towards the door on the right, the arrow points left: both halves carry white.
+  // Arrow and runner on the left half, the door on the right: both halves carry white.
   int leftWhite = 0, rightWhite = 0;
   for (int y = 100; y < 412; ++y)
     for (int x = 60; x < 964; ++x) {

@@ -60,9 +60,9 @@ float pictogram(P p) {
   float outer = box(p, {1.38f, 0.12f}, {1.84f, 0.88f});
   float inner = box(p, {1.43f, 0.17f}, {1.79f, 0.88f + 0.1f});
   d = std::min(d, std::max(outer, -inner));
-  // Arrow pointing left.
-  d = std::min(d, box(p, {0.33f, 0.45f}, {0.66f, 0.55f}));
-  d = std::min(d, triangle(p, {0.12f, 0.5f}, {0.38f, 0.27f}, {0.38f, 0.73f}));
+  // Arrow pointing the way the figure runs.
+  d = std::min(d, box(p, {0.14f, 0.45f}, {0.42f, 0.55f}));
+  d = std::min(d, triangle(p, {0.66f, 0.5f}, {0.40f, 0.73f}, {0.40f, 0.27f}));
   // Border line around the whole sign.
   float border = std::max(box(p, {0.035f, 0.035f}, {1.965f, 0.965f}), -box(p, {0.055f, 0.055f}, {1.945f, 0.945f}));
   return std::min(d, border);
