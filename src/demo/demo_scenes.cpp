@@ -25,6 +25,7 @@ void Demo::buildSceneContents() {
     inputs.shaders = &shaderTable;
     inputs.textureSets = &textureSetLoader;
     inputs.depthTexture = sceneTarget.textures[1];
+    inputs.volumetricPass = &volumetricPass;
     scenes.build(inputs);
 }
 

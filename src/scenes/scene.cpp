@@ -3,6 +3,7 @@
 #include "math/vec.h"
 #include "render/render_device.h"
 #include "scene/scene_renderer.h"
+#include "scene/volumetric_pass.h"
 #include "timeline/param_curve.h"
 
 namespace {
@@ -23,6 +24,7 @@ void Scene::buildCommon(const SceneBuildInputs& inputs, int32_t mapCount) {
     device = inputs.device;
     renderer = inputs.renderer;
     depthTexture = inputs.depthTexture;
+    volumetricPass = inputs.volumetricPass;
     shadowMaps.init(*device, *inputs.shaders, mapCount, kSceneShadowMapSize);
     lightSet.shadowMaps = shadowMaps.handles;
 }
@@ -52,8 +54,7 @@ void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& targe
         cameraMatrices(camera, static_cast<float>(target.width) / static_cast<float>(target.height), kSceneNearPlane);
     device->clear(target.framebuffer, 0.0f, 0.0f);
     renderer->draw(clock.sceneTime, target, rasterDepthLess, matrices, lightSet, &medium, false);
-    // Volumetric scattering goes here, after the lit pass, reading the scene depth (depthTexture),
-    // the same matrices, lightSet and medium. The scattering pass is not part of the build yet.
+    if (volumetricPass) volumetricPass->draw(clock.sceneTime, target, depthTexture, matrices, lightSet, medium);
 }
 
 Light placeLight(const Transform& base, const Transform& head, float offset, Vec3 colour, float coneAngle,

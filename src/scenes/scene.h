@@ -24,6 +24,7 @@
 struct WindowConfig;
 struct RenderDevice;
 struct SceneRenderer;
+struct VolumetricPass;
 struct ParamCurve;
 class ShaderTable;
 class TextureSetLoader;
@@ -36,6 +37,7 @@ struct SceneBuildInputs {
     const ShaderTable* shaders = nullptr;
     const TextureSetLoader* textureSets = nullptr;
     int32_t depthTexture = -1;  // depth attachment of the demo's scene target
+    VolumetricPass* volumetricPass = nullptr;  // the demo's scattering pass, shared by all scenes
 };
 
 class Scene {
@@ -56,6 +58,7 @@ public:
     LightSet lightSet;
     ShadowMaps shadowMaps;
     Medium medium;
+    VolumetricPass* volumetricPass = nullptr;  // null only in builds without one (tests): no scattering
     int32_t depthTexture = -1;
 
 protected:
