@@ -7,11 +7,6 @@
 namespace bake {
 namespace {
 
-inline int wrapCell(int i, int n) {
-  int r = i % n;
-  return r < 0 ? r + n : r;
-}
-
 Rgb bladeColour(float tone, float shade) {
   Rgb lush = {0.040f, 0.095f, 0.016f};
   Rgb light = {0.11f, 0.16f, 0.035f};

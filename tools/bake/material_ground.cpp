@@ -8,11 +8,6 @@ namespace bake {
 
 namespace {
 
-inline int wrapCell(int i, int n) {
-  int r = i % n;
-  return r < 0 ? r + n : r;
-}
-
 // Scattered rounded lumps (clods, pebbles): the highest dome over the 3 x 3 nearest cells, so
 // lumps overlap smoothly instead of being cut at cell borders. Each lump is an ellipse of random
 // size, stretch and angle. Returns the dome height 0..1 and the lump's id.

@@ -22,6 +22,12 @@ inline float wrapDelta(float a, float b) {
   return d - std::round(d);
 }
 
+// Cell index wrapped into [0, n), for lattices that repeat across the tile.
+inline int wrapCell(int i, int n) {
+  int r = i % n;
+  return r < 0 ? r + n : r;
+}
+
 struct Rgb {
   float r, g, b;
 };

@@ -42,12 +42,14 @@ void renderGroup(const std::vector<ScoredNote>& score, int parity, Buses& buses)
     ++serial;
     if (sn.instrument % 2 != parity) continue;
     const InstrumentMix& mix = kInstruments[sn.instrument];
-    renderNote(mix.patch, sn.note, hash2(serial, static_cast<uint32_t>(sn.instrument)), voice);
+    size_t count = noteSampleCount(mix.patch, sn.note);
+    if (voice.size() < count) voice.resize(count);  // grows rarely; every sample gets written
+    renderNote(mix.patch, sn.note, hash2(serial, static_cast<uint32_t>(sn.instrument)), voice.data());
     float angle = (mix.pan + 1.0f) * 0.78539816f;
     float gl = std::cos(angle) * mix.gain, gr = std::sin(angle) * mix.gain;
     size_t first = static_cast<size_t>(std::lround(sn.note.start * kSampleRate));
     size_t n = buses.left.size();
-    for (size_t i = 0; i < voice.size() && first + i < n; ++i) {
+    for (size_t i = 0; i < count && first + i < n; ++i) {
       float v = voice[i];
       buses.left[first + i] += v * gl;
       buses.right[first + i] += v * gr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,8 +52,14 @@ struct NoteEvent {
   float velocity = 1.0f;
 };
 
-// Renders one note of the patch into `out` (length + tail seconds of mono samples, overwritten).
-// `seed` varies noise and oscillator phases between notes deterministically.
+// Samples one note of the patch lasts: its length plus the patch's tail.
+size_t noteSampleCount(const Patch& patch, const NoteEvent& note);
+
+// Renders one note into out[0 .. noteSampleCount) (every sample written). `seed` varies noise and
+// oscillator phases between notes deterministically.
+void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, float* out);
+
+// Convenience form that sizes the vector to the note.
 void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, std::vector<float>& out);
 
 }  // namespace bake

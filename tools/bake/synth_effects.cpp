@@ -177,31 +177,38 @@ void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceili
                 int rate) {
   size_t n = left.size();
   const size_t lookahead = static_cast<size_t>(rate / 200);  // 5 ms
-  std::vector<float> need(n);
-  for (size_t i = 0; i < n; ++i) {
-    float peak = std::fmax(std::fabs(left[i]), std::fabs(right[i]));
-    need[i] = peak > ceiling ? ceiling / peak : 1.0f;
-  }
+  // Gain that sample k needs on its own. Samples ahead of the one being scaled are still
+  // untouched, so this can be read straight from the buffers.
+  auto need = [&](size_t k) {
+    float peak = std::fmax(std::fabs(left[k]), std::fabs(right[k]));
+    return peak > ceiling ? ceiling / peak : 1.0f;
+  };
   // Sliding minimum of the needed gain over [i, i + lookahead], then a ramp down into each peak
   // and an exponential-ish linear recovery afterwards.
-  std::deque<size_t> window;
+  struct Need {
+    size_t index;
+    float gain;
+  };
+  std::deque<Need> window;  // recorded when pushed, before the sample is scaled
   float gain = 1.0f;
   float recover = 1.0f / (releaseSeconds * static_cast<float>(rate));
   size_t next = 0;
   for (size_t i = 0; i < n; ++i) {
     while (next < n && next <= i + lookahead) {
-      while (!window.empty() && need[window.back()] >= need[next]) window.pop_back();
-      window.push_back(next);
+      float g = need(next);
+      while (!window.empty() && window.back().gain >= g) window.pop_back();
+      window.push_back({next, g});
       ++next;
     }
-    while (window.front() < i) window.pop_front();
-    float target = need[window.front()];
+    while (window.front().index < i) window.pop_front();
+    float target = window.front().gain;
     if (target < gain) {
       // Reach the target by the time the peak arrives.
-      size_t ahead = window.front() - i + 1;
+      size_t ahead = window.front().index - i + 1;
       float stepDown = (gain - target) / static_cast<float>(ahead);
       gain -= stepDown;
-      if (gain > need[i]) gain = need[i];
+      float own = need(i);
+      if (gain > own) gain = own;
     } else {
       gain = std::fmin(target, gain + recover);
     }

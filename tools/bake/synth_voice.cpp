@@ -145,12 +145,25 @@ float patchTail(const Patch& patch) {
   return tail + 0.02f;
 }
 
+size_t noteSampleCount(const Patch& patch, const NoteEvent& note) {
+  int total = static_cast<int>((note.length + patchTail(patch)) * kSynthRate);
+  return total > 0 ? static_cast<size_t>(total) : 0;
+}
+
 void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, std::vector<float>& out) {
+  out.resize(noteSampleCount(patch, note));
+  renderNote(patch, note, seed, out.data());
+}
+
+void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, float* out) {
   std::vector<Node> nodes;
   nodes.reserve(static_cast<size_t>(patch.count));
-  int total = static_cast<int>((note.length + patchTail(patch)) * kSynthRate);
-  out.assign(static_cast<size_t>(total > 0 ? total : 0), 0.0f);
-  if (total <= 0 || !buildNodes(patch, &nodes)) return;
+  int total = static_cast<int>(noteSampleCount(patch, note));
+  if (total <= 0) return;
+  if (!buildNodes(patch, &nodes)) {
+    for (int i = 0; i < total; ++i) out[i] = 0.0f;
+    return;
+  }
 
   float freq = 440.0f * std::pow(2.0f, (note.pitch - 69.0f) / 12.0f);
   for (size_t i = 0; i < nodes.size(); ++i) {
@@ -301,7 +314,7 @@ void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, std::v
       }
     }
     const float* root = nodes[static_cast<size_t>(rootIndex)].buf;
-    for (int i = 0; i < n; ++i) out[static_cast<size_t>(start + i)] = root[i] * note.velocity;
+    for (int i = 0; i < n; ++i) out[start + i] = root[i] * note.velocity;
   }
 }
 
