@@ -167,16 +167,21 @@ std::string windowTitle(Display* x, ::Window window) {
 
 }  // namespace
 
+// Windows come and go while the tests look at them; a request about a window that has just gone
+// must not end the test process (Xlib's default handler exits).
+static int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 std::vector<WindowInfo> findWindows(const std::string& display, const std::string& title) {
     // Straight from the X server: top-level windows that are mapped, with their root position.
     std::vector<WindowInfo> windows;
+    XSetErrorHandler(ignoreXErrors);
     Display* x = XOpenDisplay(display.c_str());
     if (!x) return windows;
     ::Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(x, root, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
+            XWindowAttributes attributes{};
             if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
             if (windowTitle(x, children[i]) != title) continue;
             WindowInfo info;
@@ -209,6 +214,7 @@ bool waitForWindow(const std::string& display, const std::string& title, int tim
 }
 
 void requestClose(const std::string& display, unsigned long window) {
+    XSetErrorHandler(ignoreXErrors);
     Display* x = XOpenDisplay(display.c_str());
     if (!x) return;
     XEvent event{};
