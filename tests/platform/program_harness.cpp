@@ -229,6 +229,15 @@ void requestClose(const std::string& display, unsigned long window) {
     XCloseDisplay(x);
 }
 
+void setResources(const std::string& display, const std::string& resources) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return;
+    XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(x, False);
+    XCloseDisplay(x);
+}
+
 void typeKeys(const std::string& display, unsigned long window, const std::string& keys) {
     xdotool(display, "windowfocus --sync " + std::to_string(window));
     // One key at a time with a pause: toolkits handle focus moves between events.

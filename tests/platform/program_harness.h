@@ -53,6 +53,8 @@ std::vector<WindowInfo> findWindows(const std::string& display, const std::strin
 // Waits up to `timeoutMs` for a visible window titled `title` that `accept` likes.
 bool waitForWindow(const std::string& display, const std::string& title, int timeoutMs, WindowInfo* found,
                    bool (*accept)(const WindowInfo&) = nullptr);
+// Replaces the server's resource database (what xrdb would load), e.g. "Xft.dpi:\t144\n".
+void setResources(const std::string& display, const std::string& resources);
 // Sends the window manager's close request (what the close box does).
 void requestClose(const std::string& display, unsigned long window);
 // Gives `window` the keyboard focus and types the xdotool key names in `keys` into it.

@@ -79,6 +79,21 @@ TEST_F(ProgramTest, DialogIsCentredAndClosingItStartsNothing) {
     EXPECT_EQ(program_->waitExit(10000), 0) << program_->log();
 }
 
+TEST_F(ProgramTest, DialogScalesWithTheScreenDpi) {
+    startScreen({"1920x1080x24"});
+    setResources(display(), "Xft.dpi:\t144\n");
+    workDir_ = makeTempDir("dpi144");
+    program_ = std::make_unique<DemoProcess>(workDir_, baseEnvironment(display()));
+    WindowInfo dialog;
+    ASSERT_TRUE(waitForWindow(display(), kTitle, kWindowTimeoutMs, &dialog)) << program_->log();
+    EXPECT_EQ(dialog.width, 600);
+    EXPECT_EQ(dialog.height, 300);
+    EXPECT_EQ(dialog.x, (1920 - 600) / 2);
+    EXPECT_EQ(dialog.y, (1080 - 300) / 2);
+    requestClose(display(), dialog.id);
+    EXPECT_EQ(program_->waitExit(10000), 0) << program_->log();
+}
+
 TEST_F(ProgramTest, ReturnOpensAFullScreenWindowAndEscapeEndsIt) {
     startProgram("fullscreen");
     const WindowInfo demo = confirmDialog("Return");
