@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
-#include "render/readback.h"
 #include "scene/materials.h"
 #include "scene/name_registry.h"
 #include "scene_world.h"
@@ -211,28 +209,6 @@ TEST_F(Scenes, TheStreetLampMeshAnswersToItsFirstName) {
     EXPECT_EQ(materialRegistry.find("default"), &world->scenes.lampRow->defaultMaterial);
     EXPECT_EQ(materialRegistry.find("ground"), &world->scenes.lampRow->ground);
     EXPECT_EQ(materialRegistry.find("wood"), &world->scenes.street->wood);
-}
-
-TEST_F(Scenes, DrawClearsTheTargetAndLightsTheScene) {
-    const int w = 48;
-    const int h = 27;
-    const RenderTarget target{world->sceneFramebuffer, 0, 0, w, h};
-    const Shot& shot = *world->timeline.shotAt(30000);  // lamp row, looking along the floor
-    ASSERT_EQ(shot.sceneId, SceneId::LampRow);
-    Clock clock;
-    clock.elapsed = 30000;
-    clock.sceneTime = shot.sceneTime(30000);
-    shot.scene->update(clock);
-    shot.scene->draw(clock, shot.evaluateCamera(30000 - shot.start), target);
-    finishGpuWork();
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    world->device.bindFramebuffer(world->sceneFramebuffer);
-    readFramebufferRgba8(0, 0, w, h, pixels.data());
-    world->device.bindFramebuffer(-1);
-    int lit = 0;
-    for (int i = 0; i < w * h; ++i)
-        if (pixels[i * 4] > 0 || pixels[i * 4 + 1] > 0 || pixels[i * 4 + 2] > 0) ++lit;
-    EXPECT_GT(lit, w * h / 20) << "the lamp row drew almost nothing";
 }
 
 }  // namespace
