@@ -62,10 +62,7 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
 
     const WindowPlacement place =
         placeWindow(width, height, monitorLeft, monitorTop, monitorWidth, monitorHeight, fullscreen);
-    if (fullscreen) {
-        SDL_ShowCursor(SDL_DISABLE);
-        cursorHidden = true;
-    }
+    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
     // The window's visual fixes its pixel format, so the request goes in before the window exists.
     if (!requestFramebuffer(32)) fatalError("Could not choose pixel format.");
@@ -107,7 +104,6 @@ void Window::destroy() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted = false;
     }
-    cursorHidden = false;
 }
 
 void Window::swapBuffers() {

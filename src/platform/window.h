@@ -8,7 +8,6 @@ struct Window {
     SDL_Window* window = nullptr;
     void* glContext = nullptr;  // SDL_GLContext
     bool videoStarted = false;
-    bool cursorHidden = false;
 
     // width x height is the client size; in full screen the caller passes the monitor's size.
     void create(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
