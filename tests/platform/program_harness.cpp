@@ -249,9 +249,25 @@ void typeKeys(const std::string& display, unsigned long window, const std::strin
     }
 }
 
+namespace {
+
+// Removes this process's scratch folder when the test program ends.
+struct ScratchRoot {
+    std::string path;
+    ~ScratchRoot() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
 std::string makeTempDir(const std::string& name) {
+    static ScratchRoot scratch;
     const char* base = std::getenv("TMPDIR");
-    std::string root = std::string(base && *base ? base : "/tmp") + "/velorin-platform-" + std::to_string(getpid());
+    const std::string root =
+        std::string(base && *base ? base : "/tmp") + "/velorin-platform-" + std::to_string(getpid());
+    scratch.path = root;
     const std::string dir = root + "/" + name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
