@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -70,15 +71,17 @@ TEST_F(MusicPlayerTest, UnplayableFilesLeaveItSilentWithoutError) {
 TEST(MusicPlayerDeathTest, NoAudioOutputMeansNoMusicEvenWithAGoodTrack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A fresh process, so no output opened by another test can stand in.
-    const std::string dir = makeTempDir("no_device");
-    ASSERT_TRUE(writeToneMp3(musicPathIn(dir), 0.5));
     EXPECT_EXIT(
         {
+            const std::string dir = makeTempDir("no_device");
+            const bool written = writeToneMp3(musicPathIn(dir), 0.5);
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-            if (chdir(dir.c_str()) != 0) _exit(2);
+            if (!written || chdir(dir.c_str()) != 0) _exit(2);
             const bool loaded = MusicPlayer::init();
             MusicPlayer::play();
-            _exit(loaded || Mix_PlayingMusic() ? 3 : 0);
+            const int code = loaded || Mix_PlayingMusic() ? 3 : 0;
+            if (chdir("/") == 0) std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
+            _exit(code);
         },
         ::testing::ExitedWithCode(0), "");
 }
