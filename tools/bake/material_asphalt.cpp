@@ -15,7 +15,7 @@ float aggregate(float u, float v, int cells, float share, uint32_t seed, float& 
   float edge = c.f2 - c.f1;  // grows from 0 on the cell border towards the stone's middle
   float margin = 0.08f + 0.25f * unitFloat(hashU32(c.id + 1u));
   if (edge <= margin) return 0.0f;
-  float bevel = smooth(margin, margin + 0.25f, edge);
+  float bevel = smoothstep(margin, margin + 0.25f, edge);
   tone = unitFloat(hashU32(c.id + 2u));
   return (0.55f + 0.25f * unitFloat(hashU32(c.id + 3u))) * (0.6f + 0.4f * bevel);
 }
@@ -39,12 +39,12 @@ void asphaltPixel(float u, float v, float texel, float out[5]) {
   float fineTop = fine > 0.0f ? fine * 0.8f + 0.02f * grain : 0.0f;
   float coarseTop = coarse > 0.0f ? coarse + 0.05f + 0.02f * grain : 0.0f;
   if (fineTop > height) {
-    cover = smooth(height, height + 0.05f, fineTop);
+    cover = smoothstep(height, height + 0.05f, fineTop);
     height = fineTop;
     tone = fineTone;
   }
   if (coarseTop > height) {
-    cover = smooth(height, height + 0.05f, coarseTop);
+    cover = smoothstep(height, height + 0.05f, coarseTop);
     height = coarseTop;
     tone = coarseTone;
   }
@@ -53,11 +53,11 @@ void asphaltPixel(float u, float v, float texel, float out[5]) {
   float wx = 0.03f * tileFbm(u, v, 8, 3, 0.5f, 16u);
   float wy = 0.03f * tileFbm(u, v, 8, 3, 0.5f, 17u);
   float ridge = tileRidged(u + wx, v + wy, 4, 2, 0.45f, 18u);
-  float crackZone = smooth(0.4f, 0.65f, 0.5f + 0.5f * tileFbm(u, v, 2, 3, 0.5f, 19u));
-  float crack = smooth(0.95f, 0.985f, ridge) * crackZone;
+  float crackZone = smoothstep(0.4f, 0.65f, 0.5f + 0.5f * tileFbm(u, v, 2, 3, 0.5f, 19u));
+  float crack = smoothstep(0.95f, 0.985f, ridge) * crackZone;
   height *= 1.0f - 0.6f * crack;
 
-  float stain = smooth(0.3f, 0.65f, tileFbm(u, v, 4, 5, 0.55f, 20u)) * 0.7f;
+  float stain = smoothstep(0.3f, 0.65f, tileFbm(u, v, 4, 5, 0.55f, 20u)) * 0.7f;
 
   Rgb binderColour = mixRgb({0.032f, 0.031f, 0.030f}, {0.085f, 0.082f, 0.078f}, 0.6f * wear + 0.3f * grain);
   Rgb stoneColour = mixRgb({0.10f, 0.10f, 0.095f}, {0.36f, 0.34f, 0.31f}, tone * tone);
@@ -67,9 +67,9 @@ void asphaltPixel(float u, float v, float texel, float out[5]) {
   Rgb colour = mixRgb(binderColour, stoneColour, cover * (0.35f + 0.65f * wear));
   colour = scaleRgb(colour, (0.9f + 0.2f * grain) * (1.0f - 0.5f * stain) * (1.0f - 0.75f * crack));
 
-  float rough = mixf(0.93f, 0.6f + 0.15f * tone, cover * wear);
-  rough = mixf(rough, 0.5f, stain * 0.6f);
-  rough = mixf(rough, 1.0f, crack);
+  float rough = lerp(0.93f, 0.6f + 0.15f * tone, cover * wear);
+  rough = lerp(rough, 0.5f, stain * 0.6f);
+  rough = lerp(rough, 1.0f, crack);
   storeTexel(out, height, colour, rough);
 }
 

@@ -30,35 +30,35 @@ void concretePixel(float u, float v, float texel, float out[5]) {
   float jointV = gridDistance(v - 0.25f, kPanel);
   if (jointV < joint) joint = jointV;
   float aa = texel;
-  float groove = 1.0f - smooth(kJointHalfWidth, kJointHalfWidth + 1.5f * aa, joint);
-  float lip = smooth(kJointHalfWidth + 6.0f * aa, kJointHalfWidth + 1.5f * aa, joint) * (1.0f - groove);
+  float groove = 1.0f - smoothstep(kJointHalfWidth, kJointHalfWidth + 1.5f * aa, joint);
+  float lip = smoothstep(kJointHalfWidth + 6.0f * aa, kJointHalfWidth + 1.5f * aa, joint) * (1.0f - groove);
 
   // Tie holes sit on a quarter grid of each panel.
   float hu = (std::floor(u / (kPanel * 0.5f)) + 0.5f) * kPanel * 0.5f;
   float hv = (std::floor(v / (kPanel * 0.5f)) + 0.5f) * kPanel * 0.5f;
   float du = u - hu, dv = v - hv;
   float holeDist = std::sqrt(du * du + dv * dv);
-  float hole = smooth(kTieRadius + aa, kTieRadius - aa, holeDist);
-  float cone = sat(1.0f - holeDist / kTieRadius);
-  float patch = smooth(kTieRadius * 2.2f, kTieRadius * 1.2f, holeDist);
+  float hole = smoothstep(kTieRadius + aa, kTieRadius - aa, holeDist);
+  float cone = clamp01(1.0f - holeDist / kTieRadius);
+  float patch = smoothstep(kTieRadius * 2.2f, kTieRadius * 1.2f, holeDist);
   // Run-off below each hole (rows go down the picture, so below means larger v).
   float below = dv > 0.0f ? dv : 0.0f;
   float streakWidth = kTieRadius * (1.0f + 30.0f * below);
-  float runoff = (dv > 0.0f ? 1.0f : 0.0f) * smooth(streakWidth, 0.0f, std::fabs(du)) * sat(1.0f - below / 0.18f);
+  float runoff = (dv > 0.0f ? 1.0f : 0.0f) * smoothstep(streakWidth, 0.0f, std::fabs(du)) * clamp01(1.0f - below / 0.18f);
   runoff *= 0.6f + 0.4f * tileNoise2(u, v, 64, 8, 23u);
 
   // Bug holes: small round pits where air was trapped against the form.
   CellSample p = tileCells(u, v, 110, 0.9f, 24u);
   float poreRadius = 0.06f + 0.16f * unitFloat(p.id);
   bool porePresent = unitFloat(hashU32(p.id)) < 0.35f;
-  float pore = porePresent ? sat(1.0f - p.f1 / poreRadius) : 0.0f;
+  float pore = porePresent ? clamp01(1.0f - p.f1 / poreRadius) : 0.0f;
   CellSample fine = tileCells(u, v, 380, 0.9f, 25u);
-  float finePore = unitFloat(fine.id) < 0.3f ? sat(1.0f - fine.f1 / 0.18f) : 0.0f;
+  float finePore = unitFloat(fine.id) < 0.3f ? clamp01(1.0f - fine.f1 / 0.18f) : 0.0f;
 
   float height = surface + 0.02f * lip - 0.5f * groove - 0.45f * hole * (0.4f + 0.6f * cone) - 0.25f * std::sqrt(pore) -
                  0.08f * finePore;
 
-  float streaks = smooth(0.1f, 0.7f, tileFbm2(u, v, 40, 3, 4, 0.5f, 26u)) * smooth(0.2f, 0.6f, 0.5f + 0.5f * tileFbm(u, v, 2, 2, 0.5f, 27u));
+  float streaks = smoothstep(0.1f, 0.7f, tileFbm2(u, v, 40, 3, 4, 0.5f, 26u)) * smoothstep(0.2f, 0.6f, 0.5f + 0.5f * tileFbm(u, v, 2, 2, 0.5f, 27u));
   float mottling = tileFbm(u, v, 16, 5, 0.6f, 28u);
 
   Rgb base = {0.33f, 0.32f, 0.30f};

@@ -44,7 +44,7 @@ TuftSample tuftAt(float u, float v, int cells, float presence, float radius, uin
       if (r >= length) continue;
       float t = r / length;
       float width = 0.42f * (1.0f - t) + 0.04f;
-      float line = smooth(width, width * 0.3f, std::fabs(f - 0.5f));
+      float line = smoothstep(width, width * 0.3f, std::fabs(f - 0.5f));
       if (line <= 0.0f) continue;
       float h = line * (1.0f - 0.75f * t * t) * (0.55f + 0.45f * unitFloat(hashU32(blade + 1u)));
       if (h > best.height) {
@@ -61,7 +61,7 @@ TuftSample tuftAt(float u, float v, int cells, float presence, float radius, uin
 void sparseGrassPixel(float u, float v, float texel, float out[5]) {
   (void)texel;
   GroundSample g = groundAt(u, v, 500u, 0.2f);
-  float patchMask = smooth(-0.25f, 0.35f, tileFbm(u, v, 4, 3, 0.5f, 501u));
+  float patchMask = smoothstep(-0.25f, 0.35f, tileFbm(u, v, 4, 3, 0.5f, 501u));
   TuftSample big = tuftAt(u, v, 20, 0.75f * patchMask, 0.95f, 502u);
   TuftSample small = tuftAt(u, v, 46, 0.45f * patchMask + 0.1f, 0.8f, 503u);
   float hBig = big.height > 0.0f ? 0.35f + 0.6f * big.height : 0.0f;
@@ -70,16 +70,16 @@ void sparseGrassPixel(float u, float v, float texel, float out[5]) {
   Rgb colour = g.colour;
   float rough = g.rough;
   if (hSmall > height) {
-    float k = smooth(height, height + 0.03f, hSmall);
+    float k = smoothstep(height, height + 0.03f, hSmall);
     height = hSmall;
     colour = mixRgb(colour, bladeColour(0.3f + 0.7f * small.tone, small.shade), k);
-    rough = mixf(rough, 0.6f, k);
+    rough = lerp(rough, 0.6f, k);
   }
   if (hBig > height) {
-    float k = smooth(height, height + 0.03f, hBig);
+    float k = smoothstep(height, height + 0.03f, hBig);
     height = hBig;
     colour = mixRgb(colour, bladeColour(big.tone, big.shade), k);
-    rough = mixf(rough, 0.55f, k);
+    rough = lerp(rough, 0.55f, k);
   }
   storeTexel(out, height, colour, rough);
 }
@@ -99,10 +99,10 @@ void grassPixel(float u, float v, float texel, float out[5]) {
     if (t.height <= 0.0f) continue;
     float h = base[layer] + 0.55f * t.height;
     if (h > height) {
-      float k = smooth(height, height + 0.02f, h);
+      float k = smoothstep(height, height + 0.02f, h);
       height = h;
       colour = mixRgb(colour, bladeColour(t.tone * 0.95f, t.shade), k);
-      rough = mixf(rough, 0.5f + 0.1f * t.tone, k);
+      rough = lerp(rough, 0.5f + 0.1f * t.tone, k);
     }
   }
   storeTexel(out, height, colour, rough);

@@ -68,23 +68,23 @@ GroundSample groundAt(float u, float v, uint32_t seed, float pebbleShare) {
   float height = clodHeight;
   float cover = 0.0f;
   if (pebble > 0.0f && pebbleHeight > height) {
-    cover = smooth(height, height + 0.03f, pebbleHeight);
+    cover = smoothstep(height, height + 0.03f, pebbleHeight);
     height = pebbleHeight;
   }
   s.height = height;
 
-  float dryness = smooth(0.25f, 0.55f, height) * (1.0f - 0.6f * moisture);
+  float dryness = smoothstep(0.25f, 0.55f, height) * (1.0f - 0.6f * moisture);
   Rgb wet = {0.050f, 0.035f, 0.024f};
   Rgb dry = {0.14f, 0.105f, 0.075f};
-  Rgb soilColour = mixRgb(wet, dry, sat(dryness + 0.2f * clod + 0.2f * crumb));
+  Rgb soilColour = mixRgb(wet, dry, clamp01(dryness + 0.2f * clod + 0.2f * crumb));
   soilColour = scaleRgb(soilColour, 0.85f + 0.3f * unitFloat(hash2(static_cast<uint32_t>(u * 4096.0f), static_cast<uint32_t>(v * 4096.0f) + seed)));
   float tone = unitFloat(hashU32(pebbleId + 6u));
   Rgb pebbleColour = mixRgb({0.09f, 0.085f, 0.075f}, {0.24f, 0.22f, 0.19f}, tone);
   if (unitFloat(hashU32(pebbleId + 8u)) < 0.25f) pebbleColour = mixRgb(pebbleColour, {0.20f, 0.12f, 0.07f}, 0.6f);
   // Dust settles on the pebbles' edges.
-  pebbleColour = mixRgb(soilColour, pebbleColour, smooth(0.1f, 0.6f, pebble));
+  pebbleColour = mixRgb(soilColour, pebbleColour, smoothstep(0.1f, 0.6f, pebble));
   s.colour = mixRgb(soilColour, pebbleColour, cover);
-  s.rough = mixf(0.96f - 0.12f * moisture, 0.65f + 0.15f * tone, cover);
+  s.rough = lerp(0.96f - 0.12f * moisture, 0.65f + 0.15f * tone, cover);
   return s;
 }
 

@@ -39,33 +39,33 @@ void woodPixel(float u, float v, float texel, float out[5]) {
     float du = wrapDelta(u, ku), dv = wrapDelta(v, kv) * 0.55f;
     float d = std::sqrt(du * du + dv * dv) / size;
     radius += 0.012f * std::exp(-d * d * 0.25f) * (1.0f + 0.5f * d);
-    knotCore = std::max(knotCore, smooth(1.0f, 0.6f, d));
-    knotLight = std::max(knotLight, smooth(3.5f, 1.0f, d));
+    knotCore = std::max(knotCore, smoothstep(1.0f, 0.6f, d));
+    knotLight = std::max(knotLight, smoothstep(3.5f, 1.0f, d));
   }
 
   float rings = radius * 60.0f;
   float ringPos = fractf(rings);
-  float latewood = smooth(0.55f, 0.8f, ringPos) * smooth(1.0f, 0.9f, ringPos);
+  float latewood = smoothstep(0.55f, 0.8f, ringPos) * smoothstep(1.0f, 0.9f, ringPos);
   float fibre = tileNoise2(u, v, 320, 12, 720u);
   float fibreFine = tileNoise2(u, v, 900, 40, 721u);
   float checkRidge = 1.0f - std::fabs(tileNoise2(u, v, 160, 3, 722u));
-  float check = smooth(0.975f, 0.997f, checkRidge) * smooth(0.2f, 0.5f, 0.5f + 0.5f * tileNoise2(u, v, 40, 4, 723u));
+  float check = smoothstep(0.975f, 0.997f, checkRidge) * smoothstep(0.2f, 0.5f, 0.5f + 0.5f * tileNoise2(u, v, 40, 4, 723u));
 
   // Gap between boards and the butt joint.
   float edge = std::min(across, 1.0f - across) / kPlanks;
   float aa = texel;
-  float gap = smooth(3.0f * aa, 1.0f * aa, edge);
-  float bevel = smooth(10.0f * aa, 2.0f * aa, edge);
+  float gap = smoothstep(3.0f * aa, 1.0f * aa, edge);
+  float bevel = smoothstep(10.0f * aa, 2.0f * aa, edge);
   // The butt joint stays clear of the tile's top and bottom rows, like the gaps of the sides.
   float joint = std::fabs(wrapDelta(v, 0.1f + 0.8f * unitFloat(hashU32(pid + 5u))));
-  float butt = smooth(2.0f * aa, 0.5f * aa, joint);
-  float buttBevel = smooth(8.0f * aa, 1.0f * aa, joint);
+  float butt = smoothstep(2.0f * aa, 0.5f * aa, joint);
+  float buttBevel = smoothstep(8.0f * aa, 1.0f * aa, joint);
 
   float height = 0.6f + 0.08f * latewood + 0.03f * fibre + 0.015f * fibreFine + 0.06f * (unitFloat(hashU32(pid + 6u)) - 0.5f);
   height += 0.06f * knotCore;
   height -= 0.25f * check;
   height -= 0.15f * std::max(bevel, buttBevel);
-  height = mixf(height, 0.05f, std::max(gap, butt));
+  height = lerp(height, 0.05f, std::max(gap, butt));
 
   float weather = 0.5f + 0.5f * tileFbm(u, v, 4, 4, 0.5f, 730u);
   float boardTone = unitFloat(hashU32(pid + 7u));
