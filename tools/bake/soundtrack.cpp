@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <thread>
 
 #include "bake_hash.h"
@@ -23,13 +26,26 @@ double threadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Zeroed storage for a whole track. The buses take a few hundred megabytes; asking for
+// transparent huge pages before the first touch saves most of the page faults of filling them.
+void allocateTrack(std::vector<float>& v, size_t n) {
+  const uintptr_t huge = uintptr_t{2} << 20;
+  v.clear();
+  v.shrink_to_fit();
+  v.reserve(n);
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
+  uintptr_t end = reinterpret_cast<uintptr_t>(v.data() + n) & ~(huge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  v.assign(n, 0.0f);
+}
+
 struct Buses {
   std::vector<float> left, right, reverb, delay;
   void init(size_t n) {
-    left.assign(n, 0.0f);
-    right.assign(n, 0.0f);
-    reverb.assign(n, 0.0f);
-    delay.assign(n, 0.0f);
+    allocateTrack(left, n);
+    allocateTrack(right, n);
+    allocateTrack(reverb, n);
+    allocateTrack(delay, n);
   }
 };
 
@@ -111,7 +127,7 @@ void renderSoundtrack(std::vector<float>& stereo, SynthTiming* timing) {
   }
   limitPeaks(mix.left, mix.right, kCeiling, 0.2f, kSampleRate);
 
-  stereo.resize(n * 2);
+  allocateTrack(stereo, n * 2);
   for (size_t i = 0; i < n; ++i) {
     stereo[2 * i] = std::fmax(-kCeiling, std::fmin(kCeiling, mix.left[i]));
     stereo[2 * i + 1] = std::fmax(-kCeiling, std::fmin(kCeiling, mix.right[i]));
