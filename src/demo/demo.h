@@ -23,7 +23,7 @@ struct Shot;
 
 // The top-level object of the demo: owns what loading creates and renders one frame per call.
 // What a frame shows depends on the clock alone (plus the shared materials that earlier shots'
-// scene updates changed, see replayUpdatesBefore).
+// scene updates changed, see replayShotUpdates).
 class Demo {
 public:
     explicit Demo(RenderDevice& device);
