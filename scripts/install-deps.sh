@@ -27,6 +27,7 @@ PACKAGES=(
   libmp3lame-dev
   libmpg123-dev
   fonts-dejavu-core
+  ffmpeg
 )
 
 missing=()

@@ -32,6 +32,57 @@ bool parseSize(const std::string& text, CaptureOptions& options) {
     return true;
 }
 
+bool isSequenceArgument(const std::string& arg) {
+    return arg == "--video" || arg == "--frames" || arg == "--fps" || arg == "--from" || arg == "--to";
+}
+
+bool parseSequenceArgument(const std::string& arg, const std::string& value, CaptureOptions& options,
+                           std::string& error) {
+    if (arg == "--video" || arg == "--frames") {
+        if (value.empty()) {
+            error = arg + " needs a " + (arg == "--video" ? "file name" : "directory");
+            return false;
+        }
+        (arg == "--video" ? options.videoPath : options.framesDir) = value;
+        return true;
+    }
+    long number = 0;
+    if (arg == "--fps") {
+        if (!parseInt(value.c_str(), 1, 1000, number)) {
+            error = "--fps: '" + value + "' is not a whole number of frames per second from 1 to 1000";
+            return false;
+        }
+        options.fps = static_cast<int>(number);
+        return true;
+    }
+    if (!parseInt(value.c_str(), 0, kLastCaptureTime, number)) {
+        error = arg + ": '" + value + "' is not a demo time in milliseconds from 0 to 177000";
+        return false;
+    }
+    (arg == "--from" ? options.fromMs : options.toMs) = static_cast<int32_t>(number);
+    return true;
+}
+
+bool checkSequenceOptions(const CaptureOptions& options, bool timesGiven, std::string& error) {
+    if (!options.sequence()) {
+        error = "--fps needs --video FILE or --frames DIR";
+        return false;
+    }
+    if (timesGiven) {
+        error = "--at cannot be combined with --video or --frames";
+        return false;
+    }
+    if (options.fps == 0) {
+        error = "--video and --frames need --fps N";
+        return false;
+    }
+    if (options.fromMs >= options.toMs) {
+        error = "--from " + std::to_string(options.fromMs) + " is not before --to " + std::to_string(options.toMs);
+        return false;
+    }
+    return true;
+}
+
 bool parseTimes(const std::string& text, CaptureOptions& options, std::string& error) {
     std::size_t start = 0;
     while (true) {
@@ -56,14 +107,14 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--size" || arg == "--quality" || arg == "--at" || arg == "--out" ||
-                                arg == "--report";
+                                arg == "--report" || isSequenceArgument(arg);
         if (arg == "--stereo") {
             options.stereo = true;
             continue;
         }
         if (!takesValue) {
             error = "unknown argument '" + arg + "' (expected --size WxH, --quality low|medium|high, --stereo, "
-                    "--at MS[,MS...], --out DIR, --report FILE)";
+                    "--at MS[,MS...], --out DIR, --report FILE, --video FILE, --frames DIR, --fps N, --from MS, --to MS)";
             return false;
         }
         if (i + 1 >= argc) {
@@ -84,6 +135,8 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
                 error = "--quality: '" + value + "' is not one of low, medium, high";
                 return false;
             }
+        } else if (isSequenceArgument(arg)) {
+            if (!parseSequenceArgument(arg, value, options, error)) return false;
         } else if (arg == "--at") {
             if (!parseTimes(value, options, error)) return false;
             timesGiven = true;
@@ -101,6 +154,8 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             options.reportPath = value;
         }
     }
+    if (options.sequence() || options.fps != 0 || options.fromMs != 0 || options.toMs != kLastCaptureTime)
+        return checkSequenceOptions(options, timesGiven, error);
     if (!timesGiven) options.times.push_back(0);
     std::sort(options.times.begin(), options.times.end());
     options.times.erase(std::unique(options.times.begin(), options.times.end()), options.times.end());

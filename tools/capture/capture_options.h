@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+constexpr int32_t kLastCaptureTime = 177000;
+
 // What velorin-capture was asked to do.
 struct CaptureOptions {
     int width = 1280;
@@ -13,9 +15,15 @@ struct CaptureOptions {
     std::vector<int32_t> times;  // demo times in ms, ascending, without repeats
     std::string outDir = ".";
     std::string reportPath;      // empty: no report
-};
+    // A sequence at fixed steps (--video and/or --frames) instead of chosen times.
+    std::string videoPath;  // empty: no video
+    std::string framesDir;  // empty: no PNG sequence
+    int fps = 0;
+    int32_t fromMs = 0;
+    int32_t toMs = kLastCaptureTime;  // exclusive
 
-constexpr int32_t kLastCaptureTime = 177000;
+    bool sequence() const { return !videoPath.empty() || !framesDir.empty(); }
+};
 
 // Parses the command line (argv[0] excluded). False with a one-line reason in `error`.
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options, std::string& error);

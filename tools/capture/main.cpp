@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "capture_frame.h"
 #include "capture_options.h"
 #include "capture_output.h"
 #include "capture_report.h"
+#include "capture_video.h"
 #include "demo/demo.h"
 #include "demo/loading_screen.h"
 #include "demo/static_init.h"
@@ -25,14 +27,16 @@ using SteadyClock = std::chrono::steady_clock;
 
 SteadyClock::time_point gLastStep;
 std::vector<double> gStepMs;
+bool gShowLoading = false;
 
 double millisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
-void timeStep(int) {
+void timeStep(int step) {
     gStepMs.push_back(millisecondsSince(gLastStep));
     gLastStep = SteadyClock::now();
+    if (gShowLoading) showLoadingStep(step);
 }
 
 [[noreturn]] void fail(int code, const std::string& message) {
@@ -48,7 +52,9 @@ int main(int argc, char** argv) {
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc - 1, argv + 1, options, error)) fail(2, error);
-    if (!prepareOutputDirectory(options.outDir, error)) fail(2, error);
+    if (options.sequence() ? !checkSequenceOutputs(options, error) : !prepareOutputDirectory(options.outDir, error))
+        fail(2, error);
+    gShowLoading = options.sequence();
     if (!options.reportPath.empty() && !reportLocationWritable(options.reportPath, error)) fail(2, error);
 
     runStaticInitializers();
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
     LoadingScreen::setStepObserver(timeStep);
     std::vector<CaptureFrame> frames;
     double loadMs = 0.0;
+    int exitCode = 0;
     {
         Demo demo(*device);
         const SteadyClock::time_point loadStart = SteadyClock::now();
@@ -80,35 +87,33 @@ int main(int argc, char** argv) {
         loadMs = millisecondsSince(loadStart);
         LoadingScreen::finish();
 
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
-        int32_t replayed = 0;
-        for (int32_t t : options.times) {
-            // Earlier shots' updates leave state (shared materials) that later shots read.
-            const int32_t shotIndex = demo.timeline.shotIndexAt(t);
-            demo.replayShotUpdates(replayed, shotIndex);
-            if (shotIndex > replayed) replayed = shotIndex;
-
-            Clock clock;
-            clock.now = t;
-            clock.elapsed = t;
-            const SteadyClock::time_point frameStart = SteadyClock::now();
-            demo.frame(clock);
-            finishGpuWork();
-            const double renderMs = millisecondsSince(frameStart);
-            readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels.data());
-            swapOffscreenContext();
-
-            const std::string name = frameFileName(t);
-            const std::string path = options.outDir + "/" + name;
-            if (!writeFramePng(path, config.windowWidth, config.windowHeight, pixels.data(), error)) fail(1, error);
-            frames.push_back(CaptureFrame{t, renderMs, name});
+        if (options.sequence()) {
+            exitCode = captureSequence(demo, config, options, frames);
+        } else {
+            std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
+            int32_t replayed = 0;
+            for (int32_t t : options.times) {
+                const double renderMs = renderFrameAt(demo, config, t, replayed, pixels.data());
+                const std::string name = frameFileName(t);
+                const std::string path = options.outDir + "/" + name;
+                if (!writeFramePng(path, config.windowWidth, config.windowHeight, pixels.data(), error))
+                    fail(1, error);
+                frames.push_back(CaptureFrame{t, renderMs, name});
+            }
         }
     }
     if (!options.reportPath.empty() &&
         !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames), error))
         fail(1, error);
-    std::printf("velorin-capture: %zu frame(s) of %dx%d written to %s\n", frames.size(), config.windowWidth,
-                config.windowHeight, options.outDir.c_str());
+    if (options.sequence()) {
+        if (exitCode == 0)
+            std::printf("velorin-capture: %zu frame(s) of %dx%d at %d fps written to %s\n", frames.size(),
+                        config.windowWidth, config.windowHeight, options.fps,
+                        (options.videoPath.empty() ? options.framesDir : options.videoPath).c_str());
+    } else {
+        std::printf("velorin-capture: %zu frame(s) of %dx%d written to %s\n", frames.size(), config.windowWidth,
+                    config.windowHeight, options.outDir.c_str());
+    }
     std::fflush(stdout);
-    exitProcess(0);
+    exitProcess(exitCode);
 }

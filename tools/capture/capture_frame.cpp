@@ -1,0 +1,28 @@
+#include "capture_frame.h"
+
+#include <chrono>
+
+#include "demo/demo.h"
+#include "platform/clock.h"
+#include "platform/offscreen_context.h"
+#include "platform/window_config.h"
+#include "render/readback.h"
+
+double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels) {
+    // Earlier shots' updates leave state (shared materials) that later shots read.
+    const int32_t shotIndex = demo.timeline.shotIndexAt(t);
+    demo.replayShotUpdates(replayedShots, shotIndex);
+    if (shotIndex > replayedShots) replayedShots = shotIndex;
+
+    Clock clock;
+    clock.now = t;
+    clock.elapsed = t;
+    const auto start = std::chrono::steady_clock::now();
+    demo.frame(clock);
+    finishGpuWork();
+    const double renderMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels);
+    swapOffscreenContext();
+    return renderMs;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// One line of progress for a long capture: a bar, frames done, frames per second so far and the
+// time the remaining frames will take at that rate.
+std::string progressLine(int done, int total, double elapsedSeconds);
+
+// h:mm:ss, or m:ss under an hour.
+std::string formatDuration(double seconds);
