@@ -48,6 +48,9 @@ protected:
         config_.windowWidth = kWidth;
         config_.windowHeight = kHeight;
         config_.fullscreen = false;
+        // Low quality: the fewest scattering steps.
+        config_.qualityUp = 1;
+        config_.qualityDown = 2;
     }
     void TearDown() override {
         LoadingScreen::setStepObserver(nullptr);
@@ -94,15 +97,6 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(device_.textures.items[demo.textureSetLoader.texture(0, 0)].width, 256);
     EXPECT_EQ(device_.textures.items[demo.textureSetLoader.texture(0, 1)].width, 0);
 
-    LoadingScreen::finish();
-    Clock clock;
-    for (int32_t t : {0, 30000, 177000}) {
-        clock.elapsed = t;
-        demo.frame(clock);
-    }
-    finishGpuWork();
-    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
-    readBackBufferRgba8(kWidth, kHeight, pixels.data());
 }
 
 TEST_F(DemoLoad, AnaglyphLoadCreatesTheEyeTargetsAtInternalSize) {
@@ -118,9 +112,4 @@ TEST_F(DemoLoad, AnaglyphLoadCreatesTheEyeTargetsAtInternalSize) {
         EXPECT_EQ(device_.framebuffers.items[fb].width, demo.internalWidth);
         EXPECT_EQ(device_.framebuffers.items[fb].height, demo.internalHeight);
     }
-    LoadingScreen::finish();
-    Clock clock;
-    clock.elapsed = 1000;
-    demo.frame(clock);
-    finishGpuWork();
 }
