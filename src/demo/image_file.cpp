@@ -1,30 +1,49 @@
 #include "demo/image_file.h"
 
-#include <cstdio>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "demo/float_image.h"
 #include "math/scalar.h"
 #include "platform/runtime.h"
 
+namespace {
+
+// No picture of ours comes near this; anything larger is not worth holding in memory to find out.
+constexpr off_t kMaxFileBytes = off_t{1} << 28;
+
+}  // namespace
+
 FileBytes readFileBytes(const char* path) {
     FileBytes bytes;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return bytes;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
+    // Non-blocking open: a named pipe under a picture's name must not stall the loading. Only
+    // regular files are read; a directory or device under that name counts as missing.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
+        close(fd);
         return bytes;
     }
-    auto* data = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(size)));
-    if (std::fread(data, 1, static_cast<std::size_t>(size), file) != static_cast<std::size_t>(size)) {
-        memFree(data);
-        std::fclose(file);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    auto* data = static_cast<uint8_t*>(memAlloc(size));
+    std::size_t done = 0;
+    while (data && done < size) {
+        const ssize_t got = read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // an error, or the file shrank under us
+        done += static_cast<std::size_t>(got);
+    }
+    close(fd);
+    if (!data || done != size) {
+        if (data) memFree(data);
         return bytes;
     }
-    std::fclose(file);
     bytes.data = data;
-    bytes.size = static_cast<std::size_t>(size);
+    bytes.size = size;
     return bytes;
 }
 
@@ -63,9 +82,19 @@ const ByteToFloat& byteToFloat() {
 
 void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
                        int32_t firstChannel) {
+    if (!image.data || image.width <= 0 || image.height <= 0) return;
+    if (firstChannel < 0 || firstChannel + (channelCount < 3 ? channelCount : 3) > image.channels) return;
     FileBytes file = readFileBytes(path);
     if (!file.data) return;
+    // The decoder allocates for whatever size the header declares. Pictures may be larger than the
+    // image (they wrap), but one with more pixels than the image has floats is not a texture of
+    // ours, and a header declaring tens of thousands of pixels a side would take gigabytes.
     int32_t w = 0, h = 0;
+    const int64_t floats = static_cast<int64_t>(image.width) * image.height * image.channels;
+    if (!readImageSize(file.data, file.size, &w, &h) || static_cast<int64_t>(w) * h > floats) {
+        freeFileBytes(file);
+        return;
+    }
     uint8_t* pixels = decodeImageRgba8(file.data, file.size, &w, &h);
     freeFileBytes(file);
     if (!pixels) return;

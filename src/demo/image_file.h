@@ -19,12 +19,17 @@ void freeFileBytes(FileBytes& bytes);
 uint8_t* decodeImageRgba8(const uint8_t* bytes, std::size_t size, int32_t* width, int32_t* height);
 void freeDecodedPixels(uint8_t* pixels);
 
+// The width and height a picture's header declares, read without decoding the pixels. False when
+// the bytes are not a picture the decoder knows.
+bool readImageSize(const uint8_t* bytes, std::size_t size, int32_t* width, int32_t* height);
+
 // The sRGB transfer function (IEC 61966-2-1), from encoded value to linear.
 float srgbToLinear(float v);
 
 // Reads one picture file into `channelCount` (1 or 3) consecutive channels of `image`, starting at
 // `firstChannel`. The picture is turned upside down (image row 0 is its bottom row) and wraps
 // around the image when the sizes differ. Red, green and blue go to the channels in order; with
-// `srgb` they are converted to linear. A missing or undecodable file leaves the image untouched.
+// `srgb` they are converted to linear. A missing or undecodable file leaves the image untouched, and
+// so does a picture with more pixels than the image has floats (decoding it could take gigabytes).
 void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
                        int32_t firstChannel);

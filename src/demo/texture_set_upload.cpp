@@ -7,6 +7,10 @@
 
 namespace {
 constexpr unsigned kClampToBorder = 0x812D;
+// Overlays are screen-sized pictures; the side limit is the smallest maximum texture size OpenGL 4
+// guarantees, and the pixel limit leaves room for 4K-wide pictures.
+constexpr int32_t kMaxOverlaySide = 16384;
+constexpr int64_t kMaxOverlayPixels = int64_t{4096} * 4096;
 }  // namespace
 
 void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const int32_t* handles) {
@@ -36,7 +40,14 @@ void loadOverlayImage(RenderDevice& device, int32_t& out, const char* path) {
     out = device.createTexture();
     FileBytes file = readFileBytes(path);
     if (!file.data) return;
+    // Checked on the header before decoding: a damaged file may declare a size whose pixels alone
+    // would take gigabytes.
     int32_t w = 0, h = 0;
+    if (!readImageSize(file.data, file.size, &w, &h) || w > kMaxOverlaySide || h > kMaxOverlaySide ||
+        static_cast<int64_t>(w) * h > kMaxOverlayPixels) {
+        freeFileBytes(file);
+        return;
+    }
     uint8_t* pixels = decodeImageRgba8(file.data, file.size, &w, &h);
     freeFileBytes(file);
     if (!pixels) return;
