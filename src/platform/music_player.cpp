@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 namespace MusicPlayer {
 
@@ -16,7 +17,11 @@ bool init() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_MOD);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return false;
-    gMusic = Mix_LoadMUS(kMusicPath);
+    // Only a regular file is opened: a named pipe under the music's name would block the open, and
+    // with it the demo, for good.
+    struct stat info;
+    const bool regularFile = stat(kMusicPath, &info) == 0 && S_ISREG(info.st_mode);
+    gMusic = regularFile ? Mix_LoadMUS(kMusicPath) : nullptr;
     return gMusic != nullptr;
 }
 
