@@ -19,7 +19,7 @@ struct BlendState {
 // Program, uniforms and blending of a draw. Owns storage for kUniformCapacity uniforms; copying
 // copies the fields and the `count` used uniforms into the destination's own storage.
 struct RenderState {
-    static constexpr int kUniformCapacity = 84;
+    static constexpr int kUniformCapacity = UniformList::kCapacity;
 
     BlendState blend;
     int instanceCount = 1;

@@ -36,13 +36,20 @@ Uniform makeUniformMat4(const char* name, const Mat4& m);
 // never equals itself, so it is always sent again), ints and texture handles as words.
 bool uniformsEqual(const Uniform& a, const Uniform& b);
 
-// A list over caller-provided storage; `add` does not check the capacity.
+// A list over caller-provided storage of kCapacity uniforms.
 struct UniformList {
     int count = 0;
     Uniform* items = nullptr;
 
+    // The storage every list gets from its RenderState.
+    static constexpr int kCapacity = 84;
+
     void clear() { count = 0; }
-    void add(const Uniform& uniform) { items[count++] = uniform; }
+    // A uniform past the capacity is dropped: writing it would run over the storage, and a draw
+    // missing its last uniforms is the lesser fault.
+    void add(const Uniform& uniform) {
+        if (count < kCapacity) items[count++] = uniform;
+    }
 };
 
 // Writes name[0..nameLength) + "[" + index in decimal + "]" and a NUL into `buffer` (callers reserve
