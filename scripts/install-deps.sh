@@ -28,6 +28,8 @@ PACKAGES=(
   libmpg123-dev
   fonts-dejavu-core
   ffmpeg
+  clang
+  libclang-rt-14-dev
 )
 
 missing=()
