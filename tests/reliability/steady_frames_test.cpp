@@ -1,0 +1,119 @@
+// After loading, a frame allocates nothing: draw lists, uniform arrays and scratch states all exist
+// from loading on. Counted over a hundred frames spread over the whole demo, after a few frames of
+// warm-up, in mono and in anaglyph stereo.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "allocation_counter.h"
+#include "demo/demo.h"
+#include "demo/loading_screen.h"
+#include "demo/static_init.h"
+#include "platform/clock.h"
+#include "platform/window_config.h"
+#include "render/render_device.h"
+#include "scratch_assets.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+bool keepRunning() { return true; }
+
+constexpr int kWarmUpFrames = 5;
+constexpr int kCountedFrames = 100;
+constexpr int32_t kDemoLengthMs = 177000;
+
+// "object+offset" for each recorded caller; `addr2line -e object offset` names the line.
+std::string describeCallers() {
+    void* callers[16];
+    const int n = AllocationCounter::recentCallers(callers, 16);
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        Dl_info info{};
+        char line[512];
+        if (dladdr(callers[i], &info) && info.dli_fname)
+            std::snprintf(line, sizeof(line), "  %s+0x%zx\n", info.dli_fname,
+                          static_cast<std::size_t>(static_cast<char*>(callers[i]) - static_cast<char*>(info.dli_fbase)));
+        else
+            std::snprintf(line, sizeof(line), "  %p\n", callers[i]);
+        text += line;
+    }
+    return text;
+}
+
+void drawFrame(Demo& demo, int32_t t) {
+    Clock clock;
+    clock.startAt(0);
+    clock.update(t);
+    demo.frame(clock);
+}
+
+class SteadyFrames : public GlTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ensureGlContext());
+        ASSERT_TRUE(assets_.ok());  // no asset files: loading takes its missing-file paths
+        runStaticInitializers();
+        ASSERT_TRUE(device_.init());
+        LoadingScreen::initWith(device_, keepRunning, nullptr, kWidth, kHeight);
+        config_.renderWidth = 48;
+        config_.renderHeight = 27;
+        config_.windowWidth = kWidth;
+        config_.windowHeight = kHeight;
+        config_.fullscreen = false;
+        config_.qualityUp = 1;
+        config_.qualityDown = 2;
+    }
+    void TearDown() override {
+        LoadingScreen::finish();
+        device_.releaseTables();
+    }
+
+    // Allocations made by the counted frames, which step through every shot.
+    int64_t countFrameAllocations(int stereoMode, std::string& callers) {
+        config_.stereoMode = stereoMode;
+        Demo demo(device_);
+        demo.load(config_);
+        LoadingScreen::finish();
+        for (int i = 0; i < kWarmUpFrames; ++i) drawFrame(demo, i * 17);
+        AllocationCounter::start();
+        for (int i = 0; i < kCountedFrames; ++i) drawFrame(demo, 100 + i * (kDemoLengthMs / kCountedFrames));
+        const int64_t count = AllocationCounter::stop();
+        callers = describeCallers();
+        return count;
+    }
+
+    ScratchAssets assets_{"velorin-steady"};
+    RenderDevice device_;
+    WindowConfig config_;
+};
+
+}  // namespace
+
+// Keeps the counter test's allocations observable, so the compiler cannot drop a new/delete pair.
+int* volatile gKeep = nullptr;
+
+TEST(AllocationCounter, SeesAllocationsOfTheSystemsCode) {
+    // The counter itself must work, or a zero below would prove nothing.
+    AllocationCounter::start();
+    auto* state = new RenderState();  // operator new, then the heap wrappers for its uniforms
+    gKeep = new int[3];
+    const int64_t count = AllocationCounter::stop();
+    delete[] gKeep;
+    delete state;
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(SteadyFrames, MonoFramesAllocateNothing) {
+    std::string callers;
+    EXPECT_EQ(countFrameAllocations(0, callers), 0) << "first callers:\n" << callers;
+}
+
+TEST_F(SteadyFrames, AnaglyphFramesAllocateNothing) {
+    std::string callers;
+    EXPECT_EQ(countFrameAllocations(1, callers), 0) << "first callers:\n" << callers;
+}
