@@ -69,8 +69,8 @@ TEST(BakedFiles, EveryPictureDecodesAtItsSizeAndTheMapsTile) {
     if (e.tiles && w == e.width && h == e.height) {
       std::vector<uint8_t> px(rgba, rgba + static_cast<size_t>(w) * h * 4);
       SeamReport r = measureSeams(px, w, h, 4, 8);
-      EXPECT_LE(r.horizontalSeam, r.horizontalInterior * 1.5 + 0.5) << e.file;
-      EXPECT_LE(r.verticalSeam, r.verticalInterior * 1.5 + 0.5) << e.file;
+      EXPECT_LE(r.horizontalSeam, r.horizontalTypical * 1.5 + 0.5) << e.file;
+      EXPECT_LE(r.verticalSeam, r.verticalTypical * 1.5 + 0.5) << e.file;
     }
     freeDecodedPixels(rgba);
   }

@@ -85,8 +85,8 @@ TEST_P(MaterialMapsTest, EveryMapTilesSeamlessly) {
               {"disp", &maps.disp, 1}, {"ao", &maps.ao, 1}};
   for (const Map& map : list) {
     SeamReport r = measureSeams(*map.bytes, kTestSize, kTestSize, map.channels);
-    EXPECT_LE(r.horizontalSeam, r.horizontalInterior * 1.5 + 0.5) << map.name;
-    EXPECT_LE(r.verticalSeam, r.verticalInterior * 1.5 + 0.5) << map.name;
+    EXPECT_LE(r.horizontalSeam, r.horizontalTypical * 1.5 + 0.5) << map.name;
+    EXPECT_LE(r.verticalSeam, r.verticalTypical * 1.5 + 0.5) << map.name;
   }
 }
 
@@ -145,6 +145,29 @@ TEST(MaterialBake, SrgbEncodingInvertsTheDemoDecoding) {
   EXPECT_EQ(bake::linearByte(0.5f), 128);
   EXPECT_EQ(bake::linearByte(-1.0f), 0);
   EXPECT_EQ(bake::linearByte(2.0f), 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The seam measure itself must flag a picture that does not wrap: a smooth ramp across the tile
+// and a noise field sampled without wrapping both jump at the seam.
+TEST(SeamMeasure, FlagsPicturesThatDoNotWrap) {
+  const int n = 128;
+  std::vector<uint8_t> ramp(static_cast<size_t>(n) * n);
+  std::vector<uint8_t> drift(static_cast<size_t>(n) * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      ramp[static_cast<size_t>(y) * n + x] = static_cast<uint8_t>(x * 2);
+      float wave = std::sin(x * 0.037f + y * 0.011f) * std::cos(y * 0.043f - x * 0.007f);
+      drift[static_cast<size_t>(y) * n + x] = static_cast<uint8_t>(128.0f + 100.0f * wave);
+    }
+  SeamReport r = measureSeams(ramp, n, n, 1);
+  EXPECT_GT(r.horizontalSeam, r.horizontalTypical * 1.5 + 0.5);
+  r = measureSeams(drift, n, n, 1);
+  EXPECT_GT(r.horizontalSeam, r.horizontalTypical * 1.5 + 0.5);
+  EXPECT_GT(r.verticalSeam, r.verticalTypical * 1.5 + 0.5);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ void woodPixel(float u, float v, float texel, float out[5]) {
   // Where this board's log axis lay, relative to the board (outside it: flat-sawn arcs).
   float axis = -0.6f + 2.2f * unitFloat(pid);
   float depth = 0.3f + 0.8f * unitFloat(hashU32(pid));
-  float warp = 0.05f * tileFbm2(u, v, 8, 2, 3, 0.5f, 701u + static_cast<uint32_t>(plank));
+  float warp = 0.05f * tileFbm2(u, v, 8, 2, 3, 0.5f, 701u + static_cast<uint32_t>(plank)) +
+               0.012f * tileFbm2(u, v, 24, 6, 3, 0.5f, 702u + static_cast<uint32_t>(plank));
   float xa = (across - axis + warp) * 0.2f;  // board width in log units
   float radius = std::sqrt(xa * xa + depth * depth * 0.04f);
 
@@ -43,13 +44,15 @@ void woodPixel(float u, float v, float texel, float out[5]) {
     knotLight = std::max(knotLight, smoothstep(3.5f, 1.0f, d));
   }
 
-  float rings = radius * 60.0f;
+  float rings = radius * (50.0f + 25.0f * unitFloat(hashU32(pid + 8u)));
   float ringPos = fractf(rings);
-  float latewood = smoothstep(0.55f, 0.8f, ringPos) * smoothstep(1.0f, 0.9f, ringPos);
+  // Growth varies from year to year: each ring gets its own latewood width.
+  float lateStart = 0.45f + 0.35f * unitFloat(hash2(pid, static_cast<uint32_t>(static_cast<int>(std::floor(rings)) + 1000)));
+  float latewood = smoothstep(lateStart, lateStart + 0.15f, ringPos) * smoothstep(1.0f, 0.92f, ringPos);
   float fibre = tileNoise2(u, v, 320, 12, 720u);
   float fibreFine = tileNoise2(u, v, 900, 40, 721u);
   float checkRidge = 1.0f - std::fabs(tileNoise2(u, v, 160, 3, 722u));
-  float check = smoothstep(0.975f, 0.997f, checkRidge) * smoothstep(0.2f, 0.5f, 0.5f + 0.5f * tileNoise2(u, v, 40, 4, 723u));
+  float check = smoothstep(0.985f, 0.998f, checkRidge) * smoothstep(0.2f, 0.5f, 0.5f + 0.5f * tileNoise2(u, v, 40, 4, 723u));
 
   // Gap between boards and the butt joint.
   float edge = std::min(across, 1.0f - across) / kPlanks;
