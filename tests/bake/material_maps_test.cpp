@@ -28,8 +28,8 @@ class MaterialMapsTest : public ::testing::TestWithParam<int> {
  protected:
   static std::vector<bake::MaterialMaps>& maps() {
     static std::vector<bake::MaterialMaps> all = [] {
-      std::vector<bake::MaterialMaps> v(static_cast<size_t>(bake::kMaterialSpecCount));
-      for (int i = 0; i < bake::kMaterialSpecCount; ++i) bake::bakeMaterialMaps(bake::kMaterialSpecs[i], kTestSize, v[i]);
+      std::vector<bake::MaterialMaps> v(static_cast<size_t>(bake::kMaterialRecipeCount));
+      for (int i = 0; i < bake::kMaterialRecipeCount; ++i) bake::bakeMaterialMaps(bake::kMaterialRecipes[i], kTestSize, v[i]);
       return v;
     }();
     return all;
@@ -113,25 +113,25 @@ TEST_P(MaterialMapsTest, OcclusionDarkensTheLowPlaces) {
   EXPECT_LT(lowAo / low, highAo / high);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSets, MaterialMapsTest, ::testing::Range(0, bake::kMaterialSpecCount),
+INSTANTIATE_TEST_SUITE_P(AllSets, MaterialMapsTest, ::testing::Range(0, bake::kMaterialRecipeCount),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           std::string s = bake::kMaterialSpecs[info.param].label;
+                           std::string s = bake::kMaterialRecipes[info.param].label;
                            for (char& c : s)
                              if (c == ' ') c = '_';
                            return s;
                          });
 
 TEST(MaterialBake, SameBytesForAnyThreadCount) {
-  for (int i = 0; i < bake::kMaterialSpecCount; ++i) {
+  for (int i = 0; i < bake::kMaterialRecipeCount; ++i) {
     bake::MaterialMaps one, three;
     bake::overrideWorkerCount(1);
-    bake::bakeMaterialMaps(bake::kMaterialSpecs[i], 64, one);
+    bake::bakeMaterialMaps(bake::kMaterialRecipes[i], 64, one);
     bake::overrideWorkerCount(3);
-    bake::bakeMaterialMaps(bake::kMaterialSpecs[i], 64, three);
+    bake::bakeMaterialMaps(bake::kMaterialRecipes[i], 64, three);
     bake::overrideWorkerCount(0);
-    EXPECT_EQ(one.colour, three.colour) << bake::kMaterialSpecs[i].label;
-    EXPECT_EQ(one.normal, three.normal) << bake::kMaterialSpecs[i].label;
-    EXPECT_EQ(one.ao, three.ao) << bake::kMaterialSpecs[i].label;
+    EXPECT_EQ(one.colour, three.colour) << bake::kMaterialRecipes[i].label;
+    EXPECT_EQ(one.normal, three.normal) << bake::kMaterialRecipes[i].label;
+    EXPECT_EQ(one.ao, three.ao) << bake::kMaterialRecipes[i].label;
   }
 }
 

@@ -22,9 +22,9 @@ std::vector<uint8_t> onDisk(const std::string& path) {
 }
 
 TEST(RepeatableBake, WoodSetMatchesTheBakedFiles) {
-  const bake::MaterialSpec* wood = nullptr;
-  for (int i = 0; i < bake::kMaterialSpecCount; ++i)
-    if (std::string(bake::kMaterialSpecs[i].label) == "rough wood") wood = &bake::kMaterialSpecs[i];
+  const bake::MaterialRecipe* wood = nullptr;
+  for (int i = 0; i < bake::kMaterialRecipeCount; ++i)
+    if (std::string(bake::kMaterialRecipes[i].label) == "rough wood") wood = &bake::kMaterialRecipes[i];
   ASSERT_NE(wood, nullptr);
   bake::MaterialMaps maps;
   bake::bakeMaterialMaps(*wood, wood->size, maps);

@@ -54,19 +54,19 @@ bool encodeAndWrite(std::vector<OutFile>& files, const std::string& folder, std:
 }
 
 bool bakeMaterials(const BakeOptions& options, const std::string& folder, std::string& error) {
-  for (int i = 0; i < kMaterialSpecCount; ++i) {
-    const MaterialSpec& spec = kMaterialSpecs[i];
-    int size = options.materialSize > 0 ? options.materialSize : spec.size;
+  for (int i = 0; i < kMaterialRecipeCount; ++i) {
+    const MaterialRecipe& recipe = kMaterialRecipes[i];
+    int size = options.materialSize > 0 ? options.materialSize : recipe.size;
     MaterialMaps maps;
-    bakeMaterialMaps(spec, size, maps);
+    bakeMaterialMaps(recipe, size, maps);
     std::vector<OutFile> files;
-    files.push_back(outFile(spec.colourFile, size, 3, maps.colour));
-    files.push_back(outFile(spec.roughFile, size, 1, maps.rough));
-    files.push_back(outFile(spec.normalFile, size, 3, maps.normal));
-    files.push_back(outFile(spec.dispFile, size, 1, maps.disp));
-    if (spec.aoFile) files.push_back(outFile(spec.aoFile, size, 1, maps.ao));
+    files.push_back(outFile(recipe.colourFile, size, 3, maps.colour));
+    files.push_back(outFile(recipe.roughFile, size, 1, maps.rough));
+    files.push_back(outFile(recipe.normalFile, size, 3, maps.normal));
+    files.push_back(outFile(recipe.dispFile, size, 1, maps.disp));
+    if (recipe.aoFile) files.push_back(outFile(recipe.aoFile, size, 1, maps.ao));
     if (!encodeAndWrite(files, folder, error)) return false;
-    if (options.verbose) std::printf("velorin-bake: %s done\n", spec.label);
+    if (options.verbose) std::printf("velorin-bake: %s done\n", recipe.label);
   }
   return true;
 }

@@ -61,17 +61,17 @@ void occlusion(const Plane& heightTexels, float strength, int size, Plane& ao) {
 
 }  // namespace
 
-void bakeMaterialMaps(const MaterialSpec& spec, int size, MaterialMaps& maps) {
+void bakeMaterialMaps(const MaterialRecipe& recipe, int size, MaterialMaps& maps) {
   MaterialSurface s;
   s.size = size;
-  evaluateSurface(spec.generate, s);
+  evaluateSurface(recipe.generate, s);
 
-  float depth = spec.style.bumpDepth * static_cast<float>(size) / 2048.0f;
+  float depth = recipe.style.bumpDepth * static_cast<float>(size) / 2048.0f;
   Plane heightTexels;
   heightTexels.init(size, size);
   for (size_t i = 0; i < s.height.data.size(); ++i) heightTexels.data[i] = s.height.data[i] * depth;
   Plane ao;
-  occlusion(heightTexels, spec.style.aoStrength, size, ao);
+  occlusion(heightTexels, recipe.style.aoStrength, size, ao);
 
   size_t pixels = static_cast<size_t>(size) * size;
   maps.size = size;
@@ -93,7 +93,7 @@ void bakeMaterialMaps(const MaterialSpec& spec, int size, MaterialMaps& maps) {
         maps.normal[i * 3 + 0] = linearByte(nx * inv * 0.5f + 0.5f);
         maps.normal[i * 3 + 1] = linearByte(ny * inv * 0.5f + 0.5f);
         maps.normal[i * 3 + 2] = linearByte(nz * inv * 0.5f + 0.5f);
-        float shade = 1.0f + (ao.data[i] - 1.0f) * spec.style.albedoAo;
+        float shade = 1.0f + (ao.data[i] - 1.0f) * recipe.style.albedoAo;
         maps.colour[i * 3 + 0] = srgbByte(s.red.data[i] * shade);
         maps.colour[i * 3 + 1] = srgbByte(s.green.data[i] * shade);
         maps.colour[i * 3 + 2] = srgbByte(s.blue.data[i] * shade);

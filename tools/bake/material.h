@@ -29,7 +29,7 @@ struct MaterialStyle {
 using MaterialGenerator = void (*)(float u, float v, float texel, float out[5]);
 
 // One photo set: its files (ao may be null when the set has no occlusion map) and its full size.
-struct MaterialSpec {
+struct MaterialRecipe {
   const char* label;
   int size;
   MaterialGenerator generate;
@@ -42,8 +42,8 @@ struct MaterialSpec {
 };
 
 // The six material sets in the demo's set order (sets 1 to 6).
-extern const MaterialSpec kMaterialSpecs[];
-extern const int kMaterialSpecCount;
+extern const MaterialRecipe kMaterialRecipes[];
+extern const int kMaterialRecipeCount;
 
 // The finished 8-bit maps, rows from the top of the picture: colour and normal RGB, the others grey.
 // Colour and occlusion are sRGB-encoded (the demo decodes them), the rest are linear.
@@ -53,6 +53,6 @@ struct MaterialMaps {
 };
 
 // Generates a material at any size (tests use small ones; the features scale with the tile).
-void bakeMaterialMaps(const MaterialSpec& spec, int size, MaterialMaps& maps);
+void bakeMaterialMaps(const MaterialRecipe& recipe, int size, MaterialMaps& maps);
 
 }  // namespace bake
