@@ -1,0 +1,143 @@
+// velorin-capture --video / --frames as a user runs it: refusals before any rendering, and an
+// interrupted capture that still leaves a playable video with its sound.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tool_process.h"
+#include "video_plan.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Refusals come before the demo loads; the demo's load alone takes minutes on a software renderer.
+constexpr int kRefusalTimeoutMs = 20000;
+constexpr int kCaptureTimeoutMs = 900000;
+
+std::vector<std::string> entriesOf(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int pngCount(const fs::path& dir) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".png" && e.path().filename().string()[0] != '.') ++n;
+    return n;
+}
+
+// ffprobe's "key=value" lines for the streams of `file`, frames counted by decoding.
+std::string probeStreams(const std::string& file) {
+    return commandOutput({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                          "stream=codec_type,codec_name,width,height,pix_fmt,nb_read_frames:format=duration", "-of",
+                          "default=noprint_wrappers=1", file});
+}
+
+std::string valueOf(const std::string& probe, const std::string& key) {
+    std::istringstream lines(probe);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
+}  // namespace
+
+TEST(VideoCapture, RefusesBeforeRenderingWithOneLineAndExitCodeTwo) {
+    ScratchDir scratch("velorin-video-test");
+    ASSERT_FALSE(scratch.path().empty());
+    std::ofstream(scratch.path() + "/plain_file") << "x";
+    struct Case {
+        std::vector<std::string> args;
+        const char* path;  // PATH of the tool, null for the test's own
+        const char* mentions;
+    };
+    const std::string emptyBin = scratch.path() + "/emptybin";
+    fs::create_directories(emptyBin);
+    const Case cases[] = {
+        {{"--video", "out.mp4", "--fps", "30"}, emptyBin.c_str(), "ffmpeg"},
+        {{"--video", "missing/out.mp4", "--fps", "30"}, nullptr, "missing/out.mp4"},
+        {{"--video", "plain_file/out.mp4", "--fps", "30"}, nullptr, "plain_file/out.mp4"},
+        {{"--video", "emptybin", "--fps", "30"}, nullptr, "emptybin"},
+        {{"--frames", "plain_file", "--fps", "30"}, nullptr, "plain_file"},
+        {{"--video", "out.mp4", "--fps", "30", "--from", "170000", "--to", "177001"}, nullptr, "177001"},
+        {{"--video", "out.mp4", "--fps", "30", "--from", "9000", "--to", "9000"}, nullptr, "9000"},
+        {{"--video", "out.mp4"}, nullptr, "--fps"},
+    };
+    ScratchDir logs("velorin-video-test-log");
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        ToolProcess tool(c.args, scratch.path(), logs.path() + "/stderr.txt", c.path);
+        ASSERT_TRUE(tool.started());
+        EXPECT_EQ(tool.waitExit(kRefusalTimeoutMs), 2) << joined << tool.stderrText();
+        const std::string text = tool.stderrText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << joined << text;
+        EXPECT_EQ(text.rfind("velorin-capture: ", 0), 0u) << joined << text;
+        EXPECT_NE(text.find(c.mentions), std::string::npos) << joined << text;
+    }
+    EXPECT_EQ(entriesOf(scratch.path()), (std::vector<std::string>{"emptybin", "plain_file"}))
+        << "a refused capture left files behind";
+}
+
+TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRendered) {
+    if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-video-test");
+    ASSERT_FALSE(scratch.path().empty());
+    // Run where the demo's assets are, so the soundtrack is there to mux.
+    const std::string video = scratch.path() + "/clip of 'the' bridge.mp4";
+    const std::string frames = scratch.path() + "/frames";
+    // 10 fps from 10 s: 100 frames, far more than the test waits for.
+    ToolProcess tool({"--video", video, "--frames", frames, "--fps", "10", "--from", "10000", "--to", "20000",
+                      "--size", "65x37", "--quality", "low"},
+                     VELORIN_SOURCE_DIR, scratch.path() + "/stderr.txt");
+    ASSERT_TRUE(tool.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCaptureTimeoutMs);
+    while (pngCount(frames) < 3 && std::chrono::steady_clock::now() < deadline && tool.waitExit(0) == -1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GE(pngCount(frames), 3) << tool.stderrText();
+    tool.signal(SIGINT);
+    const int code = tool.waitExit(120000);
+    const std::string log = tool.stderrText();
+    EXPECT_EQ(code, 130) << log;
+    EXPECT_NE(log.find("interrupted after"), std::string::npos) << log;
+
+    const int written = pngCount(frames);
+    EXPECT_LT(written, 100);
+    EXPECT_TRUE(fs::exists(frames + "/000000.png"));
+    EXPECT_TRUE(fs::exists(frames + "/" + [&] {
+        char name[32];
+        std::snprintf(name, sizeof(name), "%06d.png", written - 1);
+        return std::string(name);
+    }()));
+    // Only the finished video is left: no partial encoder output beside it.
+    EXPECT_EQ(entriesOf(scratch.path()),
+              (std::vector<std::string>{"clip of 'the' bridge.mp4", "frames", "stderr.txt"}));
+
+    const std::string probe = probeStreams(video);
+    EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("pix_fmt=yuv420p"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("codec_type=audio"), std::string::npos) << probe;
+    // Odd sides are padded to even ones for 4:2:0.
+    EXPECT_EQ(valueOf(probe, "width"), "66") << probe;
+    EXPECT_EQ(valueOf(probe, "height"), "38") << probe;
+    // Every frame piped is in the video, and the sound ends with the last of them.
+    EXPECT_EQ(valueOf(probe, "nb_read_frames"), std::to_string(written)) << probe;
+    const double duration = std::atof(valueOf(probe, "duration").c_str());
+    EXPECT_NEAR(duration, written / 10.0, 0.15) << probe;
+}
