@@ -1,6 +1,10 @@
 #include "allocation_counter.h"
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -11,8 +15,31 @@ thread_local bool tCounting = false;
 thread_local int64_t tCount = 0;
 thread_local void* tCallers[kCallerCapacity];
 
+thread_local bool tWalking = false;
+
+// The software GL driver compiles shaders on the calling thread, and its compiler's string code
+// can resolve to template instances linked into this executable: those allocations belong to the
+// driver, found by a driver library among the callers.
+bool calledFromGlDriver() {
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    for (int i = 2; i < n; ++i) {
+        Dl_info info;
+        if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
+        const char* name = info.dli_fname;
+        if (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") || std::strstr(name, "libGLX") ||
+            std::strstr(name, "libEGL") || std::strstr(name, "libgallium") || std::strstr(name, "libglapi"))
+            return true;
+    }
+    return false;
+}
+
 inline void noteAllocation(void* caller) {
-    if (!tCounting) return;
+    if (!tCounting || tWalking) return;
+    tWalking = true;  // the walk itself may allocate
+    const bool driver = calledFromGlDriver();
+    tWalking = false;
+    if (driver) return;
     if (tCount < kCallerCapacity) tCallers[tCount] = caller;
     ++tCount;
 }
@@ -22,6 +49,9 @@ inline void noteAllocation(void* caller) {
 namespace AllocationCounter {
 
 void start() {
+    // The first walk loads the unwinder; do it before counting.
+    void* frames[4];
+    backtrace(frames, 4);
     tCount = 0;
     tCounting = true;
 }

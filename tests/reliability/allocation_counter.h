@@ -6,7 +6,8 @@
 // stop. The link of this test executable routes the allocator entry points (malloc, calloc,
 // realloc, aligned_alloc and every operator new) through counting wrappers, so only calls from
 // code linked into the executable count: the GL driver's and other shared libraries' own
-// allocations do not, nor those of other threads.
+// allocations do not (nor calls that come back into this executable's code from the driver), nor
+// those of other threads.
 namespace AllocationCounter {
 
 void start();

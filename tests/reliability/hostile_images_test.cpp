@@ -87,8 +87,10 @@ protected:
 }  // namespace
 
 TEST_F(HostileImages, EachDamagedPictureIsSkippedLikeAMissingOneWithinBoundedMemory) {
-    const TextureSetJob& job = textureSetRow(kSet);
-    ASSERT_EQ(textureSetChannels(job), 9);
+    // The set's own loader on a smaller image than its 1024 x 1024 (the bomb outgrows either).
+    const TextureSetJob& row = textureSetRow(kSet);
+    ASSERT_EQ(textureSetChannels(row), 9);
+    const TextureSetJob job{row.loader, 128, 128, row.textureCount, row.channelCounts};
     const int64_t imageBytes = static_cast<int64_t>(job.width) * job.height * 9 * 4;
     for (const HostileFile& hostile : hostileFiles()) {
         SCOPED_TRACE(hostile.name);

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "demo/static_init.h"
 #include "platform/clock.h"
 #include "platform/window_config.h"
+#include "render/gl_api.h"
 #include "render/render_device.h"
 #include "scratch_assets.h"
 #include "support/gl_fixture.h"
@@ -24,6 +26,7 @@ namespace {
 bool keepRunning() { return true; }
 
 constexpr int kWarmUpFrames = 5;
+constexpr unsigned kRasterizerDiscard = 0x8C89;
 constexpr int kCountedFrames = 100;
 constexpr int32_t kDemoLengthMs = 177000;
 
@@ -76,6 +79,10 @@ protected:
     // Allocations made by the counted frames, which step through every shot.
     int64_t countFrameAllocations(int stereoMode, std::string& callers) {
         config_.stereoMode = stereoMode;
+        // Only the CPU side matters here, and it runs the same whether or not pixels are shaded:
+        // rasterizer discard spares the software rasteriser every shadow map and pass of two
+        // hundred frames (minutes of work otherwise).
+        GL_CALL(glEnable)(kRasterizerDiscard);
         Demo demo(device_);
         demo.load(config_);
         LoadingScreen::finish();
@@ -83,6 +90,7 @@ protected:
         AllocationCounter::start();
         for (int i = 0; i < kCountedFrames; ++i) drawFrame(demo, 100 + i * (kDemoLengthMs / kCountedFrames));
         const int64_t count = AllocationCounter::stop();
+        GL_CALL(glDisable)(kRasterizerDiscard);
         callers = describeCallers();
         return count;
     }
@@ -103,9 +111,11 @@ TEST(AllocationCounter, SeesAllocationsOfTheSystemsCode) {
     auto* state = new RenderState();  // operator new, then the heap wrappers for its uniforms
     gKeep = new int[3];
     const int64_t count = AllocationCounter::stop();
+    const std::string callers = describeCallers();
     delete[] gKeep;
     delete state;
     EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::count(callers.begin(), callers.end(), '\n'), 3) << callers;
 }
 
 TEST_F(SteadyFrames, MonoFramesAllocateNothing) {
