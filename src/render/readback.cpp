@@ -27,3 +27,5 @@ const char* contextVersionString() { return reinterpret_cast<const char*>(glGetS
 const char* shadingLanguageVersionString() {
     return reinterpret_cast<const char*>(glGetString(0x8B8C /* GL_SHADING_LANGUAGE_VERSION */));
 }
+
+const char* rendererString() { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }

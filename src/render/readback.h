@@ -15,3 +15,5 @@ void finishGpuWork();
 // The context's GL_VERSION and GL_SHADING_LANGUAGE_VERSION strings.
 const char* contextVersionString();
 const char* shadingLanguageVersionString();
+// The context's GL_RENDERER string.
+const char* rendererString();

@@ -1,5 +1,8 @@
 #include "render/render_device.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/runtime.h"
 #include "render/gl_api.h"
 
@@ -31,6 +34,8 @@ GLuint savedBinding(GLenum query) {
 
 bool RenderDevice::init(GlProcLookup lookup) {
     if (!loadGlEntryPoints(lookup)) return false;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    anisotropyCeiling = (renderer && std::strstr(renderer, "llvmpipe")) ? 1.0f : 16.0f;
     allocateTable(framebuffers, kFramebufferCapacity);
     allocateTable(programs, kProgramCapacity);
     allocateTable(textures, kTextureCapacity);
@@ -120,12 +125,13 @@ void RenderDevice::setTextureImage(int handle, int width, int height, int format
         if (sampler->minFilter >= GL_LINEAR_MIPMAP_NEAREST) GL_CALL(glGenerateMipmap)(GL_TEXTURE_2D);
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
-        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, sampler->maxAnisotropy);
+        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY,
+                                 std::min(sampler->maxAnisotropy, anisotropyCeiling));
     } else {
         // Render-target storage: no mipmaps, and a little anisotropy whatever the sampler asks.
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
-        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, 2.0f);
+        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, std::min(2.0f, anisotropyCeiling));
     }
     // Wrap R only matters for cube maps, which are never created.
     GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(sampler->wrapS));

@@ -124,6 +124,10 @@ struct RenderDevice {
     int unitTextures[kTextureUnits] = {};
     int boundMesh = -1;
     bool attributeEnabled[kVertexAttributes] = {};
+    // Upper bound on every texture's anisotropy. Mesa's software rasteriser (llvmpipe 22.x) can
+    // spin forever in anisotropic sampling when a shader's texture gradients degenerate, so on that
+    // driver textures are filtered without anisotropy; on every other driver nothing is clamped.
+    float anisotropyCeiling = 16.0f;
 
     // Loads the GL entry points through `lookup`; false (with nothing allocated) when one is
     // missing. Otherwise allocates the tables and sets the caches to GL's initial state.

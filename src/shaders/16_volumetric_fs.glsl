@@ -69,7 +69,10 @@ vec3 march(vec3 start, vec3 end, float offset) {
         float stepWeight = (endt - startt) / steps;
 
         // From the far end towards the eye; the jitter shifts every sample by the same fraction.
-        for (float j = offset; j < steps; j += 1.0) {
+        // An integer counter bounds the loop: a float counter stops advancing once it is large.
+        for (int k = 0; k < marchingSteps; ++k) {
+            float j = offset + float(k);
+            if (!(j < steps)) break;
             float x = j / steps;
             float s = mix(endt, startt, x);
             vec3 position = ray.o + ray.d * s;

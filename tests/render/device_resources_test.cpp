@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "render/gl_inspect.h"
 #include "render/offscreen_target.h"
+#include "render/readback.h"
 #include "render_fixture.h"
 
 namespace {
@@ -39,6 +41,7 @@ TEST_F(DeviceResourcesTest, InitStartsTheCachesAtGlsInitialState) {
 }
 
 TEST_F(DeviceResourcesTest, MipmapsFollowTheMinFilterWhenDataIsGiven) {
+    device.anisotropyCeiling = 16.0f;  // as on a driver that filters anisotropically without trouble
     struct Case {
         unsigned minFilter;
         bool mipmapped;
@@ -64,6 +67,7 @@ TEST_F(DeviceResourcesTest, MipmapsFollowTheMinFilterWhenDataIsGiven) {
 }
 
 TEST_F(DeviceResourcesTest, StorageTexturesGetAnisotropyTwoAndNoMipmaps) {
+    device.anisotropyCeiling = 16.0f;
     int texture = createTextureStorage(device, 8, 4, kTextureRgba16F);
     const DeviceTexture& record = device.textures.items[texture];
     EXPECT_EQ(record.width, 8);
@@ -84,6 +88,24 @@ TEST_F(DeviceResourcesTest, StorageTexturesGetAnisotropyTwoAndNoMipmaps) {
     EXPECT_EQ(textureLevelWidth(device.textures.items[other].name, 1), 0);
     EXPECT_EQ(textureParameterFloat(device.textures.items[other].name, 0x2800 /* mag filter */),
               static_cast<float>(glenum::kNearest));
+}
+
+TEST_F(DeviceResourcesTest, SoftwareRasteriserFiltersWithoutAnisotropy) {
+    // The suite runs on llvmpipe, whose anisotropic sampling can hang: init clamps every texture.
+    ASSERT_NE(std::strstr(rendererString(), "llvmpipe"), nullptr) << rendererString();
+    RenderDevice fresh;
+    ASSERT_TRUE(fresh.init());
+    EXPECT_EQ(fresh.anisotropyCeiling, 1.0f);
+    device.anisotropyCeiling = fresh.anisotropyCeiling;
+    fresh.releaseTables();
+    int storage = createTextureStorage(device, 8, 4, kTextureRgba16F);
+    EXPECT_EQ(textureParameterFloat(device.textures.items[storage].name, gltest::kTextureMaxAnisotropy), 1.0f);
+    SamplerParams sampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f, glenum::kRepeat,
+                             glenum::kRepeat, glenum::kRepeat};
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    int photo = device.createTexture();
+    device.setTextureImage(photo, 4, 4, kTextureRgba8, pixels.data(), &sampler);
+    EXPECT_EQ(textureParameterFloat(device.textures.items[photo].name, gltest::kTextureMaxAnisotropy), 1.0f);
 }
 
 TEST_F(DeviceResourcesTest, AttachmentPointsCountDepthAttachmentsToo) {
