@@ -228,7 +228,9 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     EXPECT_TRUE(program.running()) << "the demo ended " << secondsSince(playStart) << " s into the music\n"
                                    << program.log();
     // The bridge lit in the fog, not black, and the card's line of text bright over its surroundings.
-    EXPECT_GT(bestLook.scene, 6.0) << "the scene is (nearly) black; screenshot " << kScreenshotPath;
+    EXPECT_GT(bestLook.scene, 6.0) << "the scene is (nearly) black in all " << looks
+                                   << " looks (has the renderer drawn a frame since the music started?); screenshot "
+                                   << kScreenshotPath;
     EXPECT_GT(bestLook.cardContrast(), 50.0) << "no description text: text " << bestLook.text << ", around it "
                                              << bestLook.around << "; screenshot " << kScreenshotPath;
 
@@ -237,6 +239,6 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     const double played = secondsSince(playStart);
     EXPECT_EQ(code, 0) << "after " << played << " s of playing\n" << program.log();
     EXPECT_GE(played, kDemoSeconds - 2.0) << program.log();
-    EXPECT_TRUE(findWindows(display, kTitle).empty());
+    if (code == 0) EXPECT_TRUE(findWindows(display, kTitle).empty());
     std::printf("whole demo: ended %.1f s after the music started\n", played);
 }
