@@ -310,9 +310,9 @@ TEST_F(ShadowMapPass, MomentsHoldLightDepthAndTheBlurSoftensEdges) {
     const float boxTop = 1.0f - 0.15f / 2.5f;   // the box top is 2.5 m below the light
     const float ground = 1.0f - 0.15f / 5.0f;   // straight below, the ground is 5 m away
     EXPECT_NEAR(m1At(kMapSize / 2, kMapSize / 2), boxTop, 1e-3f);
-    // The corner texels see the ground further off, slanted: deeper than straight below.
-    EXPECT_GT(m1At(2, 2), ground);
-    EXPECT_LT(m1At(2, 2), 1.0f);
+    // Window depth follows the distance along the light's axis, not along the ray: the ground is a
+    // plane across the axis, so the corner texels hold the same depth as straight below.
+    EXPECT_NEAR(m1At(2, 2), ground, 1e-4f);
     // Second moment: at least the square of the first (variance >= 0).
     EXPECT_GE(map[(kMapSize / 2 * kMapSize + kMapSize / 2) * 4 + 1] + 1e-6f, boxTop * boxTop);
 
