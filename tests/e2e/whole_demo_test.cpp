@@ -239,6 +239,8 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     const double played = secondsSince(playStart);
     EXPECT_EQ(code, 0) << "after " << played << " s of playing\n" << program.log();
     EXPECT_GE(played, kDemoSeconds - 2.0) << program.log();
-    if (code == 0) EXPECT_TRUE(findWindows(display, kTitle).empty());
+    if (code == 0) {
+        EXPECT_TRUE(findWindows(display, kTitle).empty());
+    }
     std::printf("whole demo: ended %.1f s after the music started\n", played);
 }
