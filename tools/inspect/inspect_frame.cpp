@@ -17,6 +17,7 @@
 #include "platform/events.h"
 #include "platform/offscreen_context.h"
 #include "platform/runtime.h"
+#include "inspect_output.h"
 #include "platform/settings.h"
 #include "platform/window_config.h"
 #include "render/render_device.h"
@@ -32,33 +33,11 @@ const char kUsage[] = "usage: velorin-inspect frame --at MS (MS: demo time in ms
 constexpr int kInspectWidth = 160;
 constexpr int kInspectHeight = 90;
 
-bool parseTime(const char* text, int32_t& out) {
-    if (!text || !*text) return false;
-    int64_t value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        value = value * 10 + (*p - '0');
-        if (value > INT32_MAX) return false;
-    }
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
 // Exactly one --at MS (or --at=MS).
 bool parseArguments(int argc, char** argv, int32_t& t) {
     if (argc == 3 && std::strcmp(argv[1], "--at") == 0) return parseTime(argv[2], t);
     if (argc == 2 && std::strncmp(argv[1], "--at=", 5) == 0) return parseTime(argv[1] + 5, t);
     return false;
-}
-
-void printNumber(float v) {
-    if (!std::isfinite(v)) {
-        std::fputs("null", stdout);
-        return;
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), v);
-    std::fwrite(text, 1, static_cast<size_t>(result.ptr - text), stdout);
 }
 
 void printVec3(Vec3 v) {

@@ -13,25 +13,13 @@
 
 #include "demo/static_init.h"
 #include "platform/runtime.h"
+#include "inspect_output.h"
 #include "timeline/curves.h"
 #include "timeline/timeline.h"
 
 namespace {
 
 const char kUsage[] = "usage: velorin-inspect timeline --at MS [--at MS ...] (MS: demo time in ms, 0 or more)\n";
-
-// A plain non-negative decimal that fits 32 bits; nothing else is a time.
-bool parseTime(const char* text, int32_t& out) {
-    if (!text || !*text) return false;
-    int64_t value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        value = value * 10 + (*p - '0');
-        if (value > INT32_MAX) return false;
-    }
-    out = static_cast<int32_t>(value);
-    return true;
-}
 
 // Walks the arguments after the subcommand name; calls `visit(time)` for every --at. False on
 // anything that is not a well-formed --at.
@@ -57,16 +45,6 @@ bool forEachTime(int argc, char** argv, Visit visit) {
 }
 
 // Shortest text that reads back as the same float; JSON has no NaN or infinity.
-void printNumber(float v) {
-    if (!std::isfinite(v)) {
-        std::fputs("null", stdout);
-        return;
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), v);
-    std::fwrite(text, 1, static_cast<size_t>(result.ptr - text), stdout);
-}
-
 void printArray(const float* v, int n) {
     std::fputc('[', stdout);
     for (int i = 0; i < n; ++i) {
