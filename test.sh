@@ -5,8 +5,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-# Window tests need an X server; everything else ignores it (GL tests run offscreen).
-# The whole-demo run (label e2e) is left out until its screenshot check reads the GL window reliably
-# under Xvfb; run it with: ctest --test-dir build -L e2e
+# Window tests need an X server; everything else ignores it (GL tests run offscreen). The whole-demo
+# run (label e2e) starts first and plays its three minutes beside the rest.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir build --output-on-failure -j2 -LE e2e "$@"
+  ctest --test-dir build --output-on-failure -j2 "$@"

@@ -107,4 +107,10 @@ TEST_F(CaptureTool, WritesFramesAndAReportWithoutADisplay) {
     EXPECT_NE(json.find("{\"timeMs\": 0, \"renderMs\": "), std::string::npos) << json;
     EXPECT_NE(json.find("\"quality\": \"low\""), std::string::npos);
     EXPECT_NE(json.find("\"size\": [64, 36]"), std::string::npos);
+    // The pace of the capture: one frame over a positive wall time.
+    const std::size_t pace = json.find("\"capture\": {\"frames\": 1, \"wallMs\": ");
+    ASSERT_NE(pace, std::string::npos) << json;
+    const std::size_t fps = json.find("\"framesPerSecond\": ", pace);
+    ASSERT_NE(fps, std::string::npos) << json;
+    EXPECT_GT(std::stod(json.substr(fps + 19)), 0.0) << json;
 }

@@ -103,6 +103,7 @@ Picture loadCard() {
 // card's mask stretched over the window, as the overlay draws it) and between them.
 struct Look {
     double scene = 0, text = 0, around = 0;
+    double sceneHighlight = 0;  // the 99th percentile of the scene's luminance: the lamps and their glow
     double cardContrast() const { return text - around; }
 };
 
@@ -121,20 +122,28 @@ Look lookAt(const Picture& picture, const Picture& card) {
             }
     double sums[3] = {0, 0, 0};
     int counts[3] = {0, 0, 0};
+    std::vector<double> scene;
     for (int y = 0; y < picture.height; ++y) {
         const bool textRows = y >= textTop - 3 && y <= textBottom + 3;
         for (int x = 0; x < picture.width; ++x) {
             const int m = maskAt(x, y);
             const int kind = !textRows ? 0 : m > 200 ? 1 : m == 0 ? 2 : -1;
             if (kind < 0) continue;
-            sums[kind] += luminance(picture.at(x, y));
+            const double l = luminance(picture.at(x, y));
+            sums[kind] += l;
             ++counts[kind];
+            if (kind == 0) scene.push_back(l);
         }
     }
     Look look;
     look.scene = counts[0] ? sums[0] / counts[0] : 0;
     look.text = counts[1] ? sums[1] / counts[1] : 0;
     look.around = counts[2] ? sums[2] / counts[2] : 0;
+    if (!scene.empty()) {
+        auto p99 = scene.begin() + static_cast<std::ptrdiff_t>(scene.size() * 99 / 100);
+        std::nth_element(scene.begin(), p99, scene.end());
+        look.sceneHighlight = *p99;
+    }
     return look;
 }
 
@@ -227,10 +236,15 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     writePpm(kScreenshotPath, best);
     EXPECT_TRUE(program.running()) << "the demo ended " << secondsSince(playStart) << " s into the music\n"
                                    << program.log();
-    // The bridge lit in the fog, not black, and the card's line of text bright over its surroundings.
-    EXPECT_GT(bestLook.scene, 6.0) << "the scene is (nearly) black in all " << looks
+    std::printf("whole demo: best of %d looks: scene mean %.1f, highlights %.1f, text %.1f, around it %.1f\n", looks,
+                bestLook.scene, bestLook.sceneHighlight, bestLook.text, bestLook.around);
+    // The bridge at night: mostly dark fog (a mean of a few levels), but its lamps and their glow
+    // stand out; a black or blank frame has neither. Then the card's line of text, bright over its
+    // surroundings.
+    EXPECT_GT(bestLook.scene, 2.0) << "the scene is black in all " << looks
                                    << " looks (has the renderer drawn a frame since the music started?); screenshot "
                                    << kScreenshotPath;
+    EXPECT_GT(bestLook.sceneHighlight, 15.0) << "no lit lamps in the scene; screenshot " << kScreenshotPath;
     EXPECT_GT(bestLook.cardContrast(), 50.0) << "no description text: text " << bestLook.text << ", around it "
                                              << bestLook.around << "; screenshot " << kScreenshotPath;
 

@@ -36,7 +36,7 @@ const char* loadingStepLabel(int step) {
 }
 
 std::string captureReportJson(const CaptureOptions& options, const std::vector<double>& stepMs, double loadMs,
-                              const std::vector<CaptureFrame>& frames) {
+                              const std::vector<CaptureFrame>& frames, double captureMs) {
     std::string json = "{\n";
     json += "  \"size\": [" + std::to_string(options.width) + ", " + std::to_string(options.height) + "],\n";
     json += "  \"quality\": " + quoted(qualityName(options.graphicsIndex)) + ",\n";
@@ -63,6 +63,12 @@ std::string captureReportJson(const CaptureOptions& options, const std::vector<d
                 ", \"file\": " + quoted(frames[i].file) + "}";
         json += i + 1 < frames.size() ? ",\n" : "\n";
     }
-    json += "  ]\n}\n";
+    json += "  ],\n";
+    double renderSum = 0.0;
+    for (const CaptureFrame& frame : frames) renderSum += frame.renderMs;
+    const double count = static_cast<double>(frames.size());
+    json += "  \"capture\": {\"frames\": " + std::to_string(frames.size()) + ", \"wallMs\": " + number(captureMs) +
+            ", \"framesPerSecond\": " + number(captureMs > 0.0 ? count * 1000.0 / captureMs : 0.0) +
+            ", \"meanRenderMs\": " + number(frames.empty() ? 0.0 : renderSum / count) + "}\n}\n";
     return json;
 }

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     LoadingScreen::setStepObserver(timeStep);
     std::vector<CaptureFrame> frames;
     double loadMs = 0.0;
+    double captureMs = 0.0;
     int exitCode = 0;
     {
         Demo demo(*device);
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         loadMs = millisecondsSince(loadStart);
         LoadingScreen::finish();
 
+        const SteadyClock::time_point captureStart = SteadyClock::now();
         if (options.sequence()) {
             exitCode = captureSequence(demo, config, options, frames);
         } else {
@@ -101,9 +103,10 @@ int main(int argc, char** argv) {
                 frames.push_back(CaptureFrame{t, renderMs, name});
             }
         }
+        captureMs = millisecondsSince(captureStart);
     }
     if (!options.reportPath.empty() &&
-        !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames), error))
+        !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames, captureMs), error))
         fail(1, error);
     if (options.sequence()) {
         if (exitCode == 0)
