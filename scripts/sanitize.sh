@@ -13,19 +13,20 @@ what=${1:-all}
 # whole program or the capture tool as child processes, the two full-demo frame runs of the
 # allocation count (hundreds of real frames on a software rasteriser; they run in ./test.sh), and
 # the asset baker's tests (a build-time tool, not the demo). The unit and GL tests of every area run.
-ASAN_EXCLUDE='^(platform\.ProgramTest\.|platform\.ProgramWithoutDisplay\.|demo\.CaptureTool\.WritesFrames|demo\.EscapeDuringLoading\.|reliability\.SteadyFrames\.|bake\.|test_bake_NOT_BUILT)'
+ASAN_EXCLUDE='^(platform\.ProgramTest\.|platform\.ProgramWithoutDisplay\.|demo\.CaptureTool\.WritesFrames|demo\.EscapeDuringLoading\.|capture\.VideoCapture\.Interrupted|reliability\.SteadyFrames\.|bake\.|test_bake_NOT_BUILT|test_e2e_NOT_BUILT)'
 
 run_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORIN_SANITIZE=ON >/dev/null
-  # Every test executable but the baker's (and the programs the demo tests start).
-  mapfile -t targets < <(ninja -C build-asan -t targets all | sed -n 's/^\(test_[a-z_]*\): .*/\1/p' | grep -v '^test_bake$' | sort -u)
+  # Every test executable but the baker's and the whole-demo run's (and the programs the demo tests start).
+  mapfile -t targets < <(ninja -C build-asan -t targets all | sed -n 's/^\(test_[a-z0-9_]*\): .*/\1/p' |
+                         grep -v -e '^test_bake$' -e '^test_e2e$' | sort -u)
   cmake --build build-asan -j"$JOBS" --target "${targets[@]}"
   # Leak checking is off: the demo keeps its process-lifetime records (settings, device tables,
   # scene renderer) until exit on purpose, and the GL driver and SDL keep their own.
   export ASAN_OPTIONS=detect_leaks=0:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir build-asan --output-on-failure -j2 -E "$ASAN_EXCLUDE"
+    ctest --test-dir build-asan --output-on-failure -j2 -LE e2e -E "$ASAN_EXCLUDE"
 }
 
 run_tsan() {

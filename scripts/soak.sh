@@ -6,13 +6,14 @@
 #   SOAK_BUILD_DIR  build directory holding bin/velorin (default build)
 #   SOAK_SETTLE     seconds allowed for loading before the curve's start (default 30)
 #   SOAK_OUT        CSV file (default <build>/soak_rss.csv)
+#   SOAK_LIMIT      seconds after which a program that has not ended counts as hung (default 600)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD=${SOAK_BUILD_DIR:-build}
 SETTLE=${SOAK_SETTLE:-30}
 OUT=${SOAK_OUT:-$BUILD/soak_rss.csv}
-LENGTH=185  # the demo's 177 s, plus a margin for it to end by itself
+LIMIT=${SOAK_LIMIT:-600}  # loading (up to minutes on a busy software renderer), the 177 s, its end
 
 [ -f "$BUILD/build.ninja" ] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j2 --target velorin
@@ -47,12 +48,12 @@ while kill -0 "$program" 2>/dev/null; do
   now=$(( $(date +%s) - start ))
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$program/status" 2>/dev/null || true)
   [ -n "$rss" ] && echo "$now,$rss" >> "$OUT"
-  [ "$now" -ge "$LENGTH" ] && break
+  [ "$now" -ge "$LIMIT" ] && break
   sleep 1
 done
 
 if kill -0 "$program" 2>/dev/null; then
-  echo "soak: the program was still running after ${LENGTH}s" >&2
+  echo "soak: the program was still running after ${LIMIT}s" >&2
   status=1
 else
   wait "$program" && status=0 || status=$?

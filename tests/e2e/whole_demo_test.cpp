@@ -31,7 +31,9 @@ constexpr int kLoadTimeoutMs = 1800000;  // loading on a busy software renderer
 constexpr double kDemoSeconds = 177.0;
 constexpr double kLookFromSeconds = 10.0;
 constexpr double kLookUntilSeconds = 22.0;
+constexpr double kLastShotSettledSeconds = 142.0;  // the railway shot starts at 131.5 s
 const std::string kScreenshotPath = std::string(VELORIN_BINARY_DIR) + "/tests/e2e_screenshot_15s.ppm";
+const std::string kMemoryCurvePath = std::string(VELORIN_BINARY_DIR) + "/tests/e2e_resident_memory.csv";
 const std::string kCardPath = std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets/textures/overlay_description.png";
 
 bool isDialog(const WindowInfo& w) { return w.width == 400 && w.height == 200; }
@@ -170,6 +172,45 @@ private:
     bool heard_ = false;
 };
 
+// Resident memory of a running process in KiB (VmRSS), 0 once it is gone.
+long residentKiB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// The resident-memory curve from the start of the music, one sample a second.
+struct MemoryCurve {
+    std::vector<std::pair<double, long>> samples;  // seconds since the music started, KiB
+    void sample(double at, int pid) {
+        if (samples.empty() || at - samples.back().first >= 1.0) {
+            const long kib = residentKiB(pid);
+            if (kib > 0) samples.emplace_back(at, kib);
+        }
+    }
+    long start() const { return samples.empty() ? 0 : samples.front().second; }
+    long end() const { return samples.empty() ? 0 : samples.back().second; }
+    std::pair<double, long> peak() const {
+        std::pair<double, long> best{0.0, 0};
+        for (const auto& s : samples)
+            if (s.second > best.second) best = s;
+        return best;
+    }
+    // The first sample at or after `at` seconds.
+    long at(double seconds) const {
+        for (const auto& s : samples)
+            if (s.first >= seconds) return s.second;
+        return end();
+    }
+    void writeCsv(const std::string& path) const {
+        std::ofstream out(path);
+        out << "seconds,rss_kib\n";
+        for (const auto& s : samples) out << s.first << "," << s.second << "\n";
+    }
+};
+
 }  // namespace
 
 TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
@@ -216,7 +257,9 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     Picture best;
     Look bestLook;
     int looks = 0;
+    MemoryCurve memory;
     while (secondsSince(playStart) < kLookUntilSeconds && program.running()) {
+        memory.sample(secondsSince(playStart), program.pid());
         if (secondsSince(playStart) < kLookFromSeconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             continue;
@@ -249,7 +292,12 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
                                              << bestLook.around << "; screenshot " << kScreenshotPath;
 
     // The end comes by itself: the frame in flight after 177 s finishes, then the window closes.
-    const int code = program.waitExit(static_cast<int>((kDemoSeconds + 240.0) * 1000));
+    // Meanwhile the resident memory is sampled each second.
+    while (program.running() && secondsSince(playStart) < kDemoSeconds + 240.0) {
+        memory.sample(secondsSince(playStart), program.pid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    const int code = program.waitExit(1000);
     const double played = secondsSince(playStart);
     EXPECT_EQ(code, 0) << "after " << played << " s of playing\n" << program.log();
     EXPECT_GE(played, kDemoSeconds - 2.0) << program.log();
@@ -257,4 +305,21 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
         EXPECT_TRUE(findWindows(display, kTitle).empty());
     }
     std::printf("whole demo: ended %.1f s after the music started\n", played);
+
+    // Memory stays flat while playing: every scene's resources exist from loading on, and frames do
+    // not allocate (counted in the reliability tests). The software GL driver compiles and keeps
+    // shader variants on the first frames of each new scene, so the curve rises in a few steps at
+    // the cuts and is flat between them. Judged: the last shot (railway, from 131.5 s) once its
+    // first frames are drawn, and the whole rise against a bound far above those steps.
+    memory.writeCsv(kMemoryCurvePath);
+    const auto peak = memory.peak();
+    std::printf("whole demo: resident memory while playing: start %.1f MiB, peak %.1f MiB at %.0f s, "
+                "at 60 s %.1f MiB, end %.1f MiB (%zu samples, %s)\n",
+                memory.start() / 1024.0, peak.second / 1024.0, peak.first, memory.at(60.0) / 1024.0,
+                memory.end() / 1024.0, memory.samples.size(), kMemoryCurvePath.c_str());
+    ASSERT_GE(memory.samples.size(), 150u);
+    constexpr long kMiB = 1024;
+    EXPECT_LE(memory.end() - memory.at(kLastShotSettledSeconds), 16 * kMiB)
+        << "resident memory grew during the last shot; curve in " << kMemoryCurvePath;
+    EXPECT_LE(peak.second - memory.start(), 256 * kMiB) << "curve in " << kMemoryCurvePath;
 }

@@ -34,6 +34,7 @@ public:
     DemoProcess(const std::string& workDir, const std::vector<std::string>& env);
     ~DemoProcess();
     bool started() const { return pid_ > 0; }
+    int pid() const { return pid_; }
     // The exit code, -2 for death by a signal, or -1 when still running after `timeoutMs`.
     int waitExit(int timeoutMs);
     bool running();
