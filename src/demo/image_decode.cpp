@@ -79,6 +79,7 @@ bool pngDataFitsItsHeader(const uint8_t* bytes, std::size_t size) {
     int depth = 0, channels = 0, interlace = 0;
     bool noZlibHeader = false;  // the variant with a "CgBI" chunk stores raw deflate data
     std::size_t idatBytes = 0;
+    bool emptyFirstData = false;
     // A chunk whose length runs past the end of the file: the decoder would first grow its buffer to
     // the declared length (up to 2 GB) and only then find the bytes missing.
     for (std::size_t pos = 8; pos + 8 <= size;) {
@@ -97,8 +98,14 @@ bool pngDataFitsItsHeader(const uint8_t* bytes, std::size_t size) {
             channels = data[9] <= 6 ? kChannels[data[9]] : 0;
             interlace = data[12];
         }
-        if (std::memcmp(type, "IDAT", 4) == 0) idatBytes += length;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            // The decoder copies an empty first data chunk into its buffer before it has one (a
+            // copy to a null pointer); no encoder writes such a file, so it is refused.
+            if (idatBytes == 0 && length == 0) emptyFirstData = true;
+            idatBytes += length;
+        }
     });
+    if (emptyFirstData) return false;
     // Headers the decoder refuses anyway are left to it.
     if (idatBytes == 0 || depth == 0 || channels == 0) return true;
     const uint64_t raw = pngRawBytes(w, h, static_cast<uint64_t>(depth) * channels, interlace != 0);

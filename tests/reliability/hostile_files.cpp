@@ -89,6 +89,15 @@ void pngUnknownCriticalChunk(const std::string& path) {
     writeBytes(path, png);
 }
 
+void pngEmptyFirstDataChunk(const std::string& path) {
+    // A legal but odd layout (no encoder writes it) on which the decoder copies zero bytes to a
+    // null pointer, undefined behaviour: an empty IDAT chunk in front of the real one.
+    std::vector<unsigned char> png = pngBytes(16, 16);
+    const std::size_t chunk = findPngChunk(png, "IDAT") - 8;
+    const unsigned char empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(chunk), empty, empty + 12);
+    writeBytes(path, png);
+}
 void pngHugeHeader(const std::string& path) {
     std::vector<unsigned char> png = pngBytes(16, 16);
     const std::size_t ihdr = findPngChunk(png, "IHDR");
@@ -136,6 +145,7 @@ const std::vector<HostileFile>& hostileFiles() {
         {"JPEG cut inside its scan", jpegCutInScan, true},
         {"PNG with a corrupt data chunk", pngCorruptData, false},
         {"PNG with an unknown critical chunk", pngUnknownCriticalChunk, false},
+        {"PNG whose first data chunk is empty", pngEmptyFirstDataChunk, false},
         {"PNG declaring 30000 x 30000", pngHugeHeader, false},
         {"JPEG with a Huffman table of more than 256 codes", jpegOversizedHuffmanTable, false},
         {"JPEG declaring 20000 x 20000 (decompression bomb)", jpegBomb, false},
