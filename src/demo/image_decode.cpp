@@ -1,16 +1,11 @@
-// The only translation unit that compiles the image decoder. Its functions are kept static so that
-// tools linking their own copy of the decoder cannot clash with it.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
-#include "stb_image.h"
-
+// Pictures from files the demo does not control: each is checked for the damage that would make the
+// decoder misbehave before the decoder (image_codec.cpp) sees it.
 #include "demo/image_file.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "demo/image_codec.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -123,8 +118,7 @@ bool pngDataFitsItsHeader(const uint8_t* bytes, std::size_t size) {
         });
         const char* in = reinterpret_cast<const char*>(gathered);
         const int out = static_cast<int>(raw);
-        const int got = noZlibHeader ? stbi_zlib_decode_noheader_buffer(inflated, out, in, static_cast<int>(at))
-                                     : stbi_zlib_decode_buffer(inflated, out, in, static_cast<int>(at));
+        const int got = codecInflate(inflated, out, in, static_cast<int>(at), !noZlibHeader);
         fits = got >= 0;
     }
     if (gathered) memFree(gathered);
@@ -137,21 +131,21 @@ bool pngDataFitsItsHeader(const uint8_t* bytes, std::size_t size) {
 uint8_t* decodeImageRgba8(const uint8_t* bytes, std::size_t size, int32_t* width, int32_t* height) {
     if (!bytes || size == 0 || size > 0x7FFFFFFF) return nullptr;
     if (!jpegTablesFitTheDecoder(bytes, size) || !pngDataFitsItsHeader(bytes, size)) return nullptr;
-    int w = 0, h = 0, fileChannels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &fileChannels, 4);
+    int w = 0, h = 0;
+    uint8_t* pixels = codecLoadRgba8(bytes, static_cast<int>(size), &w, &h);
     if (!pixels) return nullptr;
     *width = w;
     *height = h;
     return pixels;
 }
 
-void freeDecodedPixels(uint8_t* pixels) { stbi_image_free(pixels); }
+void freeDecodedPixels(uint8_t* pixels) { codecFreePixels(pixels); }
 
 bool readImageSize(const uint8_t* bytes, std::size_t size, int32_t* width, int32_t* height) {
     if (!bytes || size == 0 || size > 0x7FFFFFFF) return false;
     if (!jpegTablesFitTheDecoder(bytes, size)) return false;  // the header pass builds tables too
-    int w = 0, h = 0, fileChannels = 0;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &fileChannels) || w <= 0 || h <= 0)
+    int w = 0, h = 0;
+    if (!codecReadSize(bytes, static_cast<int>(size), &w, &h) || w <= 0 || h <= 0)
         return false;
     *width = w;
     *height = h;
