@@ -6,6 +6,15 @@
 // its own structures, producing wrong pixels of a file that is wrong anyway. Memory accesses stay
 // under AddressSanitizer, and the faults that do write out of bounds are refused in image_decode.cpp
 // before the decoder sees the bytes.
+//
+// Every block the decoder allocates starts zeroed: it keeps its Huffman tables in a block it does
+// not clear, and a damaged file can use a table it never defines. With leftovers of earlier heap
+// use in it, such a table sent the decoder reading far outside its buffers now and then; zeroed,
+// it decodes every symbol as zero, the same each time.
+#include <cstdlib>
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(block, size) std::realloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG

@@ -172,3 +172,18 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+std::vector<unsigned char> jpegWithUndefinedAcTable() {
+    // A flat picture: every block is its DC value and an end of block, so the scan still reaches
+    // its end whatever the missing table decodes.
+    std::vector<unsigned char> jpeg;
+    const std::vector<unsigned char> grey(8 * 8 * 3, 128);
+    stbi_write_jpg_to_func(appendBytes, &jpeg, 8, 8, 3, grey.data(), 90);
+    // One table segment: class/id 0x00 (DC 0), 16 counts, its values, then 0x10 (AC 0), ...
+    const std::size_t tables = findJpegMarker(jpeg, 0xC4) + 2;
+    std::size_t dcValues = 0;
+    for (int i = 0; i < 16; ++i) dcValues += jpeg[tables + 1 + i];
+    const std::size_t acClass = tables + 17 + dcValues;
+    if (jpeg[acClass] == 0x10) jpeg[acClass] = 0x12;  // AC 0 becomes AC 2
+    return jpeg;
+}

@@ -22,3 +22,7 @@ void writeGoodPicture(const std::string& path, int w, int h, int seed);
 unsigned char goodPictureByte(int x, int fileRow, int channel, int w, int seed);
 
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// A JPEG whose scan codes its luma with AC table 0 while its table segment defines AC tables 1 and 2
+// only: the decoder reads a table it never built.
+std::vector<unsigned char> jpegWithUndefinedAcTable();
