@@ -25,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     if (options.width < 1 || options.width > 16384 || options.height < 1 || options.height > 16384) std::abort();
     if (options.graphicsIndex < 0 || options.graphicsIndex > 2) std::abort();
+    if (options.sequence()) {
+        // Fixed steps over a range: the chosen times play no part.
+        if (options.fps < 1 || options.fps > 1000) std::abort();
+        if (options.fromMs < 0 || options.fromMs >= options.toMs || options.toMs > kLastCaptureTime) std::abort();
+        return 0;
+    }
     if (options.times.empty() || options.outDir.empty()) std::abort();
     for (std::size_t i = 0; i < options.times.size(); ++i) {
         if (options.times[i] < 0 || options.times[i] > kLastCaptureTime) std::abort();
