@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/offscreen_context.h"
+#include "bench_gl.h"
+
 #include "render/gl_call_log.h"
-#include "render/gl_entry_points.h"
 #include "render/gl_inspect.h"
 #include "render/offscreen_target.h"
 #include "render/readback.h"
@@ -45,17 +45,7 @@ struct BenchScene {
     RenderState states[2];
 
     bool open(benchmark::State& state) {
-        const char* error = "";
-        if (!openOffscreenContext(64, 64, &error) || !loadGlEntryPoints()) {
-            state.SkipWithError(error);
-            return false;
-        }
-        resetGlStateToInitial();
-        if (!device.init()) {
-            state.SkipWithError("missing GL entry point");
-            return false;
-        }
-        initRasterStatePresets();
+        if (!openBenchmarkGl(state, device)) return false;
         static const VertexAttributeDesc kLayout[] = {{"position", 2, kAttributeFloat}};
         static const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
         mesh = device.createMesh();

@@ -7,14 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_gl.h"
+
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "math/quat.h"
-#include "platform/offscreen_context.h"
 #include "render/formats.h"
-#include "render/gl_entry_points.h"
 #include "render/gl_inspect.h"
 #include "render/readback.h"
 #include "render/render_device.h"
@@ -45,17 +45,7 @@ struct FogStreet {
     Medium medium{Vec3{0.85f, 0.88f, 0.92f}, 0.04f, 0.5f, 0.3f};
 
     bool open(benchmark::State& state, int steps) {
-        const char* error = "";
-        if (!openOffscreenContext(64, 64, &error) || !loadGlEntryPoints()) {
-            state.SkipWithError(error);
-            return false;
-        }
-        resetGlStateToInitial();
-        if (!device.init()) {
-            state.SkipWithError("missing GL entry point");
-            return false;
-        }
-        initRasterStatePresets();
+        if (!openBenchmarkGl(state, device)) return false;
         shaders = new ShaderTable(device);
         for (int slot = 0; shaders->step(slot); ++slot) {
         }
