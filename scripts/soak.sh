@@ -28,9 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-# As ./run.sh: the software rasteriser offers OpenGL 4.6 compatibility only when told to.
-export MESA_GL_VERSION_OVERRIDE=${MESA_GL_VERSION_OVERRIDE:-4.6COMPAT}
-export MESA_GLSL_VERSION_OVERRIDE=${MESA_GLSL_VERSION_OVERRIDE:-460}
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
 
 # No sound card in a CI machine: the dummy driver still runs the mixer.

@@ -1,5 +1,7 @@
 #include "platform/offscreen_context.h"
 
+#include "platform/gl_environment.h"
+
 #include <SDL.h>
 #include <cstdlib>
 
@@ -10,8 +12,7 @@ SDL_GLContext gContext = nullptr;
 
 void prepareOffscreenEnvironment() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("MESA_GL_VERSION_OVERRIDE", "4.6COMPAT", 0);
-    setenv("MESA_GLSL_VERSION_OVERRIDE", "460", 0);
+    requestGlCompatibilityProfile();
 }
 
 bool openOffscreenContext(int width, int height, const char** error) {
