@@ -1,9 +1,9 @@
-#include "render/shader_check.h"
+#include "render/diagnostics/shader_check.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "platform/gl_lookup.h"
+#include "render/gl_proc.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct ShaderCheckApi {
 
 template <typename T>
 void resolve(T& slot, const char* name, bool& complete) {
-    slot = reinterpret_cast<T>(lookupGlProc(name));
+    slot = reinterpret_cast<T>(glProcLookup()(name));
     if (!slot) complete = false;
 }
 
