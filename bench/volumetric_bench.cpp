@@ -49,7 +49,7 @@ struct FogStreet {
         shaders = new ShaderTable(device);
         for (int slot = 0; shaders->step(slot); ++slot) {
         }
-        buildMesh(device, 0);
+        buildMesh(device, MeshRow::FullScreenQuad);
 
         MeshBuilder builder(64);
         builder.makeGrid(1, 1).translate(-0.5f, -0.5f, 0.0f).scale(60.0f, 60.0f, 1.0f).rotate(-1.5707963f,

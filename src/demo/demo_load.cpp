@@ -48,8 +48,7 @@ void Demo::load(WindowConfig& windowConfig) {
         setUpAnaglyphPass();
     }
     setUpDepthOfField();
-    const MeshRecord& quad = meshRecord(0);
-    overlayQuad = GeometryRef{quad.mesh, quad.indexCount};
+    overlayQuad = fullScreenQuadGeometry();
     for (int i = 0; i < 3; ++i) loadOverlayImage(*device, overlayTextures[i], kOverlayFiles[i]);
     overlayProgram = shaderTable.program(ProgramSlot::Overlay);
     LoadingScreen::step(nullptr);                                                         // 73

@@ -27,26 +27,17 @@ void Demo::drawOverlays(const RenderTarget& destination, Clock clock) {
 }
 
 // ---- loading
-
-namespace {
-
-// Passes read the full-screen quad of mesh row 0, built by the mesh steps before these run.
-GeometryRef fullScreenQuadRef() {
-    const MeshRecord& quad = meshRecord(0);
-    return GeometryRef{quad.mesh, quad.indexCount};
-}
-
-}  // namespace
+// The passes read the full-screen quad, built by the mesh steps before these run.
 
 void Demo::setUpPostProcessing() {
     postChain.init(*device, internalWidth, internalHeight, shaderTable.programs(), textureSetLoader.texture(0, 0),
-                   fullScreenQuadRef());
+                   fullScreenQuadGeometry());
 }
 
-void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadRef()); }
+void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadGeometry()); }
 
 void Demo::setUpDepthOfField() {
-    const GeometryRef quad = fullScreenQuadRef();
+    const GeometryRef quad = fullScreenQuadGeometry();
     const int halfWidth = internalWidth / 2;
     const int halfHeight = internalHeight / 2;
     cocPass.init(*device, internalWidth, internalHeight, shaderTable.programs(), quad);

@@ -3,41 +3,41 @@
 
 // One row per mesh index. A null generator builds an empty mesh; the row still counts.
 const MeshRecipe kMeshRecipes[kMeshCount] = {
-    {fullScreenQuad, kQuadPrimitive, kMaskPositionTexCoord, &PositionTexCoordLayout, "fullScreenQuad"},  // 0
-    {generateParkStreetLamp, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "parkStreetLamp"},            // 1
-    {generateHalfPipePlatform, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "halfPipePlatform"},                         // 2
-    {generateHalfPipeFence, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "halfPipeFence"},                            // 3
-    {generateSkateParkGround, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "skateParkGround"},                          // 4
-    {generateSkateParkWall, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "skateParkWall"},                            // 5
-    {generateTrapezoidWall, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "trapezoidWall"},                            // 6
-    {generateRampComplex, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "rampComplex"},                              // 7
-    {generateTrashCan, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "trashCan"},                                 // 8
-    {generateBench, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "bench"},                                    // 9
-    {generateAsphaltGroundPatch, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "asphaltGroundPatch"},                       // 10
-    {generateLeftDirtGroundPatch, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "leftDirtGroundPatch"},                      // 11
-    {generateRightDirtGroundPatch, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "rightDirtGroundPatch"},                     // 12
-    {generateWhiteStrip, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "whiteStrip"},                               // 13
-    {generateSkateParkGuardRail, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "skateParkGuardRail"},                       // 14
-    {generateHorizontalGuardRail, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "horizontalGuardRail"},  // 15
-    {generateInclinedGuardRail, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "inclinedGuardRail"},      // 16
-    {generateBridgeWingWall, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "bridgeWingWall"},            // 17
-    {generateBridgeEmbankmentSlope, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "bridgeEmbankmentSlope"},  // 18
-    {generateBridgeDeck, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "bridgeDeck"},                    // 19
-    {generateBridgePillar, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "bridgePillar"},                // 20
-    {generateTallStreetLamp, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "tallStreetLamp"},            // 21
-    {generateParkStreetLampEmissive, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "parkStreetLampEmissive"},  // 22
-    {generateDistantLight, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "distantLight"},                // 23
-    {generateConcreteBlock, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "concreteBlock"},                            // 24
-    {generateGrass, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "grass"},                                    // 25
-    {generateFence, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "fence"},                                    // 26
-    {generateRoadEmbankment, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "roadEmbankment"},                           // 27
-    {generatePedestrianFigure, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "pedestrianFigure"},                         // 28
-    {generateDirtPatch, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "dirtPatch"},                                // 29
-    {generateCatenaryMast, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "catenaryMast"},                             // 30
-    {generateFloor, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "floor"},                                    // 31
-    {generateCloverStreetLamp, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "cloverStreetLamp"},        // 32
-    {generateCloverStreetLampEmissive, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "cloverStreetLampEmissive"},  // 33
-    {generateStreetSpeaker, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "streetSpeaker"},                            // 34
-    {generateExitSign, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "exitSign"},                                 // 35
-    {generateExitSignEmissive, kQuadPrimitive, kMaskSurface, &SurfaceLayout, "exitSignEmissive"},                         // 36
+    {MeshRow::FullScreenQuad,           fullScreenQuad,                   kQuadPrimitive, kMaskPositionTexCoord, &PositionTexCoordLayout, "fullScreenQuad"},
+    {MeshRow::ParkStreetLamp,           generateParkStreetLamp,           kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "parkStreetLamp"},
+    {MeshRow::HalfPipePlatform,         generateHalfPipePlatform,         kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "halfPipePlatform"},
+    {MeshRow::HalfPipeFence,            generateHalfPipeFence,            kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "halfPipeFence"},
+    {MeshRow::SkateParkGround,          generateSkateParkGround,          kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "skateParkGround"},
+    {MeshRow::SkateParkWall,            generateSkateParkWall,            kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "skateParkWall"},
+    {MeshRow::TrapezoidWall,            generateTrapezoidWall,            kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "trapezoidWall"},
+    {MeshRow::RampComplex,              generateRampComplex,              kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "rampComplex"},
+    {MeshRow::TrashCan,                 generateTrashCan,                 kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "trashCan"},
+    {MeshRow::Bench,                    generateBench,                    kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "bench"},
+    {MeshRow::AsphaltGroundPatch,       generateAsphaltGroundPatch,       kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "asphaltGroundPatch"},
+    {MeshRow::LeftDirtGroundPatch,      generateLeftDirtGroundPatch,      kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "leftDirtGroundPatch"},
+    {MeshRow::RightDirtGroundPatch,     generateRightDirtGroundPatch,     kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "rightDirtGroundPatch"},
+    {MeshRow::WhiteStrip,               generateWhiteStrip,               kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "whiteStrip"},
+    {MeshRow::SkateParkGuardRail,       generateSkateParkGuardRail,       kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "skateParkGuardRail"},
+    {MeshRow::HorizontalGuardRail,      generateHorizontalGuardRail,      kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "horizontalGuardRail"},
+    {MeshRow::InclinedGuardRail,        generateInclinedGuardRail,        kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "inclinedGuardRail"},
+    {MeshRow::BridgeWingWall,           generateBridgeWingWall,           kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "bridgeWingWall"},
+    {MeshRow::BridgeEmbankmentSlope,    generateBridgeEmbankmentSlope,    kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "bridgeEmbankmentSlope"},
+    {MeshRow::BridgeDeck,               generateBridgeDeck,               kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "bridgeDeck"},
+    {MeshRow::BridgePillar,             generateBridgePillar,             kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "bridgePillar"},
+    {MeshRow::TallStreetLamp,           generateTallStreetLamp,           kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "tallStreetLamp"},
+    {MeshRow::ParkStreetLampEmissive,   generateParkStreetLampEmissive,   kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "parkStreetLampEmissive"},
+    {MeshRow::DistantLight,             generateDistantLight,             kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "distantLight"},
+    {MeshRow::ConcreteBlock,            generateConcreteBlock,            kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "concreteBlock"},
+    {MeshRow::Grass,                    generateGrass,                    kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "grass"},
+    {MeshRow::Fence,                    generateFence,                    kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "fence"},
+    {MeshRow::RoadEmbankment,           generateRoadEmbankment,           kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "roadEmbankment"},
+    {MeshRow::PedestrianFigure,         generatePedestrianFigure,         kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "pedestrianFigure"},
+    {MeshRow::DirtPatch,                generateDirtPatch,                kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "dirtPatch"},
+    {MeshRow::CatenaryMast,             generateCatenaryMast,             kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "catenaryMast"},
+    {MeshRow::Floor,                    generateFloor,                    kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "floor"},
+    {MeshRow::CloverStreetLamp,         generateCloverStreetLamp,         kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "cloverStreetLamp"},
+    {MeshRow::CloverStreetLampEmissive, generateCloverStreetLampEmissive, kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "cloverStreetLampEmissive"},
+    {MeshRow::StreetSpeaker,            generateStreetSpeaker,            kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "streetSpeaker"},
+    {MeshRow::ExitSign,                 generateExitSign,                 kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "exitSign"},
+    {MeshRow::ExitSignEmissive,         generateExitSignEmissive,         kQuadPrimitive, kMaskSurface,          &SurfaceLayout,          "exitSignEmissive"},
 };

@@ -46,7 +46,7 @@ void SceneRenderer::draw(int32_t timeMs, const RenderTarget& target, const Raste
         if (!depthOnly) setLightUniforms(list, lights, item.ws_from_os);
         if (medium) addMediumUniforms(list, *medium);
 
-        device->draw(target, raster, GeometryRef{item.mesh.mesh, item.mesh.indexCount}, scratch);
+        device->draw(target, raster, item.mesh.geometry(), scratch);
     }
 }
 

@@ -48,9 +48,7 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     size = mapSize;
     intermediateTexture = createTextureStorage(renderDevice, size, size, kTextureRg32F);
 
-    // Mesh row 0 is the unit quad every full-screen pass draws.
-    const MeshRecord& quadRecord = meshRecord(0);
-    const GeometryRef quad{quadRecord.mesh, quadRecord.indexCount};
+    const GeometryRef quad = fullScreenQuadGeometry();
     const int32_t blurProgram = programs[ProgramSlot::GaussianBlur];
     const int formats[2] = {kTextureRg32F, kTextureDepth};
     for (int32_t i = 0; i < kShadowMapCapacity; ++i) {

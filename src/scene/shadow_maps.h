@@ -16,7 +16,7 @@
 //
 // render clears map i to moments (1, 1) for every light, then draws only the lights with a
 // non-black colour and 0 < coneAngle < pi, writing lightSet.lcs_from_ws[i] for those.
-// The blur draws the full-screen quad of mesh row 0, which must be built before init.
+// The blur draws the full-screen quad row of the mesh table, which must be built before init.
 
 #include <cstdint>
 

@@ -65,8 +65,7 @@ void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int
     target.init(renderDevice, width, height, 1, nullptr, formats);
     marchingSteps = steps;
     randomTexture = randomTextureHandle;
-    const MeshRecord& quadRecord = meshRecord(0);
-    quad = GeometryRef{quadRecord.mesh, quadRecord.indexCount};
+    quad = fullScreenQuadGeometry();
     scatterState.program = programs[ProgramSlot::Scatter];
     compositeState.program = programs[ProgramSlot::Copy];
     blur.init(renderDevice, target.textures[0], width, height, kTextureR11G11B10F, programs[ProgramSlot::DepthAwareBlur],

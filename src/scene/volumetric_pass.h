@@ -59,7 +59,7 @@ struct VolumetricPass {
     DepthAwareBlurPass blur;
 
     // internalWidth x internalHeight is the scene target's size; the pass works at half of it
-    // (truncating). The full-screen quad is mesh row 0, which must be built.
+    // (truncating). The full-screen quad row of the mesh table must be built.
     void init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
               const ProgramSet& programs, int32_t randomTextureHandle);
     // Adds the light scattered in `medium` onto `destination`. depthTexture is the destination's

@@ -13,7 +13,9 @@
 // changes it for every later frame, whichever scene draws it.
 
 #include <cstdint>
+#include <span>
 
+#include "geometry/mesh_table.h"
 #include "math/transform.h"
 #include "timeline/clock.h"
 #include "render/render_state.h"
@@ -77,6 +79,16 @@ protected:
     // The draw shared by all five scenes: clear, lit colour pass, scattering.
     void drawLit(Clock clock, const Camera& camera, const RenderTarget& target);
 };
+
+// One mesh of the table under the name the scene graph's nodes ask for.
+struct NamedMesh {
+    MeshRow row;
+    const char* name;
+};
+
+// Adds the meshes to the shared mesh registry in the order given. Lookups find the first
+// registration of a name, and of a mesh registered twice only the first name is found from it.
+void registerMeshes(std::span<const NamedMesh> meshes);
 
 // A spot light at composed(composed(base, head), offset), offset = d along the light's own Z.
 Light placeLight(const Transform& base, const Transform& head, float offset, Vec3 colour, float coneAngle,

@@ -44,12 +44,12 @@ protected:
 
 TEST_F(MeshUpload, FullScreenQuadUploadsFourVerticesOfTwentyBytes) {
     startGlCallLog();
-    ASSERT_TRUE(buildMesh(device, 0));
+    ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));
     double vertexBytes, indexBytes;
     bufferSizes(&vertexBytes, &indexBytes);
     stopGlCallLog();
 
-    const MeshRecord& record = meshRecord(0);
+    const MeshRecord& record = meshRecord(MeshRow::FullScreenQuad);
     ASSERT_GE(record.mesh, 0);
     EXPECT_EQ(record.indexCount, 4);
     EXPECT_EQ(vertexBytes, 80);
@@ -66,12 +66,12 @@ TEST_F(MeshUpload, FullScreenQuadUploadsFourVerticesOfTwentyBytes) {
 
 TEST_F(MeshUpload, SurfaceMeshUploadsFortyEightByteVerticesAndItsBounds) {
     startGlCallLog();
-    ASSERT_TRUE(buildMesh(device, 19));
+    ASSERT_TRUE(buildMesh(device, MeshRow::BridgeDeck));
     double vertexBytes, indexBytes;
     bufferSizes(&vertexBytes, &indexBytes);
     stopGlCallLog();
 
-    const MeshRecord& record = meshRecord(19);
+    const MeshRecord& record = meshRecord(MeshRow::BridgeDeck);
     EXPECT_EQ(record.indexCount, 24);
     EXPECT_EQ(vertexBytes, 24 * 48);
     EXPECT_EQ(indexBytes, 24 * 4);
@@ -83,11 +83,10 @@ TEST_F(MeshUpload, SurfaceMeshUploadsFortyEightByteVerticesAndItsBounds) {
     EXPECT_EQ(record.boundsMax.z, 2.3f);
 }
 
-TEST_F(MeshUpload, IndexPastTheTableDoesNothing) {
+TEST_F(MeshUpload, RowPastTheTableDoesNothing) {
     const int meshesBefore = device.meshes.count;
     startGlCallLog();
-    EXPECT_FALSE(buildMesh(device, 37));
-    EXPECT_FALSE(buildMesh(device, 1000));
+    for (int32_t past : {kMeshCount, 1000, -1}) EXPECT_FALSE(buildMesh(device, static_cast<MeshRow>(past))) << past;
     EXPECT_EQ(glCallTotal(), 0);
     stopGlCallLog();
     EXPECT_EQ(device.meshes.count, meshesBefore);
@@ -95,10 +94,10 @@ TEST_F(MeshUpload, IndexPastTheTableDoesNothing) {
 
 TEST_F(MeshUpload, TheLoadingSequenceWalksEveryRow) {
     int built = 0;
-    while (buildMesh(device, built)) ++built;
+    while (buildMesh(device, static_cast<MeshRow>(built))) ++built;
     EXPECT_EQ(built, kMeshCount);
     EXPECT_EQ(device.meshes.count, kMeshCount);
-    for (int i = 0; i < kMeshCount; ++i) EXPECT_EQ(meshRecord(i).mesh, i);
+    for (int i = 0; i < kMeshCount; ++i) EXPECT_EQ(meshRecord(static_cast<MeshRow>(i)).mesh, i);
 }
 
 }  // namespace

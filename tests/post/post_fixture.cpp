@@ -30,7 +30,7 @@ void PostTest::SetUpTestSuite() {
     world->shaders = new ShaderTable(world->device);
     for (int32_t i = 0; world->shaders->step(i); ++i) {
     }
-    ASSERT_TRUE(buildMesh(world->device, 0));
+    ASSERT_TRUE(buildMesh(world->device, MeshRow::FullScreenQuad));
     std::vector<uint8_t> noise(256 * 256 * 4);
     uint32_t state = 0x9e3779b9u;
     for (uint8_t& b : noise) {
@@ -45,7 +45,7 @@ void PostTest::SetUp() { ASSERT_NE(world, nullptr); }
 RenderDevice& PostTest::device() { return world->device; }
 const ShaderTable& PostTest::shaders() { return *world->shaders; }
 GeometryRef PostTest::quad() {
-    const MeshRecord& record = meshRecord(0);
+    const MeshRecord& record = meshRecord(MeshRow::FullScreenQuad);
     return GeometryRef{record.mesh, record.indexCount};
 }
 int32_t PostTest::noiseTexture() { return world->noise; }

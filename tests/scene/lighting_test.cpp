@@ -52,7 +52,7 @@ protected:
         RenderDevice& device = world->device;
         world->shaders = new ShaderTable(device);
         for (int slot = 0; slot <= 18; ++slot) world->shaders->step(slot);
-        ASSERT_TRUE(buildMesh(device, 0));  // the full-screen quad of the blur
+        ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));  // the full-screen quad of the blur
 
         MeshBuilder builder(256);
         world->plane = uploadGroundPlane(device, builder);

@@ -111,7 +111,7 @@ protected:
         RenderDevice& device = world->device;
         world->shaders = new ShaderTable(device);
         for (int slot = 0; slot <= 18; ++slot) world->shaders->step(slot);
-        ASSERT_TRUE(buildMesh(device, 0));
+        ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));
 
         MeshBuilder builder(256);
         world->plane = uploadGroundPlane(device, builder);

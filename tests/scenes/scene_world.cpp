@@ -29,7 +29,7 @@ SceneWorld* sharedSceneWorld() {
         return nullptr;
     }
     for (int32_t i = 0; world->shaders.step(i); ++i) {}
-    for (int32_t i = 0; buildMesh(world->device, i); ++i) {}
+    for (int32_t i = 0; buildMesh(world->device, static_cast<MeshRow>(i)); ++i) {}
     world->renderer = createSceneRenderer(world->device);
     world->scenes.create();
     Scene* list[kSceneCount];

@@ -14,7 +14,7 @@ int inspectMeshes(int argc, char** /*argv*/) {
     MeshBuilder builder(kRecipeCapacity);
     char line[512];
     for (int32_t i = 0; i < kMeshCount; ++i) {
-        formatMeshDigest(digestMesh(i, builder), line, sizeof line);
+        formatMeshDigest(digestMesh(kMeshRecipes[i].row, builder), line, sizeof line);
         std::printf("%s\n", line);
     }
     return 0;
