@@ -71,7 +71,7 @@ struct MeshRecipe {
 
 // What stays of a mesh after loading.
 struct MeshRecord {
-    int32_t mesh;        // device mesh handle
+    MeshHandle mesh;
     int32_t indexCount;
     Vec3 boundsMin;
     Vec3 boundsMax;
@@ -97,7 +97,7 @@ Box buildMeshGeometry(MeshRow row, MeshBuilder& builder);
 
 // Device half: interleaves `builder` with `mask`/`layout` and hands vertices and indices to
 // `mesh`. Returns the index count.
-int32_t uploadMesh(RenderDevice& device, int32_t mesh, const MeshBuilder& builder, int32_t primitiveMode,
+int32_t uploadMesh(RenderDevice& device, MeshHandle mesh, const MeshBuilder& builder, int32_t primitiveMode,
                    int32_t mask, const VertexLayout& layout);
 
 // Builds and uploads the row's mesh into its record; false, doing nothing, past the last row.

@@ -13,7 +13,7 @@ int32_t countBits(int32_t mask) {
 
 }  // namespace
 
-int32_t uploadMesh(RenderDevice& device, int32_t mesh, const MeshBuilder& builder, int32_t primitiveMode,
+int32_t uploadMesh(RenderDevice& device, MeshHandle mesh, const MeshBuilder& builder, int32_t primitiveMode,
                    int32_t mask, const VertexLayout& layout) {
     InterleavedVertices vertices = builder.interleave(mask, layout);
     device.setMeshData(mesh, static_cast<unsigned>(primitiveMode), layout.rows, countBits(mask), vertices.stride,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "geometry/mesh_table.h"
+#include "support/handle_printing.h"
 #include "platform/gl_lookup.h"
 #include "render/diagnostics/gl_call_log.h"
 #include "render/gl_entry_points.h"
@@ -50,11 +51,11 @@ TEST_F(MeshUpload, FullScreenQuadUploadsFourVerticesOfTwentyBytes) {
     stopGlCallLog();
 
     const MeshRecord& record = meshRecord(MeshRow::FullScreenQuad);
-    ASSERT_GE(record.mesh, 0);
+    ASSERT_TRUE(record.mesh.valid());
     EXPECT_EQ(record.indexCount, 4);
     EXPECT_EQ(vertexBytes, 80);
     EXPECT_EQ(indexBytes, 16);
-    const MeshBuffer& mesh = device.meshes.items[record.mesh];
+    const MeshBuffer& mesh = device.meshes[record.mesh];
     EXPECT_EQ(mesh.stride, 20);
     EXPECT_EQ(mesh.attributeCount, 2);
     EXPECT_EQ(mesh.primitive, 7u);
@@ -75,7 +76,7 @@ TEST_F(MeshUpload, SurfaceMeshUploadsFortyEightByteVerticesAndItsBounds) {
     EXPECT_EQ(record.indexCount, 24);
     EXPECT_EQ(vertexBytes, 24 * 48);
     EXPECT_EQ(indexBytes, 24 * 4);
-    const MeshBuffer& mesh = device.meshes.items[record.mesh];
+    const MeshBuffer& mesh = device.meshes[record.mesh];
     EXPECT_EQ(mesh.stride, 48);
     EXPECT_EQ(mesh.attributeCount, 4);
     EXPECT_EQ(mesh.layout, SurfaceLayout.rows);
@@ -97,7 +98,7 @@ TEST_F(MeshUpload, TheLoadingSequenceWalksEveryRow) {
     while (buildMesh(device, static_cast<MeshRow>(built))) ++built;
     EXPECT_EQ(built, kMeshCount);
     EXPECT_EQ(device.meshes.count, kMeshCount);
-    for (int i = 0; i < kMeshCount; ++i) EXPECT_EQ(meshRecord(static_cast<MeshRow>(i)).mesh, i);
+    for (int i = 0; i < kMeshCount; ++i) EXPECT_EQ(meshRecord(static_cast<MeshRow>(i)).mesh, MeshHandle{i});
 }
 
 }  // namespace
