@@ -10,10 +10,10 @@
 #include "scene/scene_renderer.h"
 #include "timeline/camera.h"
 
-void ShadowBlurPass::init(RenderDevice& renderDevice, int32_t program, int32_t momentTexture,
-                          int32_t intermediateTexture, int32_t size, const GeometryRef& fullScreenQuad) {
+void ShadowBlurPass::init(RenderDevice& renderDevice, ProgramHandle program, TextureHandle momentTexture,
+                          TextureHandle intermediateTexture, int32_t size, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
-    const int formats[1] = {kTextureRg32F};
+    const TextureFormat formats[1] = {kTextureRg32F};
     finalTarget.init(renderDevice, size, size, 1, &momentTexture, formats);
     intermediateTarget.init(renderDevice, size, size, 1, &intermediateTexture, formats);
     quad = fullScreenQuad;
@@ -23,8 +23,8 @@ void ShadowBlurPass::init(RenderDevice& renderDevice, int32_t program, int32_t m
 void ShadowBlurPass::run() {
     // Horizontal into the shared intermediate, then vertical back into the map itself.
     const float texel = 1.0f / static_cast<float>(finalTarget.width);
-    const int32_t momentTexture = finalTarget.textures[0];
-    const int32_t intermediateTexture = intermediateTarget.textures[0];
+    const TextureHandle momentTexture = finalTarget.textures[0];
+    const TextureHandle intermediateTexture = intermediateTarget.textures[0];
 
     UniformList& list = state.uniforms;
     list.clear();
@@ -49,11 +49,11 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     intermediateTexture = createTextureStorage(renderDevice, size, size, kTextureRg32F);
 
     const GeometryRef quad = fullScreenQuadGeometry();
-    const int32_t blurProgram = programs[ProgramSlot::GaussianBlur];
-    const int formats[2] = {kTextureRg32F, kTextureDepth};
+    const ProgramHandle blurProgram = programs[ProgramSlot::GaussianBlur];
+    const TextureFormat formats[2] = {kTextureRg32F, kTextureDepth};
     for (int32_t i = 0; i < kShadowMapCapacity; ++i) {
         if (i >= count) {
-            handles[i] = -1;
+            handles[i] = TextureHandle{};
             continue;
         }
         targets[i].init(renderDevice, size, size, 2, nullptr, formats);

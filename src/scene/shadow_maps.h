@@ -8,7 +8,7 @@
 //
 //   // Scene build (loading):
 //   shadowMaps.init(device, shaderTable, 11, 512);
-//   lightSet.shadowMaps = shadowMaps.handles;        // entry i belongs to light i, -1 beyond count
+//   lightSet.shadowMaps = shadowMaps.handles;        // entry i belongs to light i, none beyond count
 //
 //   // Scene update, after LightSet::init and the submit of the scene's objects:
 //   float nearDistances[6] = {0.15f, ...};
@@ -39,23 +39,22 @@ struct ShadowBlurPass {
     GeometryRef quad;
     RenderState state;
 
-    void init(RenderDevice& renderDevice, int32_t program, int32_t momentTexture, int32_t intermediateTexture,
-              int32_t size, const GeometryRef& fullScreenQuad);
+    void init(RenderDevice& renderDevice, ProgramHandle program, TextureHandle momentTexture,
+              TextureHandle intermediateTexture, int32_t size, const GeometryRef& fullScreenQuad);
     void run();
 };
 
 struct ShadowMaps {
     int32_t count = 0;
-    int32_t handles[kShadowMapCapacity] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                           -1, -1, -1, -1, -1, -1, -1, -1};
+    TextureHandle handles[kShadowMapCapacity];
     OffscreenTarget targets[kShadowMapCapacity];
     ShadowBlurPass blurs[kShadowMapCapacity];
-    int32_t intermediateTexture = -1;
+    TextureHandle intermediateTexture;
     int32_t size = 0;
     RenderDevice* device = nullptr;
 
     // Creates the shared intermediate texture, then maps 0..mapCount-1 (moments + depth) and their
-    // blur passes; handles past mapCount stay -1.
+    // blur passes; handles past mapCount stay none.
     void init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize);
     // One depth-moment pass over the draw list per light, then its blur. nearDistances holds one
     // near-plane distance per light. Lights beyond the bank's maps are ignored.

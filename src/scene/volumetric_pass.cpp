@@ -24,18 +24,18 @@ BlendState addByAlpha() {
 
 }  // namespace
 
-void DepthAwareBlurPass::init(RenderDevice& renderDevice, int32_t imageTexture, int32_t width, int32_t height,
-                              int32_t format, int32_t program, const GeometryRef& fullScreenQuad) {
+void DepthAwareBlurPass::init(RenderDevice& renderDevice, TextureHandle imageTexture, int32_t width, int32_t height,
+                              TextureFormat format, ProgramHandle program, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
-    const int formats[1] = {format};
+    const TextureFormat formats[1] = {format};
     finalTarget.init(renderDevice, width, height, 1, &imageTexture, formats);
     intermediateTarget.init(renderDevice, width, height, 1, nullptr, formats);
     quad = fullScreenQuad;
     state.program = program;
 }
 
-void DepthAwareBlurPass::drawAxis(const OffscreenTarget& destination, int32_t source, int32_t depthTexture,
-                                  float dx, float dy) {
+void DepthAwareBlurPass::drawAxis(const OffscreenTarget& destination, TextureHandle source,
+                                  TextureHandle depthTexture, float dx, float dy) {
     UniformList& list = state.uniforms;
     list.clear();
     addScreenUniforms(list, destination.width, destination.height);
@@ -48,7 +48,7 @@ void DepthAwareBlurPass::drawAxis(const OffscreenTarget& destination, int32_t so
     device->draw(destination.renderTarget(), rasterNoDepth, quad, state);
 }
 
-void DepthAwareBlurPass::run(int32_t depthTexture) {
+void DepthAwareBlurPass::run(TextureHandle depthTexture) {
     // One texel of the destination along each axis: rows into the intermediate, then columns back.
     drawAxis(intermediateTarget, finalTarget.textures[0], depthTexture,
              1.0f / static_cast<float>(intermediateTarget.width), 0.0f);
@@ -57,14 +57,14 @@ void DepthAwareBlurPass::run(int32_t depthTexture) {
 }
 
 void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-                          const ProgramSet& programs, int32_t randomTextureHandle) {
+                          const ProgramSet& programs, TextureHandle noiseTexture) {
     device = &renderDevice;
     const int32_t width = internalWidth / 2;
     const int32_t height = internalHeight / 2;
-    const int formats[1] = {kTextureR11G11B10F};
+    const TextureFormat formats[1] = {kTextureR11G11B10F};
     target.init(renderDevice, width, height, 1, nullptr, formats);
     marchingSteps = steps;
-    randomTexture = randomTextureHandle;
+    randomTexture = noiseTexture;
     quad = fullScreenQuadGeometry();
     scatterState.program = programs[ProgramSlot::Scatter];
     compositeState.program = programs[ProgramSlot::Copy];
@@ -72,7 +72,7 @@ void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int
               quad);
 }
 
-void VolumetricPass::scatter(int32_t sceneTimeMs, int32_t depthTexture, const CameraMatrices& camera,
+void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,
                              const LightSet& lights, const Medium& medium) {
     UniformList& list = scatterState.uniforms;
     list.clear();
@@ -100,7 +100,7 @@ void VolumetricPass::composite(const RenderTarget& destination) {
     device->draw(destination, rasterNoDepth, quad, compositeState);
 }
 
-void VolumetricPass::draw(int32_t sceneTimeMs, const RenderTarget& destination, int32_t depthTexture,
+void VolumetricPass::draw(int32_t sceneTimeMs, const RenderTarget& destination, TextureHandle depthTexture,
                           const CameraMatrices& camera, const LightSet& lights, const Medium& medium) {
     scatter(sceneTimeMs, depthTexture, camera, lights, medium);
     blur.run(depthTexture);

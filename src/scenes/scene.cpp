@@ -63,7 +63,7 @@ void registerMeshes(std::span<const NamedMesh> meshes) {
 }
 
 Light placeLight(const Transform& base, const Transform& head, float offset, Vec3 colour, float coneAngle,
-                 int32_t profile) {
+                 LightProfile profile) {
     const Transform pose = composed(composed(base, head), Transform::fromTranslation(0.0f, 0.0f, offset));
     Light light;
     light.position = pose.position;

@@ -60,7 +60,7 @@ protected:
         world->box = uploadBuilt(device, builder);
 
         world->renderer = createSceneRenderer(device);
-        const int formats[2] = {kTextureRgba32F, kTextureDepth};
+        const TextureFormat formats[2] = {kTextureRgba32F, kTextureDepth};
         world->target.init(device, kImageSize, kImageSize, 2, nullptr, formats);
         world->bank.init(device, world->shaders->programs(), 1, kMapSize);
     }
@@ -367,9 +367,9 @@ TEST_F(ShadowMapPass, LightsWithoutAProperConeOrColourLeaveTheirMapClear) {
 TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
     for (int i = 0; i < kShadowMapCapacity; ++i) {
         if (i < world->bank.count) {
-            EXPECT_GE(world->bank.handles[i], 0);
+            EXPECT_TRUE(world->bank.handles[i].valid()) << i;
         } else {
-            EXPECT_EQ(world->bank.handles[i], -1);
+            EXPECT_EQ(world->bank.handles[i], TextureHandle{-1});
         }
     }
     // An empty list leaves the target as cleared.

@@ -38,7 +38,7 @@ SceneWorld* sharedSceneWorld() {
 
     world->sceneTargetColour = createTextureStorage(world->device, kTargetWidth, kTargetHeight, kTextureR11G11B10F);
     world->sceneTargetDepth = createTextureStorage(world->device, kTargetWidth, kTargetHeight, kTextureDepth);
-    const int32_t attachments[2] = {world->sceneTargetColour, world->sceneTargetDepth};
+    const TextureHandle attachments[2] = {world->sceneTargetColour, world->sceneTargetDepth};
     world->sceneFramebuffer = world->device.createFramebuffer(attachments, 2);
 
     SceneBuildInputs inputs;

@@ -109,7 +109,7 @@ TEST_F(Scenes, EachUpdateFillsItsDrawListLightsShadowMapsAndMedium) {
         // maps past the lights are never rendered, and handles past the bank are none.
         for (int32_t i = 0; i < c.lights; ++i) EXPECT_FALSE(isZero(s.lightSet.lcs_from_ws[i])) << "light " << i;
         for (int32_t i = c.lights; i < kMaxLights; ++i) EXPECT_TRUE(isZero(s.lightSet.lcs_from_ws[i])) << i;
-        for (int32_t i = c.maps; i < kShadowMapCapacity; ++i) EXPECT_EQ(s.shadowMaps.handles[i], -1);
+        for (int32_t i = c.maps; i < kShadowMapCapacity; ++i) EXPECT_EQ(s.shadowMaps.handles[i], TextureHandle{-1});
 
         for (const LightCase& l : kLights)
             if (l.scene == c.scene) expectLight(s.lightSet.lights[l.light], l);
