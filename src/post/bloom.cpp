@@ -6,18 +6,18 @@
 
 BlendState additiveByAlphaBlend() { return addBlend(glenum::kSrcAlpha, glenum::kOne); }
 
-void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t downProgram,
-                        int32_t upProgram, const GeometryRef& fullScreenQuad) {
+void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, ProgramHandle downProgram,
+                        ProgramHandle upProgram, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    const int formats[1] = {kTextureR11G11B10F};
+    const TextureFormat formats[1] = {kTextureR11G11B10F};
     for (int32_t k = 0; k < kBloomLevelCount; ++k) levels[k].init(renderDevice, width >> k, height >> k, 1, nullptr, formats);
     downState.program = downProgram;
     upState.program = upProgram;
 }
 
-int32_t BloomPyramid::run(int32_t sourceTexture, const Vec3& tint) {
-    int32_t source = sourceTexture;
+TextureHandle BloomPyramid::run(TextureHandle sourceTexture, const Vec3& tint) {
+    TextureHandle source = sourceTexture;
     for (int32_t i = 0; i + 1 < kBloomLevelCount; ++i) {
         const OffscreenTarget& level = levels[i + 1];
         UniformList& list = beginFullscreenDraw(downState, level.width, level.height);

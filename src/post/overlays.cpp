@@ -30,8 +30,8 @@ bool overlayVisible(const OverlayParameters& parameters) {
 
 BlendState overlayBlend() { return addBlend(glenum::kSrcAlpha, glenum::kOneMinusSrcAlpha); }
 
-void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
-                 const int32_t* textures, RenderState& state, const OverlayParameters& parameters) {
+void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, ProgramHandle program,
+                 const TextureHandle* textures, RenderState& state, const OverlayParameters& parameters) {
     if (!overlayVisible(parameters)) return;
     state.program = program;
     state.blend = overlayBlend();

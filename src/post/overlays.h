@@ -34,5 +34,5 @@ bool overlayVisible(const OverlayParameters& parameters);
 BlendState overlayBlend();
 
 // Draws the card of `parameters` with `program` into `destination`; nothing when not visible.
-void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
-                 const int32_t* textures, RenderState& state, const OverlayParameters& parameters);
+void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, ProgramHandle program,
+                 const TextureHandle* textures, RenderState& state, const OverlayParameters& parameters);
