@@ -8,6 +8,7 @@
 #include "timeline/clock.h"
 #include "post/anaglyph.h"
 #include "post/depth_of_field.h"
+#include "post/overlays.h"
 #include "post/post_chain.h"
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
@@ -56,14 +57,14 @@ public:
     DofBlurPass dofBlurPasses[2];  // near, far
     PostChain postChain;
     VolumetricPass volumetricPass;
-    int leftEyeTexture = -1;
-    int rightEyeTexture = -1;
-    int leftEyeFramebuffer = -1;
-    int rightEyeFramebuffer = -1;
+    TextureHandle leftEyeTexture;
+    TextureHandle rightEyeTexture;
+    FramebufferHandle leftEyeFramebuffer;
+    FramebufferHandle rightEyeFramebuffer;
     AnaglyphPass anaglyphPass;  // set up in anaglyph mode only
     GeometryRef overlayQuad;
-    int overlayTextures[3] = {-1, -1, -1};
-    int overlayProgram = -1;
+    TextureHandle overlayTextures[kOverlayImageCount];
+    ProgramHandle overlayProgram;
     RenderState overlayState;
     SceneSet scenes;  // built by load, kept until the process ends
 
@@ -73,7 +74,7 @@ private:
     void updateScene(const Shot& shot, Clock clock);
     void drawScene(const Shot& shot, Clock clock, const Camera& camera, const RenderTarget& target);
     void postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock);
-    void combineAnaglyph(const RenderTarget& destination, int leftTexture, int rightTexture);
+    void combineAnaglyph(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture);
     void drawOverlays(const RenderTarget& destination, Clock clock);
 
     // Loading steps of other parts.

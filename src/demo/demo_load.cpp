@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kOverlayFiles[3] = {
+const char* const kOverlayFiles[kOverlayImageCount] = {
     "demos/velorin/assets/textures/overlay_description.png",
     "demos/velorin/assets/textures/overlay_title.png",
     "demos/velorin/assets/textures/overlay_credits.png",
@@ -37,7 +37,7 @@ void Demo::load(WindowConfig& windowConfig) {
     timeline.build(scenes);
     LoadingScreen::step(&shaderTable);                                                    // 72
 
-    const int sceneFormats[2] = {kTextureR11G11B10F, kTextureDepth};
+    const TextureFormat sceneFormats[2] = {kTextureR11G11B10F, kTextureDepth};
     sceneTarget.init(*device, internalWidth, internalHeight, 2, nullptr, sceneFormats);
     setUpPostProcessing();
     if (config->stereoMode != 0) {
@@ -49,7 +49,7 @@ void Demo::load(WindowConfig& windowConfig) {
     }
     setUpDepthOfField();
     overlayQuad = fullScreenQuadGeometry();
-    for (int i = 0; i < 3; ++i) loadOverlayImage(*device, overlayTextures[i], kOverlayFiles[i]);
+    for (int i = 0; i < kOverlayImageCount; ++i) loadOverlayImage(*device, overlayTextures[i], kOverlayFiles[i]);
     overlayProgram = shaderTable.program(ProgramSlot::Overlay);
     LoadingScreen::step(nullptr);                                                         // 73
 

@@ -11,13 +11,13 @@
 
 void Demo::postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock) {
     const float t = static_cast<float>(clock.elapsed);
-    const int32_t composite = applyDepthOfField(cocPass, cocDilatePass, dofBlurPasses, dofCompositePass,
-                                                sceneTarget.textures[0], sceneTarget.textures[1], camera,
-                                                config->renderHeight);
+    const TextureHandle composite = applyDepthOfField(cocPass, cocDilatePass, dofBlurPasses, dofCompositePass,
+                                                      sceneTarget.textures[0], sceneTarget.textures[1], camera,
+                                                      config->renderHeight);
     postChain.run(clock.elapsed, destination, composite, gradingInputsAt(t));
 }
 
-void Demo::combineAnaglyph(const RenderTarget& destination, int leftTexture, int rightTexture) {
+void Demo::combineAnaglyph(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture) {
     anaglyphPass.draw(destination, leftTexture, rightTexture);
 }
 

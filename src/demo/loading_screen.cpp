@@ -28,7 +28,7 @@ LoadingGlobals gLoading;
 void buildQuad(RenderDevice& device) {
     MeshBuilder builder(4);
     fullScreenQuad(builder);
-    const int mesh = device.createMesh();
+    const MeshHandle mesh = device.createMesh();
     gLoading.quad.mesh = mesh;
     gLoading.quad.count = uploadMesh(device, mesh, builder, kQuadPrimitive, kMaskPositionTexCoord,
                                      PositionTexCoordLayout);
@@ -45,7 +45,7 @@ void init(RenderDevice& device, PumpFunction pump, PresentFunction present, int 
     gLoading.present = present;
     buildQuad(device);
     *gLoadingState = RenderState();
-    gLoading.target = RenderTarget{-1, 0, 0, width, height};
+    gLoading.target = RenderTarget{FramebufferHandle{}, 0, 0, width, height};
     gLoading.width = width;
     gLoading.height = height;
     gLoading.counter = 0;
@@ -54,10 +54,10 @@ void init(RenderDevice& device, PumpFunction pump, PresentFunction present, int 
 void step(const ShaderTable* table) {
     if (gLoading.pump && !gLoading.pump()) exitProcess(0);
     if (!gLoadingState) return;
-    if (table && gLoadingState->program == -1) gLoadingState->program = table->program(ProgramSlot::LoadingBar);
+    if (table && !gLoadingState->program.valid()) gLoadingState->program = table->program(ProgramSlot::LoadingBar);
     if (gLoading.counter < 0) return;
     const int n = ++gLoading.counter;
-    if (gLoadingState->program != -1 && gLoading.device) {
+    if (gLoadingState->program.valid() && gLoading.device) {
         UniformList& uniforms = gLoadingState->uniforms;
         uniforms.clear();
         addScreenUniforms(uniforms, gLoading.width, gLoading.height);
