@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-mixer-dev
   libgtk-3-dev
   libstb-dev
+  libcli11-dev
   libgl-dev
   libegl-dev
   libgl1-mesa-dri

@@ -21,10 +21,11 @@ struct RunResult {
     std::string stderrText;
 };
 
-// Runs velorin-capture without a display, as on a headless machine.
+// Runs velorin-capture without a display, as on a headless machine, on the assets the build baked.
 RunResult runCapture(const std::string& args, const fs::path& workDir) {
     const std::string command = "cd '" + workDir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" VELORIN_BINARY_DIR
-                                "/bin/velorin-capture' " + args + " 2>&1 >/dev/null";
+                                "/bin/velorin-capture' " + args + " --assets '" VELORIN_SOURCE_DIR
+                                "/demos/velorin/assets' 2>&1 >/dev/null";
     RunResult result{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

@@ -1,0 +1,42 @@
+#include "headless_demo.h"
+
+#include "asset_root.h"
+#include "demo/demo.h"
+#include "demo/static_init.h"
+#include "platform/events.h"
+#include "platform/offscreen_context.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "render/render_device.h"
+
+bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, LoadingScreen::StepObserver observer,
+                      HeadlessDemo& out, std::string& error) {
+    runStaticInitializers();
+    Settings settings;
+    settings.confirmed = true;
+    settings.width = choices.width;
+    settings.height = choices.height;
+    settings.graphicsIndex = choices.graphicsIndex;
+    settings.stereoIndex = choices.stereo ? 1 : 0;
+    fillWindowConfig(out.config, settings);
+
+    const char* contextError = "";
+    if (!openOffscreenContext(out.config.windowWidth, out.config.windowHeight, &contextError)) {
+        error = std::string("no offscreen OpenGL context: ") + contextError;
+        return false;
+    }
+    out.device = new RenderDevice();
+    if (!out.device->init()) {
+        error = "the OpenGL context lacks a required entry point";
+        return false;
+    }
+    LoadingScreen::initWith(*out.device, pumpMessages, swapOffscreenContext, out.config.windowWidth,
+                            out.config.windowHeight);
+    LoadingScreen::setStepObserver(observer);
+    if (!assets.enter(error)) return false;
+    out.demo = new Demo(*out.device);
+    out.demo->load(out.config);
+    assets.leave();
+    LoadingScreen::finish();
+    return true;
+}
