@@ -154,6 +154,9 @@ ParseResult parseArguments(CLI::App& app, int argc, const char* const* argv) {
         const std::string what = e.what();
         return {Parsed::Refused, what.substr(0, what.find(':')) + " needs a value"};
     } catch (const CLI::ParseError& e) {
+        // A mistyped option explains a missing required one: name it first.
+        std::string leftover;
+        if (findLeftover(app, leftover)) return {Parsed::Refused, leftover};
         return {Parsed::Refused, e.what()};
     }
     std::string leftover;
