@@ -30,7 +30,14 @@ const char* slotName(int slot) {
 
 }  // namespace glapi
 
+namespace {
+GlProcLookup gLookup = nullptr;
+}  // namespace
+
+GlProcLookup glProcLookup() { return gLookup; }
+
 bool loadGlEntryPoints(GlProcLookup lookup) {
+    gLookup = lookup;
     (void)glapi::gLinkedSlotsFilled;
     // Only probes: a context without glGetStringi cannot offer the modern entry points.
     if (!lookup("glGetStringi")) return false;

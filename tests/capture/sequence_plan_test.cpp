@@ -136,6 +136,8 @@ TEST(CaptureCommandLine, RefusalsNameTheOptionAsTyped) {
         {{"--at", "10,,20"}, "--at: ''"},
         {{"--at"}, "--at needs a value"},
         {{"--sise", "64x36"}, "unknown option '--sise' (did you mean --size?)"},
+        {{"--at", "1\n2"}, "--at: '1\\x0a2'"},  // what the user typed stays on one line
+        {{"\n"}, "unexpected argument '\\x0a'"},
         {{"--size=64x36", "stray"}, "unexpected argument 'stray'"},
         {{"--video", "a.mp4", "--fps", "30", "--crf", "9x"}, "--crf: '9x'"},
         {{"--video", "a.mp4", "--fps", "30", "--codec", "mpeg2"}, "--codec: 'mpeg2'"},

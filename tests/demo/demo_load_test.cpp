@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "demo/demo.h"
+#include "platform/gl_lookup.h"
 #include "demo/loading_screen.h"
 #include "demo/loading_state.h"
 #include "demo/static_init.h"
-#include "platform/window_config.h"
-#include "render/readback.h"
+#include "render/window_config.h"
+#include "render/diagnostics/readback.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
@@ -37,11 +38,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ensureGlContext());
         runStaticInitializers();
-        ASSERT_TRUE(device_.init());
+        ASSERT_TRUE(device_.init(lookupGlProc));
         gSteps.clear();
         gProgress.clear();
         gPrograms.clear();
-        LoadingScreen::initWith(device_, keepRunning, nullptr, kWidth, kHeight);
+        LoadingScreen::init(device_, keepRunning, nullptr, kWidth, kHeight);
         LoadingScreen::setStepObserver(recordStep);
         config_.renderWidth = 40;
         config_.renderHeight = 30;
@@ -73,7 +74,7 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
         EXPECT_EQ(gSteps[n - 1], n);
         EXPECT_FLOAT_EQ(gProgress[n - 1], n / 75.0f) << "step " << n;
         // The loading-bar program is built in the first step and used from then on.
-        EXPECT_EQ(gPrograms[n - 1], demo.shaderTable.program(0)) << "step " << n;
+        EXPECT_EQ(gPrograms[n - 1], demo.shaderTable.program(ProgramSlot::LoadingBar)) << "step " << n;
     }
     EXPECT_EQ(LoadingScreen::stepCounter(), 75);
 
@@ -87,7 +88,7 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(demo.rightEyeTexture, -1);
     EXPECT_EQ(demo.leftEyeFramebuffer, -1);
     EXPECT_EQ(demo.rightEyeFramebuffer, -1);
-    EXPECT_EQ(demo.overlayProgram, demo.shaderTable.program(13));
+    EXPECT_EQ(demo.overlayProgram, demo.shaderTable.program(ProgramSlot::Overlay));
     EXPECT_EQ(demo.overlayQuad.mesh, meshRecord(0).mesh);
     EXPECT_EQ(demo.timeline.count(), 8);
     // Every set has eight handles, the set textures come first, in set order.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "demo/float_image.h"
+#include "platform/gl_lookup.h"
 #include "demo/image_file.h"
 #include "demo/texture_set.h"
 #include "hostile_files.h"
@@ -156,7 +157,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ensureGlContext());
         ASSERT_TRUE(assets_.ok());
-        ASSERT_TRUE(device_.init());
+        ASSERT_TRUE(device_.init(lookupGlProc));
     }
     void TearDown() override { device_.releaseTables(); }
     ScratchAssets assets_{"velorin-hostile-overlay"};

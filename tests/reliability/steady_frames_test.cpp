@@ -11,11 +11,12 @@
 #include <string>
 
 #include "allocation_counter.h"
+#include "platform/gl_lookup.h"
 #include "demo/demo.h"
 #include "demo/loading_screen.h"
 #include "demo/static_init.h"
-#include "platform/clock.h"
-#include "platform/window_config.h"
+#include "timeline/clock.h"
+#include "render/window_config.h"
 #include "render/gl_api.h"
 #include "render/render_device.h"
 #include "scratch_assets.h"
@@ -61,8 +62,8 @@ protected:
         ASSERT_TRUE(ensureGlContext());
         ASSERT_TRUE(assets_.ok());  // no asset files: loading takes its missing-file paths
         runStaticInitializers();
-        ASSERT_TRUE(device_.init());
-        LoadingScreen::initWith(device_, keepRunning, nullptr, kWidth, kHeight);
+        ASSERT_TRUE(device_.init(lookupGlProc));
+        LoadingScreen::init(device_, keepRunning, nullptr, kWidth, kHeight);
         config_.renderWidth = 48;
         config_.renderHeight = 27;
         config_.windowWidth = kWidth;

@@ -12,7 +12,7 @@
 #include "math/quat.h"
 #include "render/formats.h"
 #include "render/render_device.h"
-#include "render/shader_check.h"
+#include "render/diagnostics/shader_check.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
 #include "scene/scene_renderer.h"
@@ -62,7 +62,7 @@ protected:
         world->renderer = createSceneRenderer(device);
         const int formats[2] = {kTextureRgba32F, kTextureDepth};
         world->target.init(device, kImageSize, kImageSize, 2, nullptr, formats);
-        world->bank.init(device, *world->shaders, 1, kMapSize);
+        world->bank.init(device, world->shaders->programs(), 1, kMapSize);
     }
 
     void SetUp() override { ASSERT_NE(world, nullptr); }
@@ -81,8 +81,8 @@ protected:
         material.setConstant(kDiffuseColor, albedo.x, albedo.y, albedo.z)
             .setConstant(kSpecularColor, 0.04f)
             .setConstant(kRoughness, roughness);
-        material.colourProgram = world->shaders->program(17);
-        material.depthProgram = world->shaders->program(18);
+        material.colourProgram = world->shaders->program(ProgramSlot::LitConstant);
+        material.depthProgram = world->shaders->program(ProgramSlot::ShadowMoments);
         return material;
     }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli_values.h"
-#include "platform/main_loop.h"
+#include "app/main_loop.h"
 #include "tool_cli.h"
 
 // The demo's last millisecond: the latest time a capture or an inspection may ask for.

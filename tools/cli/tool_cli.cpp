@@ -69,6 +69,23 @@ bool findLeftover(const CLI::App& app, std::string& text) {
     return true;
 }
 
+// A refusal stays one line whatever the user typed: control characters are shown escaped.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
+        out += escaped;
+    }
+    return out;
+}
+
+ParseResult refused(const std::string& why) { return {Parsed::Refused, oneLine(why)}; }
+
 }  // namespace
 
 void setUpTool(CLI::App& app, const std::string& examples) {
@@ -152,15 +169,15 @@ ParseResult parseArguments(CLI::App& app, int argc, const char* const* argv) {
     } catch (const CLI::ArgumentMismatch& e) {
         // "--size: 1 required WxH missing" and the like: the value was left out.
         const std::string what = e.what();
-        return {Parsed::Refused, what.substr(0, what.find(':')) + " needs a value"};
+        return refused(what.substr(0, what.find(':')) + " needs a value");
     } catch (const CLI::ParseError& e) {
         // A mistyped option explains a missing required one: name it first.
         std::string leftover;
-        if (findLeftover(app, leftover)) return {Parsed::Refused, leftover};
-        return {Parsed::Refused, e.what()};
+        if (findLeftover(app, leftover)) return refused(leftover);
+        return refused(e.what());
     }
     std::string leftover;
-    if (findLeftover(app, leftover)) return {Parsed::Refused, leftover};
+    if (findLeftover(app, leftover)) return refused(leftover);
     return result;
 }
 

@@ -3,7 +3,9 @@
 #include "asset_root.h"
 #include "demo/demo.h"
 #include "demo/static_init.h"
+#include "app/window_config_fill.h"
 #include "platform/events.h"
+#include "platform/gl_lookup.h"
 #include "platform/offscreen_context.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
@@ -26,11 +28,11 @@ bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, Loading
         return false;
     }
     out.device = new RenderDevice();
-    if (!out.device->init()) {
+    if (!out.device->init(lookupGlProc)) {
         error = "the OpenGL context lacks a required entry point";
         return false;
     }
-    LoadingScreen::initWith(*out.device, pumpMessages, swapOffscreenContext, out.config.windowWidth,
+    LoadingScreen::init(*out.device, pumpMessages, swapOffscreenContext, out.config.windowWidth,
                             out.config.windowHeight);
     LoadingScreen::setStepObserver(observer);
     if (!assets.enter(error)) return false;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "demo/loading_screen.h"
-#include "platform/window_config.h"
+#include "render/window_config.h"
 
 class Demo;
 struct RenderDevice;

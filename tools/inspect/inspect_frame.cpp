@@ -17,7 +17,7 @@
 #include "headless_demo.h"
 #include "inspect_command.h"
 #include "inspect_output.h"
-#include "platform/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/runtime.h"
 #include "scene/lights.h"
 #include "scene/materials.h"

@@ -11,7 +11,7 @@
 #include "platform/runtime.h"
 #include "inspect_command.h"
 #include "inspect_output.h"
-#include "platform/main_loop.h"
+#include "app/main_loop.h"
 #include "timeline/curves.h"
 #include "timeline/timeline.h"
 

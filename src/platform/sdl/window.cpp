@@ -1,7 +1,7 @@
 #include "platform/window.h"
 
 #include "platform/fatal_error.h"
-#include "platform/native_window.h"
+#include "platform/sdl/native_window.h"
 
 #include <SDL.h>
 
@@ -57,6 +57,7 @@ bool framebufferIsUsable() {
 
 void Window::create(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
                     bool fullscreen) {
+    SDL_Window* sdlWindow = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fatalError("Could not register window class.");
     videoStarted = true;
 
@@ -67,19 +68,20 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     // The window's visual fixes its pixel format, so the request goes in before the window exists.
     if (!requestFramebuffer(32)) fatalError("Could not choose pixel format.");
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (place.borderless ? SDL_WINDOW_BORDERLESS : 0);
-    window = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
-    if (!window) {
+    sdlWindow = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
+    if (!sdlWindow) {
         // Many drivers offer no 32-bit depth buffer; 24 bits is what the demo really needs.
         if (!requestFramebuffer(24)) fatalError("Could not choose pixel format.");
-        window = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
+        sdlWindow = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
     }
-    if (!window) fatalError("Could not create window.");
-    SDL_RaiseWindow(window);
+    if (!sdlWindow) fatalError("Could not create window.");
+    native = sdlWindow;
+    SDL_RaiseWindow(sdlWindow);
 
-    if (!hasNativeDrawable(window)) fatalError("Could not create drawing context.");
+    if (!hasNativeDrawable(sdlWindow)) fatalError("Could not create drawing context.");
 
-    glContext = SDL_GL_CreateContext(window);
-    if (!glContext || SDL_GL_MakeCurrent(window, glContext) != 0)
+    glContext = SDL_GL_CreateContext(sdlWindow);
+    if (!glContext || SDL_GL_MakeCurrent(sdlWindow, glContext) != 0)
         fatalError("Could not create OpenGL rendering context.");
     if (!framebufferIsUsable()) fatalError("Could not set pixel format.");
 
@@ -89,14 +91,15 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
 }
 
 void Window::destroy() {
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(native);
     if (glContext) {
-        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_MakeCurrent(sdlWindow, nullptr);
         SDL_GL_DeleteContext(glContext);
         glContext = nullptr;
     }
-    if (window) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
+    if (sdlWindow) {
+        SDL_DestroyWindow(sdlWindow);
+        native = nullptr;
     }
     if (videoStarted) {
         SDL_ShowCursor(SDL_ENABLE);
@@ -107,5 +110,5 @@ void Window::destroy() {
 }
 
 void Window::swapBuffers() {
-    if (window) SDL_GL_SwapWindow(window);
+    if (native) SDL_GL_SwapWindow(static_cast<SDL_Window*>(native));
 }
