@@ -4,7 +4,7 @@
 # Usage: scripts/sanitize.sh [asan|tsan]   (both when no argument is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 JOBS=${JOBS:-2}
 what=${1:-all}

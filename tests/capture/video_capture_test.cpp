@@ -57,16 +57,31 @@ std::string valueOf(const std::string& probe, const std::string& key) {
 
 }  // namespace
 
-TEST(VideoCapture, RefusesBeforeRenderingWithOneLineAndExitCodeTwo) {
+TEST(VideoCapture, RefusesBeforeLoadingWithOneLineAndExitCodeTwo) {
     ScratchDir scratch("velorin-video-test");
     ASSERT_FALSE(scratch.path().empty());
-    std::ofstream(scratch.path() + "/plain_file") << "x";
+    const std::string root = scratch.path();
+    std::ofstream(root + "/plain_file") << "x";
+    std::ofstream(root + "/taken.mp4") << "an earlier video";
+    fs::create_directories(root + "/earlier");
+    std::ofstream(root + "/earlier/000012.png") << "an earlier frame";
+    std::ofstream(root + "/earlier/notes.txt") << "not a frame";
+    fs::create_directories(root + "/shots");
+    std::ofstream(root + "/shots/frame_001000.png") << "an earlier single frame";
+    fs::create_directories(root + "/partial_assets/textures");
+    // An ffmpeg that knows only H.264, as some builds do.
+    const std::string fakeBin = root + "/fakebin";
+    fs::create_directories(fakeBin);
+    std::ofstream(fakeBin + "/ffmpeg") << "#!/bin/sh\necho ' V....D libx264   libx264 H.264'\necho ' A..... aac   AAC'\n";
+    fs::permissions(fakeBin + "/ffmpeg", fs::perms::owner_all);
+    const std::string fakePath = fakeBin + ":/usr/bin:/bin";
     struct Case {
         std::vector<std::string> args;
         const char* path;  // PATH of the tool, null for the test's own
         const char* mentions;
+        bool withAssets = true;
     };
-    const std::string emptyBin = scratch.path() + "/emptybin";
+    const std::string emptyBin = root + "/emptybin";
     fs::create_directories(emptyBin);
     const Case cases[] = {
         {{"--video", "out.mp4", "--fps", "30"}, emptyBin.c_str(), "ffmpeg"},
@@ -77,21 +92,41 @@ TEST(VideoCapture, RefusesBeforeRenderingWithOneLineAndExitCodeTwo) {
         {{"--video", "out.mp4", "--fps", "30", "--from", "170000", "--to", "177001"}, nullptr, "177001"},
         {{"--video", "out.mp4", "--fps", "30", "--from", "9000", "--to", "9000"}, nullptr, "9000"},
         {{"--video", "out.mp4"}, nullptr, "--fps"},
+        // An unknown container is refused by its extension, not after rendering by ffmpeg.
+        {{"--video", "out.xyz", "--fps", "30"}, nullptr, "unknown container '.xyz'"},
+        {{"--video", "out.webm", "--fps", "30"}, nullptr, "h264 does not go into .webm"},
+        {{"--video", "out.mp4", "--fps", "30", "--codec", "h265"}, fakePath.c_str(), "no libx265 encoder"},
+        // Earlier work is not replaced without --overwrite.
+        {{"--video", "taken.mp4", "--fps", "30"}, nullptr, "'taken.mp4' already exists (--overwrite"},
+        {{"--frames", "earlier", "--fps", "30"}, nullptr, "holds earlier frames (000012.png)"},
+        {{"--at", "1000", "--out", "shots"}, nullptr, "frame_001000.png' already exists"},
+        {{"--at", "0", "--report", "plain_file"}, nullptr, "'plain_file' already exists"},
+        // Assets: the folder tried and how to bake them.
+        {{"--at", "0", "--out", "new"}, nullptr, "/demos/velorin/assets: no such folder", false},
+        {{"--at", "0", "--assets", "partial_assets"}, nullptr, "asphalt_02_diff_2k.jpg is missing", false},
+        {{"--at", "0", "--assets", "nowhere"}, nullptr, "velorin-bake --out DIR", false},
     };
     ScratchDir logs("velorin-video-test-log");
+    const std::string assets = std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets";
     for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (c.withAssets) args.insert(args.end(), {"--assets", assets});
         std::string joined;
-        for (const std::string& a : c.args) joined += a + " ";
-        ToolProcess tool(c.args, scratch.path(), logs.path() + "/stderr.txt", c.path);
+        for (const std::string& a : args) joined += a + " ";
+        ToolProcess tool(args, root, logs.path() + "/stderr.txt", c.path);
         ASSERT_TRUE(tool.started());
         EXPECT_EQ(tool.waitExit(kRefusalTimeoutMs), 2) << joined << tool.stderrText();
         const std::string text = tool.stderrText();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << joined << text;
         EXPECT_EQ(text.rfind("velorin-capture: ", 0), 0u) << joined << text;
         EXPECT_NE(text.find(c.mentions), std::string::npos) << joined << text;
+        EXPECT_EQ(text.find("loading"), std::string::npos) << joined << text;
     }
-    EXPECT_EQ(entriesOf(scratch.path()), (std::vector<std::string>{"emptybin", "plain_file"}))
+    EXPECT_EQ(entriesOf(root), (std::vector<std::string>{"earlier", "emptybin", "fakebin", "partial_assets",
+                                                         "plain_file", "shots", "taken.mp4"}))
         << "a refused capture left files behind";
+    EXPECT_EQ(entriesOf(root + "/earlier"), (std::vector<std::string>{"000012.png", "notes.txt"}));
+    EXPECT_EQ(readTextFile(root + "/taken.mp4"), "an earlier video");
 }
 
 TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRendered) {
@@ -118,10 +153,11 @@ TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRende
 
     const int written = pngCount(frames);
     EXPECT_LT(written, 100);
-    EXPECT_TRUE(fs::exists(frames + "/000000.png"));
+    // Frames are numbered from demo time 0: 10 s at 10 fps is frame 100.
+    EXPECT_TRUE(fs::exists(frames + "/000100.png"));
     EXPECT_TRUE(fs::exists(frames + "/" + [&] {
         char name[32];
-        std::snprintf(name, sizeof(name), "%06d.png", written - 1);
+        std::snprintf(name, sizeof(name), "%06d.png", 100 + written - 1);
         return std::string(name);
     }()));
     // Only the finished video is left: no partial encoder output beside it.
