@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/window_config.h"
+#include "render/gl_error_log.h"
 #include "render/readback.h"
 #include "render/render_device.h"
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
     const char* contextError = "";
     if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError))
         fail(1, std::string("no offscreen OpenGL context: ") + contextError);
+    // Every frame must come out of a clean GL error log: an error is a draw that did not happen as
+    // written, even where the picture hides it.
+    if (!startGlErrorLog()) fail(1, "the OpenGL context offers no debug output to check its errors with");
     auto* device = new RenderDevice();
     const char* missing = nullptr;
     if (!device->init(lookupGlProc, &missing))
@@ -120,5 +124,7 @@ int main(int argc, char** argv) {
                     config.windowHeight, options.outDir.c_str());
     }
     std::fflush(stdout);
+    if (glErrorCount() > 0)
+        fail(1, std::to_string(glErrorCount()) + " OpenGL error(s) while loading and capturing:\n" + describeGlErrors());
     exitProcess(exitCode);
 }
