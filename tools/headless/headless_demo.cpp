@@ -9,6 +9,7 @@
 #include "platform/offscreen_context.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
+#include "render/diagnostics/gl_error_log.h"
 #include "render/render_device.h"
 
 bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, LoadingScreen::StepObserver observer,
@@ -25,6 +26,12 @@ bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, Loading
     const char* contextError = "";
     if (!openOffscreenContext(out.config.windowWidth, out.config.windowHeight, &contextError)) {
         error = std::string("no offscreen OpenGL context: ") + contextError;
+        return false;
+    }
+    // Every frame must come out of a clean GL error log: an error is a draw that did not happen as
+    // written, even where the picture hides it.
+    if (!startGlErrorLog(lookupGlProc)) {
+        error = "the OpenGL context offers no debug output to check its errors with";
         return false;
     }
     out.device = new RenderDevice();
