@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture_checks.h"
+#include "capture_join.h"
 #include "capture_options.h"
 #include "progress.h"
 #include "video_formats.h"
@@ -189,6 +190,65 @@ TEST(SequenceOptions, InconsistentRequestsAreRefusedWithAReason) {
         EXPECT_FALSE(r.text.empty()) << joined(args);
         EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
     }
+}
+
+TEST(SequenceOptions, ChunksAndJoins) {
+    CaptureOptions chunk;
+    cli::ParseResult r = parse({"--video", "c.mkv", "--codec", "ffv1", "--fps", "30000/1001", "--frame-range", "300-329"},
+                               chunk);
+    ASSERT_EQ(r.status, cli::Parsed::Run) << r.text;
+    EXPECT_EQ(chunk.frameRange.first, 300);
+    EXPECT_EQ(chunk.frameRange.count(), 30);
+    EXPECT_FALSE(chunk.audio) << "a chunk is video only";
+    EXPECT_EQ(chunk.fromMs, 10010);  // frame 300 of 30000/1001
+    EXPECT_EQ(framesBetween(chunk.fromMs, chunk.toMs, chunk.rate).first, 300);
+    EXPECT_EQ(framesBetween(chunk.fromMs, chunk.toMs, chunk.rate).end, 330);
+
+    CaptureOptions join;
+    r = parse({"--video", "all.mkv", "--join", "a.mkv", "--join=b.mkv"}, join);
+    ASSERT_EQ(r.status, cli::Parsed::Run) << r.text;
+    EXPECT_EQ(join.joinChunks, (std::vector<std::string>{"a.mkv", "b.mkv"}));
+
+    const std::vector<std::vector<const char*>> refused = {
+        {"--video", "c.mkv", "--fps", "30", "--frame-range", "10"},
+        {"--video", "c.mkv", "--fps", "30", "--frame-range", "20-10"},
+        {"--video", "c.mkv", "--fps", "30", "--frame-range", "0-10", "--from", "0"},
+        {"--video", "c.mkv", "--fps", "30", "--frame-range", "5300-5310"},  // 177 s at 30 fps is frame 5310
+        {"--frame-range", "0-10"},
+        {"--join", "a.mkv"},
+        {"--video", "all.mkv", "--join", "a.mkv", "--fps", "30"},
+        {"--video", "all.mkv", "--join", "a.mkv", "--codec", "h265"},
+    };
+    for (const auto& args : refused) {
+        CaptureOptions o;
+        EXPECT_EQ(parse(args, o).status, cli::Parsed::Refused) << joined(args);
+    }
+    CaptureOptions lastChunk;
+    EXPECT_EQ(parse({"--video", "c.mkv", "--fps", "30", "--frame-range", "5300-5309"}, lastChunk).status,
+              cli::Parsed::Run);
+}
+
+TEST(ChunkJoin, ChunksMustFollowOneAnotherCompleteAtOneRate) {
+    const std::vector<std::string> names = {"a.mkv", "b.mkv", "c.mkv"};
+    const auto chunk = [](int64_t first, int64_t frames, const char* rate) {
+        ChunkInfo c;
+        c.firstFrame = first;
+        c.frames = frames;
+        c.packets = frames;
+        c.rate = rate;
+        return c;
+    };
+    std::string error;
+    EXPECT_TRUE(checkChunkOrder(names, {chunk(0, 30, "30"), chunk(30, 30, "30"), chunk(60, 5, "30")}, error)) << error;
+    EXPECT_FALSE(checkChunkOrder(names, {chunk(0, 30, "30"), chunk(31, 30, "30"), chunk(61, 5, "30")}, error));
+    EXPECT_NE(error.find("'b.mkv' starts at frame 31, but 'a.mkv' ends before frame 30"), std::string::npos) << error;
+    EXPECT_FALSE(checkChunkOrder(names, {chunk(30, 30, "30"), chunk(0, 30, "30"), chunk(60, 5, "30")}, error));
+    EXPECT_FALSE(checkChunkOrder(names, {chunk(0, 30, "30"), chunk(30, 30, "25"), chunk(60, 5, "30")}, error));
+    EXPECT_NE(error.find("25 fps"), std::string::npos) << error;
+    std::vector<ChunkInfo> cut = {chunk(0, 30, "30"), chunk(30, 30, "30"), chunk(60, 5, "30")};
+    cut[1].packets = 12;  // an interrupted render
+    EXPECT_FALSE(checkChunkOrder(names, cut, error));
+    EXPECT_NE(error.find("'b.mkv' is incomplete: 12 of 30 frames"), std::string::npos) << error;
 }
 
 TEST(SequenceSchedule, FrameIndicesAreAbsoluteSoRangesJoinWithoutASeam) {

@@ -1,5 +1,5 @@
-// velorin-capture --video / --frames as a user runs it: refusals before any rendering, and an
-// interrupted capture that still leaves a playable video with its sound.
+// velorin-capture --video / --frames as a user runs it: refusals before loading, an interrupted
+// capture that still leaves a playable video with its sound, and chunks that join without a seam.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -150,6 +150,7 @@ TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRende
     const std::string log = tool.stderrText();
     EXPECT_EQ(code, 130) << log;
     EXPECT_NE(log.find("interrupted after"), std::string::npos) << log;
+    EXPECT_NE(log.find("65x37 is padded to 66x38 in the video (yuv420p"), std::string::npos) << log;
 
     const int written = pngCount(frames);
     EXPECT_LT(written, 100);
@@ -176,4 +177,58 @@ TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRende
     EXPECT_EQ(valueOf(probe, "nb_read_frames"), std::to_string(written)) << probe;
     const double duration = std::atof(valueOf(probe, "duration").c_str());
     EXPECT_NEAR(duration, written / 10.0, 0.15) << probe;
+}
+
+namespace {
+
+// ffmpeg's per-frame hashes of the decoded video stream, without the header comments.
+std::string frameHashes(const std::string& file) {
+    std::istringstream lines(commandOutput({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v", "-f", "framemd5", "-"}));
+    std::string hashes;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#') hashes += line + "\n";
+    return hashes;
+}
+
+}  // namespace
+
+TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
+    if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-chunk-test");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> common = {"--size", "64x36", "--quality", "low", "--codec", "ffv1", "--fps", "10",
+                                             "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    const auto capture = [&](std::vector<std::string> args) {
+        if (args[0] != "--join") args.insert(args.end(), common.begin(), common.end());
+        else args.insert(args.end(), common.end() - 2, common.end());
+        ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt");
+        const int code = tool.started() ? tool.waitExit(kCaptureTimeoutMs) : -1;
+        EXPECT_EQ(code, 0) << tool.stderrText();
+        return code == 0;
+    };
+    // Frames 100 to 107 (10.0 to 10.7 s) in one go, and as two chunks cut between frames 102 and 103.
+    ASSERT_TRUE(capture({"--video", "whole.mkv", "--from", "10000", "--to", "10800", "--no-audio"}));
+    ASSERT_TRUE(capture({"--video", "a.mkv", "--frame-range", "100-102"}));
+    ASSERT_TRUE(capture({"--video", "b.mkv", "--frame-range", "103-107"}));
+    ASSERT_TRUE(capture({"--join", "a.mkv", "--join", "b.mkv", "--video", "joined.mkv"}));
+
+    const std::string whole = frameHashes(scratch.path() + "/whole.mkv");
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 8) << whole;
+    EXPECT_EQ(frameHashes(scratch.path() + "/joined.mkv"), whole);
+
+    // The chunks are silent; the joined video has the sound of the whole span, once.
+    EXPECT_EQ(probeStreams(scratch.path() + "/a.mkv").find("codec_type=audio"), std::string::npos);
+    const std::string joined = probeStreams(scratch.path() + "/joined.mkv");
+    EXPECT_NE(joined.find("codec_type=audio"), std::string::npos) << joined;
+    EXPECT_NEAR(std::atof(valueOf(joined, "duration").c_str()), 0.8, 0.1) << joined;
+
+    // A chunk that does not follow is refused before anything is written.
+    ToolProcess gap({"--join", "b.mkv", "--join", "a.mkv", "--video", "wrong.mkv", "--no-audio"}, scratch.path(),
+                    scratch.path() + "/stderr.txt");
+    ASSERT_TRUE(gap.started());
+    EXPECT_EQ(gap.waitExit(kRefusalTimeoutMs), 2) << gap.stderrText();
+    EXPECT_NE(gap.stderrText().find("'a.mkv' starts at frame 100, but 'b.mkv' ends before frame 108"),
+              std::string::npos)
+        << gap.stderrText();
+    EXPECT_FALSE(fs::exists(scratch.path() + "/wrong.mkv"));
 }

@@ -18,7 +18,9 @@ const char kExamples[] =
     "  velorin-capture --video demo.mp4 --fps 30 --size 640x360 --quality low\n"
     "  velorin-capture --video clip.mkv --codec ffv1 --fps 30000/1001 --from 24000 --to 39000 --no-audio\n"
     "  velorin-capture --frames seq --frame-name 'bridge_%05d.png' --fps 24 --from 39000 --to 41000\n"
-    "  velorin-capture --assets ~/velorin/demos/velorin/assets --at 0 --progress json --overwrite";
+    "  velorin-capture --assets ~/velorin/demos/velorin/assets --at 0 --progress json --overwrite\n"
+    "  velorin-capture --video part0.mkv --codec ffv1 --fps 30 --frame-range 0-299   # a chunk\n"
+    "  velorin-capture --video whole.mkv --join part0.mkv --join part1.mkv";
 
 std::vector<std::string> namesOf(const auto& table) {
     std::vector<std::string> names;
@@ -62,7 +64,14 @@ cli::ParseResult refuse(const std::string& why) { return {cli::Parsed::Refused, 
 // The combinations each option needs, once every option is read.
 cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     const auto given = [&app](const char* name) { return app.get_option(name)->count() > 0; };
-    const char* const sequenceOptions[] = {"--fps", "--from", "--to", "--frame-name"};
+    if (!o.joinChunks.empty()) {
+        if (o.videoPath.empty()) return refuse("--join needs --video FILE for the joined video");
+        for (const char* name : {"--at", "--out", "--report", "--frames", "--frame-name", "--fps", "--from", "--to",
+                                 "--frame-range", "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo"})
+            if (given(name)) return refuse(std::string(name) + " cannot be combined with --join (the chunks decide)");
+        return {};
+    }
+    const char* const sequenceOptions[] = {"--fps", "--from", "--to", "--frame-name", "--frame-range"};
     const char* const videoOptions[] = {"--codec", "--crf", "--pix-fmt", "--no-audio"};
     if (!o.sequence()) {
         for (const char* name : sequenceOptions)
@@ -77,6 +86,18 @@ cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     if (given("--at")) return refuse("--at cannot be combined with --video or --frames (use --from and --to)");
     if (given("--out")) return refuse("--out is for --at frames; a sequence goes to --video FILE or --frames DIR");
     if (!o.rate.valid()) return refuse("--video and --frames need --fps N (or N/D, e.g. 30000/1001)");
+    if (o.frameRange.count() > 0) {
+        if (given("--from") || given("--to")) return refuse("--frame-range replaces --from and --to");
+        const int32_t lastMs = frameTime(o.frameRange.end - 1, o.rate);
+        if (lastMs >= kLastCaptureTime)
+            return refuse("--frame-range: frame " + std::to_string(o.frameRange.end - 1) + " at " + o.rate.text() +
+                          " fps is at " + std::to_string(lastMs) + " ms, past the demo's frames (before " +
+                          std::to_string(kLastCaptureTime) + " ms)");
+        // A chunk is video only: the join adds the soundtrack once for the whole span.
+        o.audio = false;
+        o.fromMs = frameTime(o.frameRange.first, o.rate);
+        o.toMs = lastMs + 1;
+    }
     if (o.fromMs >= o.toMs)
         return refuse("--from " + std::to_string(o.fromMs) + " is not before --to " + std::to_string(o.toMs));
     for (const char* name : videoOptions)
@@ -133,6 +154,34 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
     cli::addValue(app, "--to", "MS", "Sequence end in demo ms, not included (default " + lastMs + ")",
                   [&o](const std::string& text, std::string& why) {
                       return cli::parseDemoTime(text, kLastCaptureTime, o.toMs, why);
+                  });
+    cli::addValue(app, "--frame-range", "FIRST-LAST",
+                  "A chunk: sequence frames FIRST to LAST (indices from demo time 0, both included) instead of\n"
+                  "--from/--to; a chunk video has no sound (--join adds it)",
+                  [&o](const std::string& text, std::string& why) {
+                      const std::size_t dash = text.find('-');
+                      long first = 0, last = 0;
+                      const bool read = dash != std::string::npos &&
+                                        cli::parseWholeNumber(text.substr(0, dash), 0, 177000000, first, why) &&
+                                        cli::parseWholeNumber(text.substr(dash + 1), 0, 177000000, last, why);
+                      if (!read || last < first) {
+                          why = "'" + text + "' is not FIRST-LAST, two frame numbers with FIRST <= LAST";
+                          return false;
+                      }
+                      o.frameRange.first = first;
+                      o.frameRange.end = last + 1;
+                      return true;
+                  });
+    cli::addValue(app, "--join", "CHUNK",
+                  "Put chunk videos (from --frame-range, in order; repeatable) together into --video without\n"
+                  "re-encoding, with the soundtrack of their whole span added once",
+                  [&o](const std::string& text, std::string& why) {
+                      if (text.empty()) {
+                          why = "needs a chunk file";
+                          return false;
+                      }
+                      o.joinChunks.push_back(text);
+                      return true;
                   });
     std::string codecHelp = "Video codec (default h264):";
     for (const VideoCodec& c : kVideoCodecs) codecHelp += std::string("\n") + c.name + ": " + c.summary;

@@ -7,6 +7,7 @@
 #include "cli_values.h"
 #include "app/main_loop.h"
 #include "tool_cli.h"
+#include "video_plan.h"
 
 // The demo's last millisecond: the latest time a capture or an inspection may ask for.
 constexpr int32_t kLastCaptureTime = kDemoLengthMs;
@@ -34,6 +35,8 @@ struct CaptureOptions {
     cli::FrameRate rate;    // numerator 0: not given
     int32_t fromMs = 0;
     int32_t toMs = kLastCaptureTime;  // exclusive
+    FrameSpan frameRange;   // --frame-range: a chunk of frames instead of --from/--to (count 0: not given)
+    std::vector<std::string> joinChunks;  // --join: chunk files to put together into videoPath
     int codec = 0;          // row of kVideoCodecs
     int crf = -1;           // -1: the codec's default
     int pixelFormat = 0;    // row of kPixelFormats

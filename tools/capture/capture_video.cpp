@@ -92,7 +92,8 @@ bool finishEncoder(int fd, pid_t pid) {
 
 int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions& options,
                     const std::string& soundtrack, CaptureProgress& progress, std::vector<CaptureFrame>& frames) {
-    const FrameSpan span = framesBetween(options.fromMs, options.toMs, options.rate);
+    const FrameSpan span =
+        options.frameRange.count() > 0 ? options.frameRange : framesBetween(options.fromMs, options.toMs, options.rate);
     const int total = span.count();
     const bool video = !options.videoPath.empty();
     std::string error;

@@ -9,6 +9,7 @@
 #include "asset_root.h"
 #include "capture_checks.h"
 #include "capture_frame.h"
+#include "capture_join.h"
 #include "capture_options.h"
 #include "capture_output.h"
 #include "capture_progress.h"
@@ -67,14 +68,16 @@ int main(int argc, char** argv) {
     const cli::ParseResult parsed = parseCaptureOptions(argc - 1, argv + 1, options);
     if (parsed.status != cli::Parsed::Run) exitProcess(cli::finish("velorin-capture", parsed));
 
-    // Every refusal comes before the demo loads.
+    // Every refusal comes before the demo loads. A join loads nothing and reads only the soundtrack.
     std::string error;
+    const bool joining = !options.joinChunks.empty();
     AssetRoot assets;
-    if (!assets.locate(options.assetsDir, error)) fail(cli::kExitUsage, error);
+    if ((!joining || options.audio) && !assets.locate(options.assetsDir, error)) fail(cli::kExitUsage, error);
     if (!checkCaptureOutputs(options, error)) fail(cli::kExitUsage, error);
     const std::string soundtrack = assets.file("velorin4.mp3");
     if (!options.videoPath.empty() && options.audio && !std::filesystem::is_regular_file(soundtrack))
         fail(cli::kExitUsage, "no soundtrack at " + soundtrack + " (--no-audio makes a silent video)");
+    if (joining) exitProcess(joinChunks(options, soundtrack));
 
     CaptureProgress progress(options.progress);
     gProgress = &progress;

@@ -77,7 +77,11 @@ std::vector<std::string> ffmpegArguments(const VideoEncoding& e) {
         // -shortest: an interrupted capture ends the sound with the last rendered frame.
         append(args, {"-map", "1:a:0", "-c:a", e.container->audioEncoder, "-b:a", "192k", "-shortest"});
     }
-    if (format == "mp4" || format == "mov") append(args, {"-movflags", "+faststart"});
+    // Where the frames sit in the whole sequence, so that chunks can be checked and joined.
+    append(args, {"-metadata", "velorin_first_frame=" + std::to_string(e.frames.first), "-metadata",
+                  "velorin_frames=" + std::to_string(e.frames.count()), "-metadata",
+                  "velorin_rate=" + e.rate.text()});
+    if (format == "mp4" || format == "mov") append(args, {"-movflags", "+faststart+use_metadata_tags"});
     append(args, {"-f", format, e.outputPath});
     return args;
 }
