@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kHalfPi = kPi * 0.5f;
-
 const ProfileKey kArmProfile[] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}};
 
 constexpr int32_t kPickets = 120;

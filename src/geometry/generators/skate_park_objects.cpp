@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float kHalfPi = kPi * 0.5f;
-
 // A closed bottom with a rounded edge and an open top: trash-can body and bench leg.
 const ProfileKey kCupProfile[] = {{0, 0, 0}, {0, 0, 0.9f}, {0, 0.1f, 1}, {0, 1, 1}};
 // A closed disc with a rounded rim.
