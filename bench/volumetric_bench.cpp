@@ -127,7 +127,7 @@ void BM_VolumetricBlurAndComposite(benchmark::State& state) {
     FogStreet* s = street(state);
     if (!s) return;
     for (auto _ : state) {
-        s->pass.blur.run(s->scene.textures[1]);
+        s->pass.blurScattering(s->scene.textures[1]);
         s->pass.composite(s->scene.renderTarget());
         finishGpuWork();
     }

@@ -30,9 +30,6 @@ OverlayParameters overlayParametersAt(float tMs);
 // False when nothing is to be drawn: opacity not above 0, or no image.
 bool overlayVisible(const OverlayParameters& parameters);
 
-// Straight alpha over the destination, for colour and alpha alike.
-BlendState overlayBlend();
-
 // Draws the card of `parameters` with `program` into `destination`; nothing when not visible.
 void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
                  const int32_t* textures, RenderState& state, const OverlayParameters& parameters);
