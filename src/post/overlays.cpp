@@ -45,3 +45,7 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
     list.add(makeUniformTexture("texture0", textures[p.image]));
     drawFullscreen(device, destination, quad, state);
 }
+
+void OverlayPass::draw(const RenderTarget& destination, float tMs) {
+    drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));
+}
