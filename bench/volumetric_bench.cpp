@@ -58,7 +58,7 @@ struct FogStreet {
         const Box bounds = builder.computeBounds();
         MeshRecord plane{};
         plane.mesh = device.createMesh();
-        plane.indexCount = uploadMesh(device, plane.mesh, builder, kQuadPrimitive, kMaskSurface, SurfaceLayout);
+        plane.indexCount = uploadMesh(device, plane.mesh, builder, glenum::kQuads, kMaskSurface, SurfaceLayout);
         plane.boundsMin = bounds.min;
         plane.boundsMax = bounds.max;
 

@@ -33,7 +33,7 @@ void buildQuad(RenderDevice& device) {
     fullScreenQuad(builder);
     const int mesh = device.createMesh();
     gLoading.quad.mesh = mesh;
-    gLoading.quad.count = uploadMesh(device, mesh, builder, kQuadPrimitive, kMaskPositionTexCoord,
+    gLoading.quad.count = uploadMesh(device, mesh, builder, glenum::kQuads, kMaskPositionTexCoord,
                                      PositionTexCoordLayout);
 }
 
