@@ -1,5 +1,3 @@
-#include "geometry/generators/railway.h"
-
 #include <cmath>
 
 #include "geometry/generators/bevelled_patch.h"

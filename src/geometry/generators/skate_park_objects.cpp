@@ -1,5 +1,3 @@
-#include "geometry/generators/skate_park_objects.h"
-
 #include "geometry/generators/generators.h"
 #include "geometry/generators/shared_parts.h"
 #include "math/mat4.h"

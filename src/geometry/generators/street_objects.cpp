@@ -1,5 +1,3 @@
-#include "geometry/generators/street_objects.h"
-
 #include <cmath>
 
 #include "geometry/generators/generators.h"
