@@ -22,6 +22,7 @@ PACKAGES=(
   xvfb
   xauth
   xdotool
+  openbox
   libx11-dev
   x11-utils
   libmp3lame-dev

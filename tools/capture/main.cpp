@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
     if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError))
         fail(1, std::string("no offscreen OpenGL context: ") + contextError);
     auto* device = new RenderDevice();
-    if (!device->init(lookupGlProc)) fail(1, "the OpenGL context lacks a required entry point");
+    const char* missing = nullptr;
+    if (!device->init(lookupGlProc, &missing))
+        fail(1, std::string("the OpenGL context lacks the entry point ") + missing);
 
     LoadingScreen::init(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
     LoadingScreen::setStepObserver(timeStep);

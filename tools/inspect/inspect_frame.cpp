@@ -106,8 +106,9 @@ int inspectFrame(int argc, char** argv) {
         return 1;
     }
     auto* device = new RenderDevice();
-    if (!device->init(lookupGlProc)) {
-        std::fputs("velorin-inspect: the OpenGL context lacks a required entry point\n", stderr);
+    const char* missing = nullptr;
+    if (!device->init(lookupGlProc, &missing)) {
+        std::fprintf(stderr, "velorin-inspect: the OpenGL context lacks the entry point %s\n", missing);
         return 1;
     }
     LoadingScreen::init(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
