@@ -51,10 +51,7 @@ public:
     int internalHeight = 0;
     Timeline timeline;
     OffscreenTarget sceneTarget;
-    CocPass cocPass;
-    DofCompositePass dofCompositePass;
-    CocDilatePass cocDilatePass;
-    DofBlurPass dofBlurPasses[2];  // near, far
+    DepthOfField depthOfField;
     PostChain postChain;
     VolumetricPass volumetricPass;
     TextureHandle leftEyeTexture;
@@ -62,10 +59,7 @@ public:
     FramebufferHandle leftEyeFramebuffer;
     FramebufferHandle rightEyeFramebuffer;
     AnaglyphPass anaglyphPass;  // set up in anaglyph mode only
-    GeometryRef overlayQuad;
-    TextureHandle overlayTextures[kOverlayImageCount];
-    ProgramHandle overlayProgram;
-    RenderState overlayState;
+    OverlayPass overlays;
     SceneSet scenes;  // built by load, kept until the process ends
 
 private:
@@ -82,6 +76,7 @@ private:
     void setUpPostProcessing();
     void setUpAnaglyphPass();
     void setUpDepthOfField();
+    void setUpOverlays();
     void setUpVolumetricPass(int marchingSteps);
     void buildSceneContents();
     void buildSceneGraph();

@@ -5,6 +5,7 @@
 #include "geometry/mesh_builder.h"
 #include "geometry/vertex_layout.h"
 #include "math/vec.h"
+#include "render/gl_enums.h"
 #include "render/render_state.h"
 
 struct RenderDevice;
@@ -63,7 +64,7 @@ using MeshGenerator = void (*)(MeshBuilder& builder);
 struct MeshRecipe {
     MeshRow row;  // the row's own position, so the table and the enumeration cannot drift apart
     MeshGenerator generator;
-    int32_t primitiveMode;  // 7: quads
+    int32_t primitiveMode;  // a GL primitive; every row draws glenum::kQuads
     int32_t attributeMask;
     const VertexLayout* layout;
     const char* name;       // for tools; nothing at run time looks meshes up by it
@@ -80,7 +81,6 @@ struct MeshRecord {
     GeometryRef geometry() const { return GeometryRef{mesh, indexCount}; }
 };
 
-constexpr int32_t kQuadPrimitive = 7;
 // Entries reserved by the builder a recipe's generator fills.
 constexpr int32_t kRecipeCapacity = 2097152;
 

@@ -13,6 +13,7 @@ struct PostWorld {
     RenderDevice device;
     ShaderTable* shaders = nullptr;
     TextureHandle noise;
+    std::vector<uint8_t> noiseBytes;
 };
 
 PostWorld* world = nullptr;
@@ -31,7 +32,8 @@ void PostTest::SetUpTestSuite() {
     for (int32_t i = 0; world->shaders->step(i); ++i) {
     }
     ASSERT_TRUE(buildMesh(world->device, MeshRow::FullScreenQuad));
-    std::vector<uint8_t> noise(256 * 256 * 4);
+    std::vector<uint8_t>& noise = world->noiseBytes;
+    noise.resize(256 * 256 * 4);
     uint32_t state = 0x9e3779b9u;
     for (uint8_t& b : noise) {
         state = state * 1664525u + 1013904223u;
@@ -46,6 +48,7 @@ RenderDevice& PostTest::device() { return world->device; }
 const ShaderTable& PostTest::shaders() { return *world->shaders; }
 GeometryRef PostTest::quad() { return fullScreenQuadGeometry(); }
 TextureHandle PostTest::noiseTexture() { return world->noise; }
+const std::vector<uint8_t>& PostTest::noiseBytes() { return world->noiseBytes; }
 
 TextureHandle PostTest::floatTexture(int width, int height, const std::vector<float>& rgba, TextureFormat format) {
     const TextureHandle texture = device().createTexture();

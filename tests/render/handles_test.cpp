@@ -7,12 +7,17 @@
 #include "render/offscreen_target.h"
 #include "render/render_device.h"
 #include "render/render_state.h"
+#include "render/separable_blur.h"
 #include "support/handle_printing.h"
 
 // Handles keep the layout of the bare index they replace, and the compiler keeps the kinds apart:
 // each case below compiled, wrongly, while handles were plain integers.
 
 namespace {
+
+template <typename... Args>
+constexpr bool blurInitTakes = std::is_invocable_v<decltype(&SeparableBlurPass::init), SeparableBlurPass&, RenderDevice&,
+                                                   Args..., const GeometryRef&>;
 
 template <typename Record, typename Key>
 concept TableTakes = requires(const DeviceTable<Record>& table, Key key) { table[key]; };
@@ -72,6 +77,14 @@ TEST(Handles, DeviceCallsAndTablesTakeOnlyTheirOwnKind) {
     EXPECT_TRUE((TableTakes<DeviceTexture, TextureHandle>));
     EXPECT_FALSE((TableTakes<DeviceTexture, ProgramHandle>));
     EXPECT_FALSE((TableTakes<DeviceProgram, int>));
+}
+
+TEST(Handles, TheSeparableBlurTakesProgramTexturesAndFormatInOrder) {
+    // Program, image, intermediate, width, height, format.
+    EXPECT_TRUE((blurInitTakes<ProgramHandle, TextureHandle, TextureHandle, int32_t, int32_t, TextureFormat>));
+    EXPECT_FALSE((blurInitTakes<TextureHandle, ProgramHandle, TextureHandle, int32_t, int32_t, TextureFormat>));
+    EXPECT_FALSE((blurInitTakes<ProgramHandle, TextureHandle, TextureHandle, int32_t, int32_t, int32_t>));
+    EXPECT_FALSE((blurInitTakes<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>));
 }
 
 }  // namespace
