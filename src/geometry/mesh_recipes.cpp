@@ -2,6 +2,7 @@
 #include "geometry/mesh_table.h"
 
 // One row per mesh index. A null generator builds an empty mesh; the row still counts.
+// clang-format off
 const MeshRecipe kMeshRecipes[kMeshCount] = {
     {MeshRow::FullScreenQuad,           fullScreenQuad,                   glenum::kQuads, kMaskPositionTexCoord, &PositionTexCoordLayout, "fullScreenQuad"},
     {MeshRow::ParkStreetLamp,           generateParkStreetLamp,           glenum::kQuads, kMaskSurface,          &SurfaceLayout,          "parkStreetLamp"},
@@ -41,3 +42,4 @@ const MeshRecipe kMeshRecipes[kMeshCount] = {
     {MeshRow::ExitSign,                 generateExitSign,                 glenum::kQuads, kMaskSurface,          &SurfaceLayout,          "exitSign"},
     {MeshRow::ExitSignEmissive,         generateExitSignEmissive,         glenum::kQuads, kMaskSurface,          &SurfaceLayout,          "exitSignEmissive"},
 };
+// clang-format on

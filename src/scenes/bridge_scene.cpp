@@ -11,6 +11,7 @@ constexpr int32_t kBridgeShadowMaps = 11;
 constexpr float kLightOffset = 0.15f;
 constexpr float kShadowNear = 0.15f;
 
+// clang-format off
 const NamedMesh kBridgeMeshes[] = {
     {MeshRow::HorizontalGuardRail,    "guardRailHorizontal"},
     {MeshRow::InclinedGuardRail,      "guardRailInclined"},
@@ -22,6 +23,7 @@ const NamedMesh kBridgeMeshes[] = {
     {MeshRow::ParkStreetLampEmissive, "streetLampPark_emissive"},
     {MeshRow::DistantLight,           "distantLight_emissive"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -17,6 +17,7 @@ constexpr float kShadowNear = 0.3f;
 constexpr float kLampSpacing = 40.0f;
 constexpr int32_t kExitSignSet = 7;
 
+// clang-format off
 const NamedMesh kLampRowMeshes[] = {
     {MeshRow::Floor,                    "floor210"},
     {MeshRow::CloverStreetLamp,         "streetLampClover"},
@@ -25,6 +26,7 @@ const NamedMesh kLampRowMeshes[] = {
     {MeshRow::ExitSign,                 "exitSign"},
     {MeshRow::ExitSignEmissive,         "exitSign_emissive"},
 };
+// clang-format on
 }  // namespace
 
 Transform cloverLightHead(int32_t i) {

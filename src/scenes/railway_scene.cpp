@@ -13,6 +13,7 @@ constexpr float kLightOffset = 0.15f;
 constexpr float kShadowNear = 0.15f;
 constexpr float kLampSpacing = 15.0f;
 
+// clang-format off
 const NamedMesh kRailwayMeshes[] = {
     {MeshRow::Fence,            "fence203"},
     {MeshRow::RoadEmbankment,   "roadEmbankment203"},
@@ -20,6 +21,7 @@ const NamedMesh kRailwayMeshes[] = {
     {MeshRow::DirtPatch,        "dirtPatch203"},
     {MeshRow::CatenaryMast,     "catenary203"},
 };
+// clang-format on
 }  // namespace
 
 void RailwayScene::build(const SceneBuildInputs& inputs) {

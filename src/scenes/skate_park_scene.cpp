@@ -12,6 +12,7 @@ constexpr int32_t kSkateParkShadowMaps = 11;
 constexpr float kLightOffset = 0.15f;
 constexpr float kShadowNear = 0.15f;
 
+// clang-format off
 const NamedMesh kSkateParkMeshes[] = {
     {MeshRow::ParkStreetLamp,       "streetLampPark103"},
     {MeshRow::HalfPipePlatform,     "halfPipePlatform103"},
@@ -28,6 +29,7 @@ const NamedMesh kSkateParkMeshes[] = {
     {MeshRow::WhiteStrip,           "whiteStrip103"},
     {MeshRow::SkateParkGuardRail,   "skateParkGuardRail103"},
 };
+// clang-format on
 }  // namespace
 
 void SkateParkScene::build(const SceneBuildInputs& inputs) {

@@ -15,11 +15,13 @@ constexpr float kLampSpacing = 26.0f;
 
 // The skate park registers the park lamp first, under its own name, which stays the one found
 // from the mesh.
+// clang-format off
 const NamedMesh kStreetMeshes[] = {
     {MeshRow::ConcreteBlock,  "concreteBlock108"},
     {MeshRow::Grass,          "grass108"},
     {MeshRow::ParkStreetLamp, "streetLamp108"},
 };
+// clang-format on
 }  // namespace
 
 void StreetScene::build(const SceneBuildInputs& inputs) {

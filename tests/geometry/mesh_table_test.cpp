@@ -65,7 +65,8 @@ TEST_F(MeshTable, FullScreenQuadHasFourVerticesOfTwentyBytes) {
         EXPECT_EQ(b.texcoords[v].x, uv[v].x);
         EXPECT_EQ(b.texcoords[v].y, uv[v].y);
     }
-    InterleavedVertices data = b.interleave(kMeshRecipes[0].attributeMask, *kMeshRecipes[0].layout);
+    const MeshRecipe& quad = meshRecipe(MeshRow::FullScreenQuad);
+    InterleavedVertices data = b.interleave(quad.attributeMask, *quad.layout);
     EXPECT_EQ(data.stride, 20);
     EXPECT_EQ(data.byteCount, 80);
     data.release();

@@ -16,18 +16,24 @@
 namespace {
 
 template <typename... Args>
-constexpr bool blurInitTakes = std::is_invocable_v<decltype(&SeparableBlurPass::init), SeparableBlurPass&, RenderDevice&,
-                                                   Args..., const GeometryRef&>;
+constexpr bool blurInitTakes = std::is_invocable_v<decltype(&SeparableBlurPass::init), SeparableBlurPass&,
+                                                   RenderDevice&, Args..., const GeometryRef&>;
 
 template <typename Record, typename Key>
-concept TableTakes = requires(const DeviceTable<Record>& table, Key key) { table[key]; };
+concept TableTakes = requires(const DeviceTable<Record>& table, Key key) {
+    table[key];
+};
 
 // A record's aggregate initialiser must not take a bare integer for its handle through brace
 // elision.
 template <typename T>
-concept BracedFromIntegers = requires { T{-1, 0, 0, 4, 4}; };
+concept BracedFromIntegers = requires {
+    T{-1, 0, 0, 4, 4};
+};
 template <typename T>
-concept BracedFromIntegerPair = requires { T{3, 4}; };
+concept BracedFromIntegerPair = requires {
+    T{3, 4};
+};
 
 // What RenderTarget and GeometryRef were with integer handles: both concepts hold for these.
 struct IntegerTarget {
