@@ -6,10 +6,10 @@
 
 #include "bench_gl.h"
 
-#include "render/gl_call_log.h"
-#include "render/gl_inspect.h"
+#include "render/diagnostics/gl_call_log.h"
+#include "render/diagnostics/gl_inspect.h"
 #include "render/offscreen_target.h"
-#include "render/readback.h"
+#include "render/diagnostics/readback.h"
 #include "render/render_device.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "math/mat4.h"
 #include "math/quat.h"
 #include "render/formats.h"
-#include "render/gl_inspect.h"
-#include "render/readback.h"
+#include "render/diagnostics/gl_inspect.h"
+#include "render/diagnostics/readback.h"
 #include "render/render_device.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
@@ -64,8 +64,8 @@ struct FogStreet {
 
         ground.reset();
         ground.setConstant(kDiffuseColor, 0.3f).setConstant(kSpecularColor, 0.04f).setConstant(kRoughness, 0.7f);
-        ground.colourProgram = shaders->program(17);
-        ground.depthProgram = shaders->program(18);
+        ground.colourProgram = shaders->program(ProgramSlot::LitConstant);
+        ground.depthProgram = shaders->program(ProgramSlot::ShadowMoments);
         renderer = createSceneRenderer(device);
         renderer->add(plane, ground, identity());
 
@@ -76,7 +76,7 @@ struct FogStreet {
             lamps[i] = Light{Vec3{side, 6.0f, -4.0f - 8.0f * static_cast<float>(i)}, down, Vec3{2, 1.8f, 1.5f},
                              1.8f, 0.0f, kProfileStreetLight};
         }
-        bank.init(device, *shaders, kLampCount, kShadowMapSize);
+        bank.init(device, shaders->programs(), kLampCount, kShadowMapSize);
         lights.shadowMaps = bank.handles;
         lights.init(kLampCount, lamps);
         const float nearDistances[kLampCount] = {0.15f, 0.15f, 0.15f, 0.15f, 0.15f};
@@ -92,7 +92,7 @@ struct FogStreet {
         renderer->draw(0, scene.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
 
         const int random = createTextureStorage(device, 256, 256, kTextureRgba8);
-        pass.init(device, kInternalWidth, kInternalHeight, steps, *shaders, random);
+        pass.init(device, kInternalWidth, kInternalHeight, steps, shaders->programs(), random);
         finishGpuWork();
         return true;
     }

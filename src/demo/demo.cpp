@@ -1,6 +1,6 @@
 #include "demo/demo.h"
 
-#include "platform/window_config.h"
+#include "render/window_config.h"
 #include "render/render_device.h"
 
 namespace {

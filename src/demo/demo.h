@@ -5,7 +5,7 @@
 #include "demo/mesh_table_loader.h"
 #include "demo/shader_table.h"
 #include "demo/texture_set.h"
-#include "platform/clock.h"
+#include "timeline/clock.h"
 #include "post/anaglyph.h"
 #include "post/depth_of_field.h"
 #include "post/post_chain.h"

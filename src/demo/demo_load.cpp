@@ -4,7 +4,7 @@
 #include "demo/internal_resolution.h"
 #include "demo/loading_screen.h"
 #include "geometry/mesh_table.h"
-#include "platform/window_config.h"
+#include "render/window_config.h"
 #include "render/render_device.h"
 #include "scene/scene_renderer.h"
 #include "timeline/curves.h"
@@ -51,7 +51,7 @@ void Demo::load(WindowConfig& windowConfig) {
     const MeshRecord& quad = meshRecord(0);
     overlayQuad = GeometryRef{quad.mesh, quad.indexCount};
     for (int i = 0; i < 3; ++i) loadOverlayImage(*device, overlayTextures[i], kOverlayFiles[i]);
-    overlayProgram = shaderTable.program(kOverlayProgram);
+    overlayProgram = shaderTable.program(ProgramSlot::Overlay);
     LoadingScreen::step(nullptr);                                                         // 73
 
     setUpVolumetricPass(config->scaleByQuality(16));

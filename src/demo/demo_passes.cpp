@@ -3,7 +3,7 @@
 // target is cleared as a scene would clear it.
 #include "demo/demo.h"
 #include "geometry/mesh_table.h"
-#include "platform/window_config.h"
+#include "render/window_config.h"
 #include "post/overlays.h"
 #include "render/render_device.h"
 
@@ -39,22 +39,22 @@ GeometryRef fullScreenQuadRef() {
 }  // namespace
 
 void Demo::setUpPostProcessing() {
-    postChain.init(*device, internalWidth, internalHeight, shaderTable, textureSetLoader.texture(0, 0),
+    postChain.init(*device, internalWidth, internalHeight, shaderTable.programs(), textureSetLoader.texture(0, 0),
                    fullScreenQuadRef());
 }
 
-void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable, fullScreenQuadRef()); }
+void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadRef()); }
 
 void Demo::setUpDepthOfField() {
     const GeometryRef quad = fullScreenQuadRef();
     const int halfWidth = internalWidth / 2;
     const int halfHeight = internalHeight / 2;
-    cocPass.init(*device, internalWidth, internalHeight, shaderTable, quad);
-    cocDilatePass.init(*device, internalWidth, internalHeight, shaderTable, quad);
-    for (DofBlurPass& blur : dofBlurPasses) blur.init(*device, halfWidth, halfHeight, shaderTable, quad);
-    dofCompositePass.init(*device, internalWidth, internalHeight, shaderTable, quad);
+    cocPass.init(*device, internalWidth, internalHeight, shaderTable.programs(), quad);
+    cocDilatePass.init(*device, internalWidth, internalHeight, shaderTable.programs(), quad);
+    for (DofBlurPass& blur : dofBlurPasses) blur.init(*device, halfWidth, halfHeight, shaderTable.programs(), quad);
+    dofCompositePass.init(*device, internalWidth, internalHeight, shaderTable.programs(), quad);
 }
 void Demo::setUpVolumetricPass(int marchingSteps) {
-    volumetricPass.init(*device, internalWidth, internalHeight, marchingSteps, shaderTable,
+    volumetricPass.init(*device, internalWidth, internalHeight, marchingSteps, shaderTable.programs(),
                         textureSetLoader.texture(0, 0));
 }

@@ -22,8 +22,8 @@ void Demo::buildSceneContents() {
     inputs.config = config;
     inputs.device = device;
     inputs.renderer = sceneRenderer;
-    inputs.shaders = &shaderTable;
-    inputs.textureSets = &textureSetLoader;
+    inputs.programs = &shaderTable.programs();
+    inputs.textureSets = &textureSetLoader.handles();
     inputs.depthTexture = sceneTarget.textures[1];
     inputs.volumetricPass = &volumetricPass;
     scenes.build(inputs);

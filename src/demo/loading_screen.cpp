@@ -1,20 +1,17 @@
 #include "demo/loading_screen.h"
 #include "demo/loading_state.h"
 
-#include "demo/screen_uniforms.h"
+#include "render/screen_uniforms.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
 #include "geometry/vertex_layout.h"
-#include "platform/events.h"
 #include "platform/runtime.h"
-#include "platform/window.h"
 #include "render/render_device.h"
 
 namespace {
 
 struct LoadingGlobals {
-    Window* window = nullptr;
     RenderDevice* device = nullptr;
     LoadingScreen::PumpFunction pump = nullptr;
     LoadingScreen::PresentFunction present = nullptr;
@@ -27,7 +24,6 @@ struct LoadingGlobals {
 };
 
 LoadingGlobals gLoading;
-void presentWindow() { gLoading.window->swapBuffers(); }
 
 void buildQuad(RenderDevice& device) {
     MeshBuilder builder(4);
@@ -42,7 +38,7 @@ void buildQuad(RenderDevice& device) {
 
 namespace LoadingScreen {
 
-void initWith(RenderDevice& device, PumpFunction pump, PresentFunction present, int width, int height) {
+void init(RenderDevice& device, PumpFunction pump, PresentFunction present, int width, int height) {
     constructLoadingScreenState();
     gLoading.device = &device;
     gLoading.pump = pump;
@@ -55,15 +51,10 @@ void initWith(RenderDevice& device, PumpFunction pump, PresentFunction present, 
     gLoading.counter = 0;
 }
 
-void init(RenderDevice& device, Window& window, int width, int height) {
-    gLoading.window = &window;
-    initWith(device, pumpMessages, presentWindow, width, height);
-}
-
 void step(const ShaderTable* table) {
     if (gLoading.pump && !gLoading.pump()) exitProcess(0);
     if (!gLoadingState) return;
-    if (table && gLoadingState->program == -1) gLoadingState->program = table->program(kLoadingBarProgram);
+    if (table && gLoadingState->program == -1) gLoadingState->program = table->program(ProgramSlot::LoadingBar);
     if (gLoading.counter < 0) return;
     const int n = ++gLoading.counter;
     if (gLoadingState->program != -1 && gLoading.device) {

@@ -1,7 +1,6 @@
 #pragma once
 
 struct RenderDevice;
-struct Window;
 class ShaderTable;
 
 // The progress bar shown while the demo loads: 75 steps, one after each unit of loading work.
@@ -11,15 +10,12 @@ namespace LoadingScreen {
 
 constexpr int kStepCount = 75;
 
-// Called by the driver before the Demo exists: remembers device and window and builds its own
-// full-window quad.
-void init(RenderDevice& device, Window& window, int width, int height);
-
-// The same for a headless context: `pump` returns false on a quit request, `present` shows the
-// back buffer. Tools and tests use it.
+// Called before the Demo exists: remembers the device and how to keep the window responsive and
+// show a frame, and builds its own full-window quad. `pump` returns false on a quit request;
+// `present` shows the back buffer (null: nothing to show, as in tests).
 using PumpFunction = bool (*)();
 using PresentFunction = void (*)();
-void initWith(RenderDevice& device, PumpFunction pump, PresentFunction present, int width, int height);
+void init(RenderDevice& device, PumpFunction pump, PresentFunction present, int width, int height);
 
 // One progress step. The first call that gets a shader table picks up its loading-bar program.
 void step(const ShaderTable* table);

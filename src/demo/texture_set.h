@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "scene/texture_set_handles.h"
+
 struct FloatImage;
 struct RenderDevice;
 
@@ -18,8 +20,6 @@ struct TextureSetJob {
     const int32_t* channelCounts;
 };
 
-constexpr int32_t kTextureSetCount = 8;
-constexpr int32_t kTextureSetSlots = 8;  // handles per set, however many textures it has
 
 // Row i of the texture-set table.
 const TextureSetJob& textureSetRow(int32_t set);
@@ -68,10 +68,11 @@ public:
     bool step(int32_t i);
 
     // The texture handles of set i (eight, only the first textureCount have images).
-    const int32_t* textures(int32_t set) const { return handles_[set]; }
-    int32_t texture(int32_t set, int32_t index) const { return handles_[set][index]; }
+    const int32_t* textures(int32_t set) const { return handles_.textures(set); }
+    int32_t texture(int32_t set, int32_t index) const { return handles_.texture(set, index); }
+    const TextureSetHandles& handles() const { return handles_; }
 
 private:
     RenderDevice* device_;
-    int32_t handles_[kTextureSetCount][kTextureSetSlots] = {};
+    TextureSetHandles handles_;
 };

@@ -31,8 +31,8 @@ void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const int3
 
 bool TextureSetLoader::step(int32_t i) {
     if (i < 0 || i >= kTextureSetCount) return false;
-    for (int32_t k = 0; k < kTextureSetSlots; ++k) handles_[i][k] = device_->createTexture();
-    uploadTextureSet(*device_, textureSetRow(i), handles_[i]);
+    for (int32_t k = 0; k < kTextureSetSlots; ++k) handles_.handles[i][k] = device_->createTexture();
+    uploadTextureSet(*device_, textureSetRow(i), handles_.handles[i]);
     return true;
 }
 

@@ -2,20 +2,6 @@
 
 #include <cstdint>
 
-// Demo time in signed 32-bit milliseconds. The counter it reads wraps after ~49 days, so the
-// difference is taken modulo 2^32 and read back as signed, which stays right across a wrap.
-struct Clock {
-    int32_t start = 0;
-    int32_t now = 0;
-    int32_t elapsed = 0;
-    // Not written by the clock: each frame fills it in its own copy.
-    int32_t sceneTime = 0;
-
-    // start = t, then update(t).
-    void startAt(int32_t t);
-    // now = t, elapsed = t - start.
-    void update(int32_t t);
-};
-
-// The millisecond counter the demo runs on (counts from the start of the process's SDL timer).
+// The millisecond counter the demo runs on: wraps after ~49 days (see Clock for how elapsed
+// time stays right across the wrap).
 int32_t currentTimeMs();

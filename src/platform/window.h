@@ -1,12 +1,10 @@
 #pragma once
 
-struct SDL_Window;
-
 // The one demo window with its OpenGL 4.6 compatibility context. Creation either succeeds, leaving
 // the context current, or ends the process through fatalError.
 struct Window {
-    SDL_Window* window = nullptr;
-    void* glContext = nullptr;  // SDL_GLContext
+    void* native = nullptr;     // the backend's window (SDL_Window*, HWND)
+    void* glContext = nullptr;  // the backend's context (SDL_GLContext, HGLRC)
     bool videoStarted = false;
 
     // width x height is the client size; in full screen the caller passes the monitor's size.

@@ -1,13 +1,13 @@
 #include "post/anaglyph.h"
 
-#include "demo/shader_table.h"
-#include "post/fullscreen_pass.h"
+#include "render/program_table.h"
+#include "render/fullscreen_pass.h"
 #include "render/render_device.h"
 
-void AnaglyphPass::init(RenderDevice& renderDevice, const ShaderTable& shaders, const GeometryRef& fullScreenQuad) {
+void AnaglyphPass::init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    state.program = shaders.program(kAnaglyphProgram);
+    state.program = programs[ProgramSlot::Anaglyph];
 }
 
 void AnaglyphPass::draw(const RenderTarget& destination, int32_t leftTexture, int32_t rightTexture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/program_table.h"
 // Red/cyan stereo: the left and right views combined with least-squares anaglyph matrices, the
 // left view feeding red, the right view green and blue. Draws straight into its destination.
 
@@ -8,15 +9,13 @@
 #include "render/render_state.h"
 
 struct RenderDevice;
-class ShaderTable;
 
-constexpr int32_t kAnaglyphProgram = 6;
 
 struct AnaglyphPass {
     RenderDevice* device = nullptr;
     GeometryRef quad;
     RenderState state;
 
-    void init(RenderDevice& renderDevice, const ShaderTable& shaders, const GeometryRef& fullScreenQuad);
+    void init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad);
     void draw(const RenderTarget& destination, int32_t leftTexture, int32_t rightTexture);
 };

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "post/fullscreen_pass.h"
+#include "render/fullscreen_pass.h"
 
-constexpr int32_t kAntiAliasingProgram = 3;
 
 struct AntiAliasingPass {
     FullscreenPass pass;

@@ -1,6 +1,6 @@
 #include "post/bloom.h"
 
-#include "post/fullscreen_pass.h"
+#include "render/fullscreen_pass.h"
 #include "render/formats.h"
 #include "render/render_device.h"
 

@@ -12,8 +12,6 @@
 
 struct RenderDevice;
 
-constexpr int32_t kBloomDownsampleProgram = 1;
-constexpr int32_t kBloomUpsampleProgram = 2;
 constexpr int32_t kBloomLevelCount = 10;
 
 // Adds the drawn colour weighted by its alpha (1) onto the destination.

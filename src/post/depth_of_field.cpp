@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "demo/shader_table.h"
+#include "render/program_table.h"
 #include "render/formats.h"
 #include "render/render_device.h"
 #include "timeline/camera.h"
 
-void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                    const GeometryRef& quad) {
     const int formats[2] = {kTextureR8, kTextureR8};
-    pass.init(device, width, height, 2, formats, shaders.program(kCocProgram), quad);
+    pass.init(device, width, height, 2, formats, programs[ProgramSlot::Coc], quad);
 }
 
 void CocPass::run(int32_t depthTexture, float focusDistance) {
@@ -21,10 +21,10 @@ void CocPass::run(int32_t depthTexture, float focusDistance) {
     pass.draw();
 }
 
-void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                          const GeometryRef& quad) {
     const int formats[1] = {kTextureR8};
-    intermediate.init(device, width, height, 1, formats, shaders.program(kCocDilateProgram), quad);
+    intermediate.init(device, width, height, 1, formats, programs[ProgramSlot::CocDilate], quad);
     finalTarget.init(device, width, height, 1, nullptr, formats);
 }
 
@@ -43,12 +43,12 @@ int32_t CocDilatePass::run(int32_t cocTexture, int32_t size) {
     return finalTarget.textures[0];
 }
 
-void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                        const GeometryRef& quad) {
     const int stage1Formats[3] = {kTextureRgba16F, kTextureRgba16F, kTextureR16F};
     const int stage2Formats[2] = {kTextureRgba16F, kTextureR16F};
-    stage1.init(device, width, height, 3, stage1Formats, shaders.program(kDofBlur1Program), quad);
-    stage2.init(device, width, height, 2, stage2Formats, shaders.program(kDofBlur2Program), quad);
+    stage1.init(device, width, height, 3, stage1Formats, programs[ProgramSlot::DofBlur1], quad);
+    stage2.init(device, width, height, 2, stage2Formats, programs[ProgramSlot::DofBlur2], quad);
 }
 
 void DofBlurPass::run(int32_t colorTexture, int32_t cocTexture, float maxCocSize) {
@@ -66,10 +66,10 @@ void DofBlurPass::run(int32_t colorTexture, int32_t cocTexture, float maxCocSize
     stage2.draw();
 }
 
-void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                             const GeometryRef& quad) {
     const int formats[1] = {kTextureR11G11B10F};
-    pass.init(device, width, height, 1, formats, shaders.program(kDofCompositeProgram), quad);
+    pass.init(device, width, height, 1, formats, programs[ProgramSlot::DofComposite], quad);
 }
 
 int32_t DofCompositePass::run(int32_t nearColor, int32_t nearCoc, int32_t sceneColor, int32_t farColor,

@@ -1,28 +1,23 @@
 #pragma once
 
+#include "render/program_table.h"
 // Depth of field of one view: circle of confusion from the scene depth, split into a foreground
 // and a background layer; the foreground layer dilated outward; each layer blurred at half size
 // with a separable complex lens kernel; both layers composited over the sharp image.
 
 #include <cstdint>
 
-#include "post/fullscreen_pass.h"
+#include "render/fullscreen_pass.h"
 
 struct Camera;
-class ShaderTable;
 
 // Program slots of the depth-of-field passes.
-constexpr int32_t kCocProgram = 7;
-constexpr int32_t kCocDilateProgram = 8;
-constexpr int32_t kDofBlur1Program = 9;
-constexpr int32_t kDofBlur2Program = 10;
-constexpr int32_t kDofCompositeProgram = 11;
 
 // Foreground CoC in attachment 0, background CoC in attachment 1, both R8 at full size.
 struct CocPass {
     FullscreenPass pass;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
     // focusDistance 0 puts everything behind the focus plane at full blur.
     void run(int32_t depthTexture, float focusDistance);
@@ -36,7 +31,7 @@ struct CocDilatePass {
     FullscreenPass intermediate;
     OffscreenTarget finalTarget;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
     // Returns the dilated texture. size 0 copies.
     int32_t run(int32_t cocTexture, int32_t size);
@@ -49,7 +44,7 @@ struct DofBlurPass {
     FullscreenPass stage2;
 
     // width x height: the half size. Both stages read their inputs at whatever size they have.
-    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
     void run(int32_t colorTexture, int32_t cocTexture, float maxCocSize);
     int32_t color() const { return stage2.texture(0); }
@@ -60,7 +55,7 @@ struct DofBlurPass {
 struct DofCompositePass {
     FullscreenPass pass;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ShaderTable& shaders,
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
     int32_t run(int32_t nearColor, int32_t nearCoc, int32_t sceneColor, int32_t farColor, int32_t farCoc);
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "post/fullscreen_pass.h"
+#include "render/fullscreen_pass.h"
 #include "render/render_device.h"
 #include "timeline/curves.h"
 

@@ -1,7 +1,7 @@
 #include "post/post_chain.h"
 
-#include "demo/shader_table.h"
-#include "post/fullscreen_pass.h"
+#include "render/program_table.h"
+#include "render/fullscreen_pass.h"
 #include "render/formats.h"
 #include "render/render_device.h"
 #include "timeline/curves.h"
@@ -27,15 +27,15 @@ GradingInputs gradingInputsAt(float tMs) {
     return inputs;
 }
 
-void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const ShaderTable& shaders,
+void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
                      int32_t randomTexture, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    bloom.init(renderDevice, width, height, shaders.program(kBloomDownsampleProgram), shaders.program(kBloomUpsampleProgram),
+    bloom.init(renderDevice, width, height, programs[ProgramSlot::BloomDownsample], programs[ProgramSlot::BloomUpsample],
                fullScreenQuad);
-    antiAliasing.init(renderDevice, width, height, shaders.program(kAntiAliasingProgram), randomTexture, fullScreenQuad);
-    copyState.program = shaders.program(kCopyProgram);
-    gradedState.program = shaders.program(kGradingProgram);
+    antiAliasing.init(renderDevice, width, height, programs[ProgramSlot::AntiAliasing], randomTexture, fullScreenQuad);
+    copyState.program = programs[ProgramSlot::Copy];
+    gradedState.program = programs[ProgramSlot::Grading];
     const int formats[1] = {kTextureRgba8};
     gradedTarget.init(renderDevice, width, height, 1, nullptr, formats);
 }

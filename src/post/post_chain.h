@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/program_table.h"
 // From the HDR image of a view to its destination: bloom, tone mapping and grading (luma kept in
 // alpha for the anti-aliasing), anti-aliasing with dither, and a copy that also resamples to the
 // destination's size.
@@ -10,9 +11,7 @@
 #include "post/anti_aliasing.h"
 #include "post/bloom.h"
 
-class ShaderTable;
 
-constexpr int32_t kGradingProgram = 5;
 
 // What the grading pass is given each view.
 struct GradingInputs {
@@ -37,7 +36,7 @@ struct PostChain {
     RenderDevice* device = nullptr;
 
     // Takes program slots 1 to 5 from `shaders`.
-    void init(RenderDevice& renderDevice, int32_t width, int32_t height, const ShaderTable& shaders,
+    void init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
               int32_t randomTexture, const GeometryRef& fullScreenQuad);
     // bloomTexture -1: no bloom term. Returns the graded texture.
     int32_t grade(int32_t sceneTexture, int32_t bloomTexture, const GradingInputs& inputs);

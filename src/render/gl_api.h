@@ -5,7 +5,7 @@
 // Slots 0..69 are the extended entry points, filled by loadGlEntryPoints from a packed name list
 // (empty names mark slots this program does not load). The slots after them hold the OpenGL 1.1
 // functions, linked directly from the GL library; they sit in the same table only so that a
-// diagnostic layer (render/gl_call_log.h) can count every call the device makes.
+// diagnostic layer (render/diagnostics/gl_call_log.h) can count every call the device makes.
 //
 // Include this header only from render/*.cpp: it pulls in the GL headers.
 
@@ -14,7 +14,7 @@
 
 #include <string_view>
 
-#include "platform/gl_lookup.h"
+#include "render/gl_proc.h"
 #include "render/gl_entry_points.h"
 
 // Extended entry points in list order, with their pointer types.

@@ -6,7 +6,7 @@
 // Usage (main thread, with a current GL context):
 //
 //   RenderDevice device;                       // or a zeroed heap block; init sets every field
-//   if (!device.init()) return 0;              // a missing GL entry point: end quietly
+//   if (!device.init(lookupGlProc)) ...      // a missing GL entry point: report it and end
 //
 //   // Loading: create and fill resources. Handles count from 0 per table; -1 means none.
 //   int mesh = device.createMesh();
@@ -35,7 +35,7 @@
 // rasterNoDepth / rasterDepthLess are filled by the static initialisers. createTextureStorage makes
 // a render-target texture. Nothing outside render/ may touch GL state; the caches rely on it.
 
-#include "platform/gl_lookup.h"
+#include "render/gl_proc.h"
 #include "render/formats.h"
 #include "render/gl_enums.h"
 #include "render/offscreen_target.h"
@@ -130,8 +130,9 @@ struct RenderDevice {
     float anisotropyCeiling = 16.0f;
 
     // Loads the GL entry points through `lookup`; false (with nothing allocated) when one is
-    // missing. Otherwise allocates the tables and sets the caches to GL's initial state.
-    bool init(GlProcLookup lookup = lookupGlProc);
+    // missing, naming the first missing one in `*missing` when given. Otherwise allocates the
+    // tables and sets the caches to GL's initial state.
+    bool init(GlProcLookup lookup, const char** missing = nullptr);
     // Returns the host memory of the tables (not the GL objects). For tests and tools that make
     // more than one device in a process; the demo's device lives until the process ends.
     void releaseTables();

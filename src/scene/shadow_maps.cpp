@@ -1,7 +1,7 @@
 #include "scene/shadow_maps.h"
 
-#include "demo/screen_uniforms.h"
-#include "demo/shader_table.h"
+#include "render/screen_uniforms.h"
+#include "render/program_table.h"
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
 #include "render/render_device.h"
@@ -42,7 +42,7 @@ void ShadowBlurPass::run() {
     device->draw(finalTarget.renderTarget(), rasterNoDepth, quad, state);
 }
 
-void ShadowMaps::init(RenderDevice& renderDevice, const ShaderTable& shaders, int32_t mapCount, int32_t mapSize) {
+void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize) {
     device = &renderDevice;
     count = mapCount < kShadowMapCapacity ? mapCount : kShadowMapCapacity;
     size = mapSize;
@@ -51,7 +51,7 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ShaderTable& shaders, in
     // Mesh row 0 is the unit quad every full-screen pass draws.
     const MeshRecord& quadRecord = meshRecord(0);
     const GeometryRef quad{quadRecord.mesh, quadRecord.indexCount};
-    const int32_t blurProgram = shaders.program(kShadowBlurProgram);
+    const int32_t blurProgram = programs[ProgramSlot::GaussianBlur];
     const int formats[2] = {kTextureRg32F, kTextureDepth};
     for (int32_t i = 0; i < kShadowMapCapacity; ++i) {
         if (i >= count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/program_table.h"
 // Variance shadow maps: one bank per scene of RG32F depth-moment textures, rendered every frame
 // from each spot light and softened with a separable 9-tap Gaussian.
 //
@@ -23,13 +24,11 @@
 #include "render/render_state.h"
 
 struct RenderDevice;
-class ShaderTable;
 struct SceneRenderer;
 struct LightSet;
 
 constexpr int32_t kShadowMapCapacity = 16;
 constexpr int32_t kShadowMapSize = 512;
-constexpr int32_t kShadowBlurProgram = 14;     // directional Gaussian blur program slot
 
 // The two draws that blur one map: into the bank's shared intermediate texture along x, then back
 // into the map along y.
@@ -57,7 +56,7 @@ struct ShadowMaps {
 
     // Creates the shared intermediate texture, then maps 0..mapCount-1 (moments + depth) and their
     // blur passes; handles past mapCount stay -1.
-    void init(RenderDevice& renderDevice, const ShaderTable& shaders, int32_t mapCount, int32_t mapSize);
+    void init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize);
     // One depth-moment pass over the draw list per light, then its blur. nearDistances holds one
     // near-plane distance per light. Lights beyond the bank's maps are ignored.
     void render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances);

@@ -1,7 +1,7 @@
 #include "scene/volumetric_pass.h"
 
-#include "demo/screen_uniforms.h"
-#include "demo/shader_table.h"
+#include "render/screen_uniforms.h"
+#include "render/program_table.h"
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "render/formats.h"
@@ -57,7 +57,7 @@ void DepthAwareBlurPass::run(int32_t depthTexture) {
 }
 
 void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-                          const ShaderTable& shaders, int32_t randomTextureHandle) {
+                          const ProgramSet& programs, int32_t randomTextureHandle) {
     device = &renderDevice;
     const int32_t width = internalWidth / 2;
     const int32_t height = internalHeight / 2;
@@ -67,9 +67,9 @@ void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int
     randomTexture = randomTextureHandle;
     const MeshRecord& quadRecord = meshRecord(0);
     quad = GeometryRef{quadRecord.mesh, quadRecord.indexCount};
-    scatterState.program = shaders.program(kScatterProgram);
-    compositeState.program = shaders.program(kScatterCompositeProgram);
-    blur.init(renderDevice, target.textures[0], width, height, kTextureR11G11B10F, shaders.program(kScatterBlurProgram),
+    scatterState.program = programs[ProgramSlot::Scatter];
+    compositeState.program = programs[ProgramSlot::Copy];
+    blur.init(renderDevice, target.textures[0], width, height, kTextureR11G11B10F, programs[ProgramSlot::DepthAwareBlur],
               quad);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/program_table.h"
 // Light scattered by the fog towards the eye: a ray march through every light's cone at half the
 // scene's size, a depth-aware blur, and an additive composite onto the scene image.
 //
@@ -21,14 +22,10 @@
 #include "render/render_state.h"
 
 struct RenderDevice;
-class ShaderTable;
 struct CameraMatrices;
 struct LightSet;
 struct Medium;
 
-constexpr int32_t kScatterProgram = 15;          // ray march (fragment source 16)
-constexpr int32_t kScatterBlurProgram = 16;      // depth-aware blur (fragment source 17)
-constexpr int32_t kScatterCompositeProgram = 4;  // plain copy (fragment source 5)
 
 // The blur's edge rule: a tap whose view distance differs by the fraction r from the centre's is
 // weighted down by 1 / (1 + sharpness r). zNear turns window depth back into view distance and
@@ -64,7 +61,7 @@ struct VolumetricPass {
     // internalWidth x internalHeight is the scene target's size; the pass works at half of it
     // (truncating). The full-screen quad is mesh row 0, which must be built.
     void init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-              const ShaderTable& shaders, int32_t randomTextureHandle);
+              const ProgramSet& programs, int32_t randomTextureHandle);
     // Adds the light scattered in `medium` onto `destination`. depthTexture is the destination's
     // depth, drawn with `camera`; depth is neither tested nor written.
     void draw(int32_t sceneTimeMs, const RenderTarget& destination, int32_t depthTexture,

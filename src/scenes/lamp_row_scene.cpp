@@ -1,7 +1,7 @@
 #include "scenes/lamp_row_scene.h"
 
-#include "demo/shader_table.h"
-#include "demo/texture_set.h"
+#include "render/program_table.h"
+#include "scene/texture_set_handles.h"
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "scene/name_registry.h"
@@ -41,17 +41,17 @@ Transform cloverLightHead(int32_t i) {
 
 void LampRowScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kLampRowShadowMaps);
-    const ShaderTable& shaders = *inputs.shaders;
-    const TextureSetLoader& sets = *inputs.textureSets;
+    const ProgramSet& programs = *inputs.programs;
+    const TextureSetHandles& sets = *inputs.textureSets;
 
-    configureConstantMaterial(defaultMaterial, 0.5f, 0.15f, shaders, 23, 20);
-    configureGlowMaterial(lampGlow, shaders);
+    configureConstantMaterial(defaultMaterial, 0.5f, 0.15f, programs, ProgramSlot::LitConstantNoTangent, ProgramSlot::ShadowMomentsNoTangent);
+    configureGlowMaterial(lampGlow, programs);
     exitSign.reset();
     exitSign.setTexture(kDiffuseColor, sets.texture(kExitSignSet, 0), 15)
         .setTexture(kEmissiveLuminance, sets.texture(kExitSignSet, 1), 15);
-    exitSign.colourProgram = shaders.program(24);
-    exitSign.depthProgram = shaders.program(20);
-    configurePhotoMaterial(ground, sets, 1, 0.01f, shaders, 25, 18);
+    exitSign.colourProgram = programs[ProgramSlot::LitTexturedEmission];
+    exitSign.depthProgram = programs[ProgramSlot::ShadowMomentsNoTangent];
+    configurePhotoMaterial(ground, sets, 1, 0.01f, programs, ProgramSlot::LitTexturedParallaxEmission, ProgramSlot::ShadowMoments);
 
     materialRegistry.add("default", &defaultMaterial);
     materialRegistry.add("ground", &ground);

@@ -21,7 +21,7 @@ constexpr int32_t kFirstRailwayMesh = 26;
 
 void RailwayScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kRailwayShadowMaps);
-    configureConstantMaterial(catenary, 0.1f, 0.15f, *inputs.shaders, 17, 18);
+    configureConstantMaterial(catenary, 0.1f, 0.15f, *inputs.programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
     materialRegistry.add("catenary", &catenary);
     int32_t index = kFirstRailwayMesh;
     for (const char* name : kRailwayMeshNames) meshRegistry.add(name, &meshRecord(index++));

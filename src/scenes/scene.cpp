@@ -25,7 +25,7 @@ void Scene::buildCommon(const SceneBuildInputs& inputs, int32_t mapCount) {
     renderer = inputs.renderer;
     depthTexture = inputs.depthTexture;
     volumetricPass = inputs.volumetricPass;
-    shadowMaps.init(*device, *inputs.shaders, mapCount, kSceneShadowMapSize);
+    shadowMaps.init(*device, *inputs.programs, mapCount, kSceneShadowMapSize);
     lightSet.shadowMaps = shadowMaps.handles;
 }
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "math/transform.h"
-#include "platform/clock.h"
+#include "timeline/clock.h"
 #include "render/render_state.h"
 #include "scene/lights.h"
 #include "scene/shadow_maps.h"
@@ -26,16 +26,16 @@ struct RenderDevice;
 struct SceneRenderer;
 struct VolumetricPass;
 struct ParamCurve;
-class ShaderTable;
-class TextureSetLoader;
+struct ProgramSet;
+struct TextureSetHandles;
 
 // What every scene build receives from the loading sequence.
 struct SceneBuildInputs {
     WindowConfig* config = nullptr;
     RenderDevice* device = nullptr;
     SceneRenderer* renderer = nullptr;
-    const ShaderTable* shaders = nullptr;
-    const TextureSetLoader* textureSets = nullptr;
+    const ProgramSet* programs = nullptr;
+    const TextureSetHandles* textureSets = nullptr;
     int32_t depthTexture = -1;  // depth attachment of the demo's scene target
     VolumetricPass* volumetricPass = nullptr;  // the demo's scattering pass, shared by all scenes
 };

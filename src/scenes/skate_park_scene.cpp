@@ -24,12 +24,12 @@ const char* const kSkateParkMeshNames[] = {
 
 void SkateParkScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kSkateParkShadowMaps);
-    const ShaderTable& shaders = *inputs.shaders;
-    configureGlowMaterial(emissive, shaders);
+    const ProgramSet& programs = *inputs.programs;
+    configureGlowMaterial(emissive, programs);
     materialRegistry.add("emissive103", &emissive);
-    configureConstantMaterial(trashCan, 0.02f, 0.4f, shaders, 17, 18);
+    configureConstantMaterial(trashCan, 0.02f, 0.4f, programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
     materialRegistry.add("trashCan", &trashCan);
-    configureConstantMaterial(white, 1.0f, 0.6f, shaders, 17, 18);
+    configureConstantMaterial(white, 1.0f, 0.6f, programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
     materialRegistry.add("white", &white);
     int32_t index = 1;
     for (const char* name : kSkateParkMeshNames) meshRegistry.add(name, &meshRecord(index++));

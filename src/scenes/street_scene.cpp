@@ -17,24 +17,24 @@ constexpr float kLampSpacing = 26.0f;
 
 void StreetScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kStreetShadowMaps);
-    const ShaderTable& shaders = *inputs.shaders;
-    const TextureSetLoader& sets = *inputs.textureSets;
+    const ProgramSet& programs = *inputs.programs;
+    const TextureSetHandles& sets = *inputs.textureSets;
 
-    configurePhotoMaterial(asphalt, sets, 1, 0.01f, shaders, 21, 18);
+    configurePhotoMaterial(asphalt, sets, 1, 0.01f, programs, ProgramSlot::LitTexturedParallax, ProgramSlot::ShadowMoments);
     materialRegistry.add("aslphalt", &asphalt);
-    configurePhotoMaterial(concrete, sets, 2, 0.01f, shaders, 22, 18);
+    configurePhotoMaterial(concrete, sets, 2, 0.01f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);
     materialRegistry.add("concrete", &concrete);
-    configurePhotoMaterial(dirt, sets, 3, 0.02f, shaders, 22, 18);
+    configurePhotoMaterial(dirt, sets, 3, 0.02f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);
     materialRegistry.add("dirt", &dirt);
-    configurePhotoMaterial(lawn, sets, 4, 0.005f, shaders, 22, 18);
+    configurePhotoMaterial(lawn, sets, 4, 0.005f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);
     materialRegistry.add("lawn", &lawn);
-    configurePhotoMaterial(wildGrass, sets, 5, 0.005f, shaders, 22, 18);
+    configurePhotoMaterial(wildGrass, sets, 5, 0.005f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);
     materialRegistry.add("wildGrass", &wildGrass);
-    configureConstantMaterial(streetLight, 0.5f, 0.15f, shaders, 17, 18);
+    configureConstantMaterial(streetLight, 0.5f, 0.15f, programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
     materialRegistry.add("streetLight", &streetLight);
-    configureGlowMaterial(streetLightGlow, shaders);
+    configureGlowMaterial(streetLightGlow, programs);
     materialRegistry.add("streetLight_emissive", &streetLightGlow);
-    configurePhotoMaterial(wood, sets, 6, 0.05f, shaders, 22, 18);
+    configurePhotoMaterial(wood, sets, 6, 0.05f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);
     materialRegistry.add("wood", &wood);
 
     meshRegistry.add("concreteBlock108", &meshRecord(24));

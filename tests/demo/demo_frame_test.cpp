@@ -10,8 +10,8 @@
 
 #include "demo/demo.h"
 #include "post/overlays.h"
-#include "render/readback.h"
-#include "render/shader_check.h"
+#include "render/diagnostics/readback.h"
+#include "render/diagnostics/shader_check.h"
 #include "scenes/scene.h"
 #include "support/small_demo.h"
 #include "support/cpu_image.h"

@@ -52,7 +52,7 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
         EXPECT_EQ(gSteps[n - 1], n);
         EXPECT_FLOAT_EQ(gProgress[n - 1], n / 75.0f) << "step " << n;
         // The loading-bar program is built in the first step and used from then on.
-        EXPECT_EQ(gPrograms[n - 1], demo.shaderTable.program(0)) << "step " << n;
+        EXPECT_EQ(gPrograms[n - 1], demo.shaderTable.program(ProgramSlot::LoadingBar)) << "step " << n;
     }
     EXPECT_EQ(LoadingScreen::stepCounter(), 75);
 
@@ -66,7 +66,7 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(demo.rightEyeTexture, -1);
     EXPECT_EQ(demo.leftEyeFramebuffer, -1);
     EXPECT_EQ(demo.rightEyeFramebuffer, -1);
-    EXPECT_EQ(demo.overlayProgram, demo.shaderTable.program(13));
+    EXPECT_EQ(demo.overlayProgram, demo.shaderTable.program(ProgramSlot::Overlay));
     EXPECT_EQ(demo.overlayQuad.mesh, meshRecord(0).mesh);
     EXPECT_EQ(demo.timeline.count(), 8);
     // Every set has eight handles, the set textures come first, in set order.

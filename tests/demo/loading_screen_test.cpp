@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "demo/internal_resolution.h"
+#include "platform/gl_lookup.h"
 #include "demo/loading_screen.h"
 #include "demo/shader_table.h"
 #include "demo/static_init.h"
-#include "render/readback.h"
+#include "render/diagnostics/readback.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
@@ -44,8 +45,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ensureGlContext());
         runStaticInitializers();
-        ASSERT_TRUE(device_.init());
-        LoadingScreen::initWith(device_, keepRunning, nullptr, kBarWidth, kBarHeight);
+        ASSERT_TRUE(device_.init(lookupGlProc));
+        LoadingScreen::init(device_, keepRunning, nullptr, kBarWidth, kBarHeight);
     }
     void TearDown() override { device_.releaseTables(); }
 
@@ -131,7 +132,7 @@ TEST_F(LoadingBar, QuitRequestEndsTheProcessWithCodeZeroAtTheNextStep) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            LoadingScreen::initWith(device_, quitOnSecondPump, nullptr, kBarWidth, kBarHeight);
+            LoadingScreen::init(device_, quitOnSecondPump, nullptr, kBarWidth, kBarHeight);
             LoadingScreen::step(nullptr);
             std::fprintf(stderr, "first step done\n");
             LoadingScreen::step(nullptr);

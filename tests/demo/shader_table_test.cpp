@@ -3,8 +3,9 @@
 #include <string>
 
 #include "demo/shader_table.h"
+#include "platform/gl_lookup.h"
 #include "render/render_device.h"
-#include "render/shader_check.h"
+#include "render/diagnostics/shader_check.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ class ShaderPrograms : public GlTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ensureGlContext());
-        ASSERT_TRUE(device_.init());
+        ASSERT_TRUE(device_.init(lookupGlProc));
     }
     void TearDown() override { device_.releaseTables(); }
     RenderDevice device_;
@@ -36,7 +37,7 @@ TEST(ShaderSources, AllTwentySevenAreEmbedded) {
 TEST(ShaderSources, ProgramTableRows) {
     for (int i = 0; i < kShaderProgramCount; ++i) {
         const ShaderProgramEntry& row = kShaderPrograms[i];
-        EXPECT_EQ(row.slot, i);
+        EXPECT_EQ(programIndex(row.slot), i);
         // Vertex sources are 0 (full screen), 18 and 21 (surfaces); fragment sources never are.
         const bool fullScreen = i <= 16;
         if (fullScreen) {
@@ -109,11 +110,11 @@ TEST_F(ShaderPrograms, TableBuildsOneProgramPerStepInSlotOrder) {
     for (int i = 0; i < kShaderProgramCount; ++i) {
         ASSERT_TRUE(table.step(i));
         // A fresh device hands out program handles in creation order, so slot s is handle s.
-        EXPECT_EQ(table.program(i), i);
+        EXPECT_EQ(table.program(static_cast<ProgramSlot>(i)), i);
         EXPECT_NE(device_.programs.items[i].program, 0u) << "slot " << i;
     }
     EXPECT_EQ(device_.programs.count, kShaderProgramCount);
     EXPECT_FALSE(table.step(kShaderProgramCount));
     EXPECT_EQ(device_.programs.count, kShaderProgramCount) << "a step past the table created a program";
-    EXPECT_EQ(table.program(kOverlayProgram), 13);
+    EXPECT_EQ(table.program(ProgramSlot::Overlay), 13);
 }

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "geometry/mesh_table.h"
-#include "render/gl_call_log.h"
+#include "platform/gl_lookup.h"
+#include "render/diagnostics/gl_call_log.h"
 #include "render/gl_entry_points.h"
-#include "render/gl_inspect.h"
+#include "render/diagnostics/gl_inspect.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
@@ -20,9 +21,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(ensureGlContext());
-        ASSERT_TRUE(loadGlEntryPoints());
+        ASSERT_TRUE(loadGlEntryPoints(lookupGlProc));
         resetGlStateToInitial();
-        ASSERT_TRUE(device.init());
+        ASSERT_TRUE(device.init(lookupGlProc));
     }
     void TearDown() override {
         stopGlCallLog();

@@ -1,4 +1,4 @@
-#include "render/readback.h"
+#include "render/diagnostics/readback.h"
 #include "support/gl_fixture.h"
 
 #include <cstring>

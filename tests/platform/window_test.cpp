@@ -3,7 +3,7 @@
 #include "platform/events.h"
 #include "platform/window.h"
 #include "program_harness.h"
-#include "render/readback.h"
+#include "render/diagnostics/readback.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@ protected:
 
     static std::string display_;
     Window window_;
+    SDL_Window* sdlWindow() const { return static_cast<SDL_Window*>(window_.native); }
 };
 
 std::string DemoWindowTest::display_;
@@ -40,16 +41,16 @@ std::string DemoWindowTest::display_;
 
 TEST_F(DemoWindowTest, WindowedIsCentredFramedFixedSizeWithACurrentContext) {
     window_.create(1280, 720, 0, 0, 1920, 1080, false);
-    ASSERT_NE(window_.window, nullptr);
-    EXPECT_STREQ(SDL_GetWindowTitle(window_.window), "Velorin, by Korvex & Tamblin");
+    ASSERT_NE(window_.native, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow()), "Velorin, by Korvex & Tamblin");
     int x = -1, y = -1, w = 0, h = 0;
-    SDL_GetWindowPosition(window_.window, &x, &y);
-    SDL_GetWindowSize(window_.window, &w, &h);
+    SDL_GetWindowPosition(sdlWindow(), &x, &y);
+    SDL_GetWindowSize(sdlWindow(), &w, &h);
     EXPECT_EQ(x, 320);
     EXPECT_EQ(y, 180);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
-    const Uint32 flags = SDL_GetWindowFlags(window_.window);
+    const Uint32 flags = SDL_GetWindowFlags(sdlWindow());
     EXPECT_FALSE(flags & SDL_WINDOW_BORDERLESS);
     EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
     EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);  // never a display-mode change
@@ -67,22 +68,22 @@ TEST_F(DemoWindowTest, WindowedIsCentredFramedFixedSizeWithACurrentContext) {
     EXPECT_EQ(doubleBuffer, 1);
 
     window_.destroy();
-    EXPECT_EQ(window_.window, nullptr);
+    EXPECT_EQ(window_.native, nullptr);
     EXPECT_EQ(window_.glContext, nullptr);
     EXPECT_TRUE(findWindows(display_, kTitle).empty());
 }
 
 TEST_F(DemoWindowTest, FullScreenIsABorderlessWindowOverTheMonitorWithoutCursor) {
     window_.create(1920, 1080, 0, 0, 1920, 1080, true);
-    ASSERT_NE(window_.window, nullptr);
+    ASSERT_NE(window_.native, nullptr);
     int x = -1, y = -1, w = 0, h = 0;
-    SDL_GetWindowPosition(window_.window, &x, &y);
-    SDL_GetWindowSize(window_.window, &w, &h);
+    SDL_GetWindowPosition(sdlWindow(), &x, &y);
+    SDL_GetWindowSize(sdlWindow(), &w, &h);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1080);
-    const Uint32 flags = SDL_GetWindowFlags(window_.window);
+    const Uint32 flags = SDL_GetWindowFlags(sdlWindow());
     EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
     EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
@@ -92,7 +93,7 @@ TEST_F(DemoWindowTest, FullScreenIsABorderlessWindowOverTheMonitorWithoutCursor)
 
 TEST_F(DemoWindowTest, CloseBoxIsAQuitRequestButTheWindowStays) {
     window_.create(640, 360, 0, 0, 1920, 1080, false);
-    ASSERT_NE(window_.window, nullptr);
+    ASSERT_NE(window_.native, nullptr);
     WindowInfo shown;
     ASSERT_TRUE(waitForWindow(display_, kTitle, 10000, &shown));
     EXPECT_EQ(shown.x, 640);

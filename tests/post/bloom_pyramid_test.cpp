@@ -40,8 +40,8 @@ protected:
     BloomPyramid bloom;
     void SetUp() override {
         PostTest::SetUp();
-        bloom.init(device(), kW, kH, shaders().program(kBloomDownsampleProgram),
-                   shaders().program(kBloomUpsampleProgram), quad());
+        bloom.init(device(), kW, kH, shaders().program(ProgramSlot::BloomDownsample),
+                   shaders().program(ProgramSlot::BloomUpsample), quad());
     }
 };
 

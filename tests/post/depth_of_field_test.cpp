@@ -19,10 +19,10 @@ protected:
 
     void SetUp() override {
         PostTest::SetUp();
-        coc.init(device(), kW, kH, shaders(), quad());
-        dilate.init(device(), kW, kH, shaders(), quad());
-        for (DofBlurPass& blur : blurs) blur.init(device(), kW / 2, kH / 2, shaders(), quad());
-        composite.init(device(), kW, kH, shaders(), quad());
+        coc.init(device(), kW, kH, shaders().programs(), quad());
+        dilate.init(device(), kW, kH, shaders().programs(), quad());
+        for (DofBlurPass& blur : blurs) blur.init(device(), kW / 2, kH / 2, shaders().programs(), quad());
+        composite.init(device(), kW, kH, shaders().programs(), quad());
     }
 
     // Render-target textures carry anisotropy 2, and llvmpipe's anisotropic path mixes in a

@@ -124,7 +124,7 @@ protected:
     AntiAliasingPass pass;
     void SetUp() override {
         PostTest::SetUp();
-        pass.init(device(), kSize, kSize, shaders().program(kAntiAliasingProgram), noiseTexture(), quad());
+        pass.init(device(), kSize, kSize, shaders().program(ProgramSlot::AntiAliasing), noiseTexture(), quad());
     }
 };
 

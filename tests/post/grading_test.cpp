@@ -5,7 +5,7 @@
 
 #include "post/post_chain.h"
 #include "post_fixture.h"
-#include "render/gl_call_log.h"
+#include "render/diagnostics/gl_call_log.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override {
         PostTest::SetUp();
-        chain.init(device(), kW, kH, shaders(), noiseTexture(), quad());
+        chain.init(device(), kW, kH, shaders().programs(), noiseTexture(), quad());
         destination = floatTarget(kW, kH);
     }
 

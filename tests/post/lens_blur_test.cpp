@@ -66,7 +66,7 @@ protected:
     DofBlurPass blur;
     void SetUp() override {
         PostTest::SetUp();
-        blur.init(device(), kHalfW, kHalfH, shaders(), quad());
+        blur.init(device(), kHalfW, kHalfH, shaders().programs(), quad());
     }
 };
 

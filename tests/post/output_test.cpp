@@ -16,7 +16,7 @@ protected:
     AntiAliasingPass pass;
     void SetUp() override {
         PostTest::SetUp();
-        pass.init(device(), kSize, kSize, shaders().program(kAntiAliasingProgram), noiseTexture(), quad());
+        pass.init(device(), kSize, kSize, shaders().program(ProgramSlot::AntiAliasing), noiseTexture(), quad());
     }
     static uint8_t grey(bool white) { return white ? 230 : 20; }
 };
@@ -58,7 +58,7 @@ protected:
     OffscreenTarget window;
     void SetUp() override {
         PostTest::SetUp();
-        pass.init(device(), shaders(), quad());
+        pass.init(device(), shaders().programs(), quad());
         window = floatTarget(kW, kH);
     }
     static int32_t flat(float r, float g, float b) {

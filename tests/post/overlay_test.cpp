@@ -6,7 +6,7 @@
 
 #include "post/overlays.h"
 #include "post_fixture.h"
-#include "render/gl_call_log.h"
+#include "render/diagnostics/gl_call_log.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
     std::vector<uint8_t> draw(const OverlayParameters& p, long long* draws) {
         device().clear(window.framebuffer, 0.0f, 0.5f);
         startGlCallLog();
-        drawOverlay(device(), window.renderTarget(), quad(), shaders().program(13), images, state, p);
+        drawOverlay(device(), window.renderTarget(), quad(), shaders().program(ProgramSlot::Overlay), images, state, p);
         *draws = drawCalls();
         stopGlCallLog();
         return readBytes(window.framebuffer, kSize, kSize);

@@ -1,9 +1,10 @@
 #include "post_fixture.h"
+#include "platform/gl_lookup.h"
 
 #include "geometry/mesh_table.h"
-#include "render/gl_call_log.h"
-#include "render/readback.h"
-#include "render/shader_check.h"
+#include "render/diagnostics/gl_call_log.h"
+#include "render/diagnostics/readback.h"
+#include "render/diagnostics/shader_check.h"
 #include "timeline/curves.h"
 
 namespace {
@@ -23,7 +24,7 @@ void PostTest::SetUpTestSuite() {
     GlTest::SetUpTestSuite();
     if (world || !ensureGlContext()) return;
     world = new PostWorld;
-    ASSERT_TRUE(world->device.init());
+    ASSERT_TRUE(world->device.init(lookupGlProc));
     initRasterStatePresets();
     constructParamCurves();
     initCurves();

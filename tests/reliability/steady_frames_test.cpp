@@ -11,9 +11,10 @@
 #include <string>
 
 #include "allocation_counter.h"
+#include "platform/gl_lookup.h"
 #include "demo/demo.h"
 #include "demo/loading_screen.h"
-#include "platform/clock.h"
+#include "timeline/clock.h"
 #include "render/gl_api.h"
 #include "scratch_assets.h"
 #include "support/small_demo.h"

@@ -2,9 +2,10 @@
 #include <cstring>
 #include <vector>
 
-#include "render/gl_inspect.h"
+#include "render/diagnostics/gl_inspect.h"
+#include "platform/gl_lookup.h"
 #include "render/offscreen_target.h"
-#include "render/readback.h"
+#include "render/diagnostics/readback.h"
 #include "render_fixture.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(DeviceResourcesTest, SoftwareRasteriserFiltersWithoutAnisotropy) {
     // The suite runs on llvmpipe, whose anisotropic sampling can hang: init clamps every texture.
     ASSERT_NE(std::strstr(rendererString(), "llvmpipe"), nullptr) << rendererString();
     RenderDevice fresh;
-    ASSERT_TRUE(fresh.init());
+    ASSERT_TRUE(fresh.init(lookupGlProc));
     EXPECT_EQ(fresh.anisotropyCeiling, 1.0f);
     device.anisotropyCeiling = fresh.anisotropyCeiling;
     fresh.releaseTables();

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "render/gl_inspect.h"
+#include "render/diagnostics/gl_inspect.h"
 #include "render/offscreen_target.h"
 #include "render_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/gl_lookup.h"
-#include "render/gl_call_log.h"
+#include "render/diagnostics/gl_call_log.h"
 #include "render/gl_entry_points.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         gMissing = nullptr;
-        loadGlEntryPoints();  // leave the real functions for the tests that follow
+        loadGlEntryPoints(lookupGlProc);  // leave the real functions for the tests that follow
     }
 };
 

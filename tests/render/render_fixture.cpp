@@ -1,12 +1,13 @@
 #include "render_fixture.h"
+#include "platform/gl_lookup.h"
 
 #include <cstring>
 #include <string>
 
 #include "render/gl_entry_points.h"
-#include "render/gl_inspect.h"
+#include "render/diagnostics/gl_inspect.h"
 #include "render/offscreen_target.h"
-#include "render/readback.h"
+#include "render/diagnostics/readback.h"
 
 const char* const kQuadVertexShader = R"(#version 460
 layout(location = 0) in vec2 position;
@@ -27,9 +28,9 @@ const VertexAttributeDesc kPositionLayout[] = {{"position", 2, kAttributeFloat}}
 
 void RenderDeviceTest::SetUp() {
     ASSERT_TRUE(ensureGlContext());
-    ASSERT_TRUE(loadGlEntryPoints());
+    ASSERT_TRUE(loadGlEntryPoints(lookupGlProc));
     resetGlStateToInitial();
-    ASSERT_TRUE(device.init());
+    ASSERT_TRUE(device.init(lookupGlProc));
     initRasterStatePresets();
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/gl_call_log.h"
+#include "render/diagnostics/gl_call_log.h"
 #include "render/offscreen_target.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"

@@ -7,6 +7,7 @@
 // context would each skip binds they wrongly believe are still in place.
 
 #include "geometry/mesh_builder.h"
+#include "platform/gl_lookup.h"
 #include "geometry/mesh_table.h"
 #include "geometry/vertex_layout.h"
 #include "math/quat.h"
@@ -17,7 +18,7 @@
 inline RenderDevice* sceneTestDevice() {
     static RenderDevice* device = [] {
         RenderDevice* created = new RenderDevice{};
-        return created->init() ? created : nullptr;
+        return created->init(lookupGlProc) ? created : nullptr;
     }();
     return device;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/screen_uniforms.h"
+#include "render/screen_uniforms.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
@@ -17,7 +17,7 @@
 #include "math/quat.h"
 #include "render/formats.h"
 #include "render/render_device.h"
-#include "render/shader_check.h"
+#include "render/diagnostics/shader_check.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
 #include "scene/scene_renderer.h"
@@ -124,8 +124,8 @@ protected:
         world->scene.init(device, kSceneSize, kSceneSize, 2, nullptr, exact);
         const int packed[2] = {kTextureR11G11B10F, kTextureDepth};
         world->hdrScene.init(device, kSceneSize, kSceneSize, 2, nullptr, packed);
-        world->bank.init(device, *world->shaders, 1, kMapSize);
-        world->pass.init(device, kSceneSize, kSceneSize, 8, *world->shaders, flatRandomTexture(0));
+        world->bank.init(device, world->shaders->programs(), 1, kMapSize);
+        world->pass.init(device, kSceneSize, kSceneSize, 8, world->shaders->programs(), flatRandomTexture(0));
 
         std::string log;
         const std::string source = probeSource();
@@ -160,8 +160,8 @@ protected:
         material.reset();
         material.setConstant(kDiffuseColor, 0.5f, 0.5f, 0.5f).setConstant(kSpecularColor, 0.04f).setConstant(kRoughness,
                                                                                                             0.6f);
-        material.colourProgram = world->shaders->program(17);
-        material.depthProgram = world->shaders->program(18);
+        material.colourProgram = world->shaders->program(ProgramSlot::LitConstant);
+        material.depthProgram = world->shaders->program(ProgramSlot::ShadowMoments);
         return material;
     }
 
@@ -603,14 +603,14 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
 
 TEST_F(VolumetricPassTest, SetUpUsesHalfSizeTargetsAndTheScatteringPrograms) {
     VolumetricPass pass;
-    pass.init(world->device, 45, 31, 16, *world->shaders, 7);
+    pass.init(world->device, 45, 31, 16, world->shaders->programs(), 7);
     EXPECT_EQ(pass.target.width, 22);
     EXPECT_EQ(pass.target.height, 15);
     EXPECT_EQ(pass.marchingSteps, 16);
     EXPECT_EQ(pass.randomTexture, 7);
-    EXPECT_EQ(pass.scatterState.program, world->shaders->program(kScatterProgram));
-    EXPECT_EQ(pass.blur.state.program, world->shaders->program(kScatterBlurProgram));
-    EXPECT_EQ(pass.compositeState.program, world->shaders->program(kScatterCompositeProgram));
+    EXPECT_EQ(pass.scatterState.program, world->shaders->program(ProgramSlot::Scatter));
+    EXPECT_EQ(pass.blur.state.program, world->shaders->program(ProgramSlot::DepthAwareBlur));
+    EXPECT_EQ(pass.compositeState.program, world->shaders->program(ProgramSlot::Copy));
     // The blur writes its result back into the scattering texture through its own intermediate.
     EXPECT_EQ(pass.blur.finalTarget.textures[0], pass.target.textures[0]);
     EXPECT_NE(pass.blur.intermediateTarget.textures[0], pass.target.textures[0]);

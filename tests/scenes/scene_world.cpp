@@ -1,4 +1,5 @@
 #include "scene_world.h"
+#include "platform/gl_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ SceneWorld* sharedSceneWorld() {
     runStaticInitializers();
     initCurves();
     world = new SceneWorld();
-    if (!world->device.init()) {
+    if (!world->device.init(lookupGlProc)) {
         ADD_FAILURE() << "device init failed";
         return nullptr;
     }
@@ -43,8 +44,8 @@ SceneWorld* sharedSceneWorld() {
     SceneBuildInputs inputs;
     inputs.device = &world->device;
     inputs.renderer = world->renderer;
-    inputs.shaders = &world->shaders;
-    inputs.textureSets = &world->textureSets;
+    inputs.programs = &world->shaders.programs();
+    inputs.textureSets = &world->textureSets.handles();
     inputs.depthTexture = world->sceneTargetDepth;
     world->scenes.build(inputs);
     buildSceneGraph();

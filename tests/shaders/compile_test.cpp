@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/shader_check.h"
+#include "render/diagnostics/shader_check.h"
 #include "shaders/embedded_shaders.h"
 #include "support/gl_fixture.h"
 

@@ -1,12 +1,13 @@
 #include "glsl_probe.h"
+#include "platform/gl_lookup.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "math/mat4.h"
 #include "render/offscreen_target.h"
-#include "render/readback.h"
-#include "render/shader_check.h"
+#include "render/diagnostics/readback.h"
+#include "render/diagnostics/shader_check.h"
 #include "shaders/embedded_shaders.h"
 
 namespace {
@@ -63,7 +64,7 @@ bool expandIncludes(const std::string& text, std::string& out, std::string& erro
 
 void GlslProbeTest::SetUp() {
     ASSERT_TRUE(ensureGlContext());
-    ASSERT_TRUE(device.init());
+    ASSERT_TRUE(device.init(lookupGlProc));
     initRasterStatePresets();
 }
 

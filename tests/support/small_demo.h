@@ -4,7 +4,8 @@
 
 #include "demo/loading_screen.h"
 #include "demo/static_init.h"
-#include "platform/window_config.h"
+#include "platform/gl_lookup.h"
+#include "render/window_config.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
@@ -17,8 +18,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ensureGlContext());
         runStaticInitializers();
-        ASSERT_TRUE(device_.init());
-        LoadingScreen::initWith(device_, keepRunning, nullptr, kWidth, kHeight);
+        ASSERT_TRUE(device_.init(lookupGlProc));
+        LoadingScreen::init(device_, keepRunning, nullptr, kWidth, kHeight);
         config_.renderWidth = 40;
         config_.renderHeight = 30;
         config_.windowWidth = kWidth;

@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "demo/demo.h"
-#include "platform/clock.h"
+#include "timeline/clock.h"
 #include "platform/offscreen_context.h"
-#include "platform/window_config.h"
-#include "render/readback.h"
+#include "render/window_config.h"
+#include "render/diagnostics/readback.h"
 
 double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels) {
     // Earlier shots' updates leave state (shared materials) that later shots read.

@@ -14,7 +14,7 @@
 
 #include "capture_frame.h"
 #include "capture_output.h"
-#include "platform/window_config.h"
+#include "render/window_config.h"
 #include "progress.h"
 #include "video_plan.h"
 

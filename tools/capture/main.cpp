@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture_frame.h"
+#include "platform/gl_lookup.h"
 #include "capture_options.h"
 #include "capture_output.h"
 #include "capture_report.h"
@@ -17,8 +18,8 @@
 #include "platform/offscreen_context.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
-#include "platform/window_config.h"
-#include "render/readback.h"
+#include "app/window_config_fill.h"
+#include "render/diagnostics/readback.h"
 #include "render/render_device.h"
 
 namespace {
@@ -72,9 +73,11 @@ int main(int argc, char** argv) {
     if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError))
         fail(1, std::string("no offscreen OpenGL context: ") + contextError);
     auto* device = new RenderDevice();
-    if (!device->init()) fail(1, "the OpenGL context lacks a required entry point");
+    const char* missing = nullptr;
+    if (!device->init(lookupGlProc, &missing))
+        fail(1, std::string("the OpenGL context lacks the entry point ") + missing);
 
-    LoadingScreen::initWith(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
+    LoadingScreen::init(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
     LoadingScreen::setStepObserver(timeStep);
     std::vector<CaptureFrame> frames;
     double loadMs = 0.0;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "demo/demo.h"
+#include "platform/gl_lookup.h"
 #include "demo/loading_screen.h"
 #include "demo/static_init.h"
 #include "platform/events.h"
@@ -19,7 +20,7 @@
 #include "platform/runtime.h"
 #include "inspect_output.h"
 #include "platform/settings.h"
-#include "platform/window_config.h"
+#include "app/window_config_fill.h"
 #include "render/render_device.h"
 #include "scene/lights.h"
 #include "scene/scene_renderer.h"
@@ -105,11 +106,12 @@ int inspectFrame(int argc, char** argv) {
         return 1;
     }
     auto* device = new RenderDevice();
-    if (!device->init()) {
-        std::fputs("velorin-inspect: the OpenGL context lacks a required entry point\n", stderr);
+    const char* missing = nullptr;
+    if (!device->init(lookupGlProc, &missing)) {
+        std::fprintf(stderr, "velorin-inspect: the OpenGL context lacks the entry point %s\n", missing);
         return 1;
     }
-    LoadingScreen::initWith(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
+    LoadingScreen::init(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
     auto* demo = new Demo(*device);  // lives until exit, like the scenes it holds
     demo->load(config);
     LoadingScreen::finish();

@@ -1,4 +1,5 @@
-#include "platform/main_loop.h"
+#include "app/main_loop.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 

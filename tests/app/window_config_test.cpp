@@ -1,5 +1,5 @@
 #include "platform/settings.h"
-#include "platform/window_config.h"
+#include "app/window_config_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "render/shader_check.h"
+#include "render/diagnostics/shader_check.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "platform/gl_lookup.h"
+#include "render/gl_proc.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ struct ShaderCheckApi {
 
 template <typename T>
 void resolve(T& slot, const char* name, bool& complete) {
-    slot = reinterpret_cast<T>(lookupGlProc(name));
+    const GlProcLookup lookup = glProcLookup();
+    slot = lookup ? reinterpret_cast<T>(lookup(name)) : nullptr;
     if (!slot) complete = false;
 }
 

@@ -1,6 +1,6 @@
-#include "post/fullscreen_pass.h"
+#include "render/fullscreen_pass.h"
 
-#include "demo/screen_uniforms.h"
+#include "render/screen_uniforms.h"
 #include "render/render_device.h"
 
 UniformList& beginFullscreenDraw(RenderState& state, int32_t width, int32_t height) {

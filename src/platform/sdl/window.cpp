@@ -1,7 +1,7 @@
 #include "platform/window.h"
 
 #include "platform/fatal_error.h"
-#include "platform/native_window.h"
+#include "platform/sdl/native_window.h"
 
 #include <SDL.h>
 
@@ -57,6 +57,7 @@ bool framebufferIsUsable() {
 
 void Window::create(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
                     bool fullscreen) {
+    SDL_Window* sdlWindow = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fatalError("Could not register window class.");
     videoStarted = true;
 
@@ -67,29 +68,34 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     // The window's visual fixes its pixel format, so the request goes in before the window exists.
     if (!requestFramebuffer(32)) fatalError("Could not choose pixel format.");
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (place.borderless ? SDL_WINDOW_BORDERLESS : 0);
-    window = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
-    if (!window) {
+    sdlWindow = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
+    if (!sdlWindow) {
         // Many drivers offer no 32-bit depth buffer; 24 bits is what the demo really needs.
         if (!requestFramebuffer(24)) fatalError("Could not choose pixel format.");
-        window = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
+        sdlWindow = SDL_CreateWindow(kDemoTitle, place.x, place.y, place.width, place.height, flags);
     }
-    if (!window) fatalError("Could not create window.");
+    if (!sdlWindow) fatalError("Could not create window.");
+    native = sdlWindow;
     // A window manager puts its frame, not the client area, where the window asked to be. By the
     // time the window is mapped the manager has announced the frame's size; reading it from the
     // queued events and moving once puts the client area where the placement wants it.
     if (!place.borderless) {
         SDL_PumpEvents();
         int top = 0, left = 0;
-        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0 && (top != 0 || left != 0))
-            SDL_SetWindowPosition(window, place.x, place.y);
+        if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, nullptr, nullptr) == 0 && (top != 0 || left != 0))
+            SDL_SetWindowPosition(sdlWindow, place.x, place.y);
     }
-    SDL_RaiseWindow(window);
+    SDL_RaiseWindow(sdlWindow);
 
-    if (!hasNativeDrawable(window)) fatalError("Could not create drawing context.");
+    if (!hasNativeDrawable(sdlWindow)) fatalError("Could not create drawing context.");
 
-    glContext = SDL_GL_CreateContext(window);
-    if (!glContext || SDL_GL_MakeCurrent(window, glContext) != 0)
-        fatalError("Could not create OpenGL rendering context.");
+    // The request above names version and profile, so a driver that cannot give both refuses the
+    // context here; the message says which, since that is what a user has to look for.
+    glContext = SDL_GL_CreateContext(sdlWindow);
+    if (!glContext)
+        fatalError("Could not create OpenGL rendering context. "
+                   "The driver offers no OpenGL 4.6 context with the compatibility profile.");
+    if (SDL_GL_MakeCurrent(sdlWindow, glContext) != 0) fatalError("Could not create OpenGL rendering context.");
     if (!framebufferIsUsable()) fatalError("Could not set pixel format.");
 
     // Vertical sync paces the demo; a driver that refuses it simply runs unpaced.
@@ -98,14 +104,15 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
 }
 
 void Window::destroy() {
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(native);
     if (glContext) {
-        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_MakeCurrent(sdlWindow, nullptr);
         SDL_GL_DeleteContext(glContext);
         glContext = nullptr;
     }
-    if (window) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
+    if (sdlWindow) {
+        SDL_DestroyWindow(sdlWindow);
+        native = nullptr;
     }
     if (videoStarted) {
         SDL_ShowCursor(SDL_ENABLE);
@@ -116,5 +123,5 @@ void Window::destroy() {
 }
 
 void Window::swapBuffers() {
-    if (window) SDL_GL_SwapWindow(window);
+    if (native) SDL_GL_SwapWindow(static_cast<SDL_Window*>(native));
 }

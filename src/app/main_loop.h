@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "timeline/clock.h"
 
 #include <cstdint>
 

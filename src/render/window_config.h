@@ -1,7 +1,5 @@
 #pragma once
 
-struct Settings;
-
 // What the rest of the system reads about the user's choices. The defaults are only placeholders:
 // the driver goes on only after the dialog was confirmed, and then overwrites every field.
 struct WindowConfig {
@@ -17,6 +15,3 @@ struct WindowConfig {
     // max(1, value * qualityUp / qualityDown): Low halves, Medium keeps, High doubles.
     int scaleByQuality(int value) const;
 };
-
-// Fills every field from confirmed dialog choices; full screen takes the chosen monitor's size.
-void fillWindowConfig(WindowConfig& config, const Settings& settings);

@@ -1,11 +1,6 @@
-#include "platform/window_config.h"
+#include "app/window_config_fill.h"
 
 #include "platform/settings.h"
-
-int WindowConfig::scaleByQuality(int value) const {
-    const int scaled = value * qualityUp / qualityDown;
-    return scaled > 1 ? scaled : 1;
-}
 
 void fillWindowConfig(WindowConfig& config, const Settings& settings) {
     config.renderWidth = settings.width;

@@ -1,4 +1,4 @@
-#include "demo/screen_uniforms.h"
+#include "render/screen_uniforms.h"
 
 #include "math/mat4.h"
 #include "render/uniform.h"

@@ -1,4 +1,4 @@
-#include "render/gl_call_log.h"
+#include "render/diagnostics/gl_call_log.h"
 
 #include <cstdint>
 #include <cstdio>

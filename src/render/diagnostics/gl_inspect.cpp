@@ -1,4 +1,4 @@
-#include "render/gl_inspect.h"
+#include "render/diagnostics/gl_inspect.h"
 
 #include "render/gl_api.h"
 
@@ -79,7 +79,7 @@ int textureLevelWidth(unsigned texture, int level) {
 
 unsigned framebufferAttachmentName(unsigned framebuffer, unsigned attachment) {
     static const auto query = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
-        lookupGlProc("glGetFramebufferAttachmentParameteriv"));
+        glProcLookup()("glGetFramebufferAttachmentParameteriv"));
     FramebufferBinding binding(framebuffer);
     GLint type = GL_NONE;
     query(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
@@ -103,7 +103,7 @@ unsigned textureOnUnit(int unit) {
 }
 
 int programUniformInt(unsigned program, const char* name) {
-    static const auto getUniformiv = reinterpret_cast<PFNGLGETUNIFORMIVPROC>(lookupGlProc("glGetUniformiv"));
+    static const auto getUniformiv = reinterpret_cast<PFNGLGETUNIFORMIVPROC>(glProcLookup()("glGetUniformiv"));
     GLint location = GL_CALL(glGetUniformLocation)(program, name);
     if (location < 0) return 0;
     GLint value = 0;

@@ -1,4 +1,4 @@
-#include "platform/main_loop.h"
+#include "app/main_loop.h"
 
 int runMainLoop(Clock& clock, const MainLoopCalls& calls) {
     int frames = 0;

@@ -1,4 +1,4 @@
-#include "platform/native_window.h"
+#include "platform/sdl/native_window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
