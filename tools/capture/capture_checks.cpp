@@ -1,5 +1,6 @@
 #include "capture_checks.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "capture_output.h"
