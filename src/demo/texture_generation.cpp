@@ -1,5 +1,7 @@
 #include "demo/texture_generation.h"
 
+#include <pthread.h>
+
 #include <thread>
 
 #include "demo/float_image.h"
@@ -34,7 +36,11 @@ void generateRows(FloatImage& image, PixelFunction function, int32_t firstRow, i
 }
 
 namespace {
-void runJob(GeneratorJob job) { generateRows(*job.image, job.function, job.firstRow, job.endRow); }
+void* runJob(void* job) {
+    const GeneratorJob& rows = *static_cast<const GeneratorJob*>(job);
+    generateRows(*rows.image, rows.function, rows.firstRow, rows.endRow);
+    return nullptr;
+}
 }  // namespace
 
 void generateWithWorkers(FloatImage& image, PixelFunction function, int32_t workerCount) {
@@ -42,14 +48,22 @@ void generateWithWorkers(FloatImage& image, PixelFunction function, int32_t work
     const int32_t rowsEach = image.height / count;
     // Threads are created and joined inside this call; the storage lives on the stack so that the
     // loading step allocates nothing that outlives it.
-    std::thread workers[kMaxGeneratorWorkers];
+    GeneratorJob jobs[kMaxGeneratorWorkers];
+    pthread_t threads[kMaxGeneratorWorkers];
+    bool started[kMaxGeneratorWorkers];
     int32_t first = 0;
     for (int32_t k = 0; k < count; ++k) {
         const int32_t end = k == count - 1 ? image.height : first + rowsEach;
-        workers[k] = std::thread(runJob, GeneratorJob{&image, function, first, end});
+        jobs[k] = GeneratorJob{&image, function, first, end};
+        started[k] = pthread_create(&threads[k], nullptr, runJob, &jobs[k]) == 0;
         first = end;
     }
-    for (int32_t k = 0; k < count; ++k) workers[k].join();
+    // A thread the system refuses (a process or memory limit) costs time, not the texture: its rows
+    // are computed here while the workers that did start run.
+    for (int32_t k = 0; k < count; ++k)
+        if (!started[k]) runJob(&jobs[k]);
+    for (int32_t k = 0; k < count; ++k)
+        if (started[k]) pthread_join(threads[k], nullptr);
 }
 
 void generateParallel(FloatImage& image, PixelFunction function) {

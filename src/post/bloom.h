@@ -19,6 +19,7 @@ BlendState additiveByAlphaBlend();
 
 struct BloomPyramid {
     OffscreenTarget levels[kBloomLevelCount];  // level k: (width >> k) x (height >> k), HDR
+    int32_t levelCount = 0;                    // the levels with pixels, from level 0
     RenderDevice* device = nullptr;
     GeometryRef quad;
     RenderState downState;

@@ -87,7 +87,9 @@ TEST_F(CaptureTool, BadArgumentsGiveOneLineAndExitCodeTwo) {
 
 TEST_F(CaptureTool, WritesFramesAndAReportWithoutADisplay) {
     // One frame (a repeated time is captured once): real frames are costly on a software rasteriser.
-    const RunResult run = runCapture("--size 64x36 --quality low --at 0,0 --out frames --report report.json", root_);
+    const std::string assets = std::string(" --assets ") + VELORIN_SOURCE_DIR + "/demos/velorin/assets";
+    const RunResult run =
+        runCapture(("--size 64x36 --quality low --at 0,0 --out frames --report report.json" + assets).c_str(), root_);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     for (const char* name : {"frame_000000.png"}) {
         int w = 0, h = 0;

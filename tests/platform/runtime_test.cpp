@@ -105,6 +105,34 @@ TEST(RuntimeDeathTest, AbstractCallEndsWithAllBitsSetAndNoHandlers) {
         ::testing::ExitedWithCode(255), "^$");
 }
 
+// A base whose constructor reaches one of its own pure virtual functions through an ordinary
+// member function: while the base part is built, the object's table is the base's, and the slot of
+// the pure function is the C++ runtime's pure-virtual entry. The types have external linkage so the
+// compiler cannot prove the call's only target and bind it directly.
+namespace pure_virtual_fixture {
+struct Shape {
+    Shape() { describe(); }
+    virtual ~Shape() = default;
+    virtual int corners() const = 0;
+    int describe() const;
+};
+[[gnu::noinline]] int Shape::describe() const { return corners(); }
+struct Square : Shape {
+    int corners() const override { return 4; }
+};
+}  // namespace pure_virtual_fixture
+
+TEST(RuntimeDeathTest, PureVirtualCallEndsLikeAnAbstractCall) {
+    EXPECT_EXIT(
+        {
+            initExitHandlerTable();
+            registerExitHandler(printHandler);
+            pure_virtual_fixture::Square square;
+            std::exit(square.corners());  // not reached
+        },
+        ::testing::ExitedWithCode(255), "^$");
+}
+
 TEST(RuntimeDeathTest, FatalErrorExitsWithOneAndSkipsTheHandlers) {
     EXPECT_EXIT(
         {

@@ -18,6 +18,7 @@
 #include "demo/demo.h"
 #include "headless_demo.h"
 #include "platform/runtime.h"
+#include "render/diagnostics/gl_error_log.h"
 
 namespace {
 
@@ -116,5 +117,8 @@ int main(int argc, char** argv) {
         !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames, captureMs), error))
         fail(1, error);
     if (exitCode == 0) printSummary(options, progress, config, frames.size());
+    std::fflush(stdout);
+    if (glErrorCount() > 0)
+        fail(1, std::to_string(glErrorCount()) + " OpenGL error(s) while loading and capturing:\n" + describeGlErrors());
     exitProcess(exitCode);
 }

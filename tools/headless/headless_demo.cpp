@@ -9,6 +9,7 @@
 #include "platform/offscreen_context.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
+#include "render/diagnostics/gl_error_log.h"
 #include "render/render_device.h"
 
 bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, LoadingScreen::StepObserver observer,
@@ -27,13 +28,20 @@ bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, Loading
         error = std::string("no offscreen OpenGL context: ") + contextError;
         return false;
     }
+    // Every frame must come out of a clean GL error log: an error is a draw that did not happen as
+    // written, even where the picture hides it.
+    if (!startGlErrorLog(lookupGlProc)) {
+        error = "the OpenGL context offers no debug output to check its errors with";
+        return false;
+    }
     out.device = new RenderDevice();
-    if (!out.device->init(lookupGlProc)) {
-        error = "the OpenGL context lacks a required entry point";
+    const char* missing = nullptr;
+    if (!out.device->init(lookupGlProc, &missing)) {
+        error = std::string("the OpenGL context lacks the entry point ") + (missing ? missing : "(unknown)");
         return false;
     }
     LoadingScreen::init(*out.device, pumpMessages, swapOffscreenContext, out.config.windowWidth,
-                            out.config.windowHeight);
+                        out.config.windowHeight);
     LoadingScreen::setStepObserver(observer);
     if (!assets.enter(error)) return false;
     out.demo = new Demo(*out.device);

@@ -137,6 +137,10 @@ void main() {
 
     int lightCount = min(numberOfLights, MAX_LIGHTS);
     for (int i = 0; i < lightCount; ++i) {
+        // A black light adds nothing. The shadow pass skips it, so its light-space matrix may never
+        // have been written; through an all-zero matrix its profile would be 0 / 0, and NaN times
+        // a black colour is still NaN.
+        if (lightColors[i] == vec3(0.0)) continue;
         vec4 position_lcs = lcs_from_os[i] * vec4(position_os, 1.0);
         float visibility = getLightVisibility(shadowMaps[i], position_lcs);
         vec3 lightVec = lightPositions[i].xyz - lightPositions[i].w * position_ws.xyz;
