@@ -5,27 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "inspect_command.h"
+#include "support/inspector_run.h"
 
 namespace {
 
-struct InspectRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-InspectRun inspectMeshes(std::vector<std::string> args) {
-    args.insert(args.begin(), "meshes");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    const InspectCommand meshes = {addMeshesCommand, runMeshes};
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = runInspector(static_cast<int>(argv.size()), argv.data(), &meshes, 1);
-    InspectRun run{code, ::testing::internal::GetCapturedStdout(), ""};
-    run.err = ::testing::internal::GetCapturedStderr();
-    return run;
+InspectRun inspectMeshes(const std::vector<std::string>& args) {
+    return runInspectorCaptured("meshes", {addMeshesCommand, runMeshes}, args);
 }
 
 // The "index" of every printed line, in order.
