@@ -17,31 +17,30 @@ long minorFaults() {
     return usage.ru_minflt;
 }
 
-void buildRow(int32_t index) {
+void buildRow(const MeshRecipe& recipe) {
     MeshBuilder builder(kRecipeCapacity);
-    const Box bounds = buildMeshGeometry(index, builder);
-    InterleavedVertices vertices =
-        builder.interleave(kMeshRecipes[index].attributeMask, *kMeshRecipes[index].layout);
+    const Box bounds = buildMeshGeometry(recipe.row, builder);
+    InterleavedVertices vertices = builder.interleave(recipe.attributeMask, *recipe.layout);
     benchmark::DoNotOptimize(bounds);
     benchmark::DoNotOptimize(vertices.data);
     vertices.release();
 }
 
 void BM_MeshRow(benchmark::State& state) {
-    const int32_t index = static_cast<int32_t>(state.range(0));
+    const MeshRecipe& recipe = kMeshRecipes[state.range(0)];
     long faults = 0;
     for (auto _ : state) {
         const long before = minorFaults();
-        buildRow(index);
+        buildRow(recipe);
         faults += minorFaults() - before;
     }
     state.counters["pageFaults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
-    state.SetLabel(kMeshRecipes[index].name);
+    state.SetLabel(recipe.name);
 }
 
 void BM_MeshTable(benchmark::State& state) {
     for (auto _ : state) {
-        for (int32_t i = 0; i < kMeshCount; ++i) buildRow(i);
+        for (const MeshRecipe& recipe : kMeshRecipes) buildRow(recipe);
     }
 }
 

@@ -39,9 +39,9 @@ const int kUniformCounts[12] = {1, 1, 1, 1, 2, 3, 4, 4, 16, 1, 1, 2};
 struct BenchScene {
     RenderDevice device{};
     OffscreenTarget target;
-    int mesh = -1;
-    int programs[2] = {-1, -1};
-    int textures[4] = {-1, -1, -1, -1};
+    MeshHandle mesh;
+    ProgramHandle programs[2];
+    TextureHandle textures[4];
     RenderState states[2];
 
     bool open(benchmark::State& state) {
@@ -50,9 +50,9 @@ struct BenchScene {
         static const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
         mesh = device.createMesh();
         device.setMeshData(mesh, glenum::kQuads, kLayout, 1, 8, sizeof kQuad, kQuad, 0, nullptr);
-        const int formats[] = {kTextureRgba8};
+        const TextureFormat formats[] = {kTextureRgba8};
         target.init(device, 2, 2, 1, nullptr, formats);
-        for (int& texture : textures) texture = createTextureStorage(device, 2, 2, kTextureRgba8);
+        for (TextureHandle& texture : textures) texture = createTextureStorage(device, 2, 2, kTextureRgba8);
         ShaderSource sources[2] = {{glenum::kVertexShader, kVertexShader}, {glenum::kFragmentShader, kFragmentShader}};
         for (int p = 0; p < 2; ++p) {
             programs[p] = device.createProgram();

@@ -49,7 +49,7 @@ struct FogStreet {
         shaders = new ShaderTable(device);
         for (int slot = 0; shaders->step(slot); ++slot) {
         }
-        buildMesh(device, 0);
+        buildMesh(device, MeshRow::FullScreenQuad);
 
         MeshBuilder builder(64);
         builder.makeGrid(1, 1).translate(-0.5f, -0.5f, 0.0f).scale(60.0f, 60.0f, 1.0f).rotate(-1.5707963f,
@@ -82,7 +82,7 @@ struct FogStreet {
         const float nearDistances[kLampCount] = {0.15f, 0.15f, 0.15f, 0.15f, 0.15f};
         bank.render(*renderer, 0, lights, nearDistances);
 
-        const int formats[2] = {kTextureR11G11B10F, kTextureDepth};
+        const TextureFormat formats[2] = {kTextureR11G11B10F, kTextureDepth};
         scene.init(device, kInternalWidth, kInternalHeight, 2, nullptr, formats);
         Camera eye;
         eye.position = Vec3{0.0f, 1.7f, 4.0f};
@@ -91,7 +91,7 @@ struct FogStreet {
         device.clear(scene.framebuffer, 0.0f, 0.0f);
         renderer->draw(0, scene.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
 
-        const int random = createTextureStorage(device, 256, 256, kTextureRgba8);
+        const TextureHandle random = createTextureStorage(device, 256, 256, kTextureRgba8);
         pass.init(device, kInternalWidth, kInternalHeight, steps, shaders->programs(), random);
         finishGpuWork();
         return true;

@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr int kTextureHandle = 5;
+constexpr TextureHandle kTextureHandle{5};
 int gCreated = 0;
 
 }  // namespace
 
-int RenderDevice::createTexture() {
+TextureHandle RenderDevice::createTexture() {
     ++gCreated;
     return kTextureHandle;
 }
 
-void RenderDevice::setTextureImage(int texture, int width, int height, int format, const void* data,
-                                   const SamplerParams* sampler) {
+void RenderDevice::setTextureImage(TextureHandle texture, int width, int height, TextureFormat format,
+                                   const void* data, const SamplerParams* sampler) {
     if (texture != kTextureHandle || !data || !sampler || format != kTextureRgba8) std::abort();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) std::abort();
     // Touch every byte the device would read, so AddressSanitizer sees a short buffer.
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // loadOverlayImage only needs the two device calls above; the tables stay empty.
     static RenderDevice device;
     gCreated = 0;
-    int32_t handle = -1;
+    TextureHandle handle;
     loadOverlayImage(device, handle, path);
     if (gCreated != 1 || handle != kTextureHandle) std::abort();  // a texture whatever the file holds
     return 0;

@@ -18,7 +18,7 @@ void Demo::frame(Clock clock) {
     clock.sceneTime = shot->sceneTime(t);
     updateScene(*shot, clock);
 
-    const RenderTarget final{-1, 0, 0, config->windowWidth, config->windowHeight};
+    const RenderTarget final{FramebufferHandle{}, 0, 0, config->windowWidth, config->windowHeight};
     if (config->stereoMode == 0) {
         drawScene(*shot, clock, camera, sceneTarget.renderTarget());
         postProcessView(camera, final, clock);

@@ -54,10 +54,10 @@ public:
     DepthOfField depthOfField;
     PostChain postChain;
     VolumetricPass volumetricPass;
-    int leftEyeTexture = -1;
-    int rightEyeTexture = -1;
-    int leftEyeFramebuffer = -1;
-    int rightEyeFramebuffer = -1;
+    TextureHandle leftEyeTexture;
+    TextureHandle rightEyeTexture;
+    FramebufferHandle leftEyeFramebuffer;
+    FramebufferHandle rightEyeFramebuffer;
     AnaglyphPass anaglyphPass;  // set up in anaglyph mode only
     OverlayPass overlays;
     SceneSet scenes;  // built by load, kept until the process ends
@@ -68,7 +68,7 @@ private:
     void updateScene(const Shot& shot, Clock clock);
     void drawScene(const Shot& shot, Clock clock, const Camera& camera, const RenderTarget& target);
     void postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock);
-    void combineAnaglyph(const RenderTarget& destination, int leftTexture, int rightTexture);
+    void combineAnaglyph(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture);
     void drawOverlays(const RenderTarget& destination, Clock clock);
 
     // Loading steps of other parts.

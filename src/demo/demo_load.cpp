@@ -26,7 +26,7 @@ void Demo::load(WindowConfig& windowConfig) {
     timeline.build(scenes);
     LoadingScreen::step(&shaderTable);                                                    // 72
 
-    const int sceneFormats[2] = {kTextureR11G11B10F, kTextureDepth};
+    const TextureFormat sceneFormats[2] = {kTextureR11G11B10F, kTextureDepth};
     sceneTarget.init(*device, internalWidth, internalHeight, 2, nullptr, sceneFormats);
     setUpPostProcessing();
     if (config->stereoMode != 0) {

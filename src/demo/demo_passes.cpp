@@ -10,12 +10,12 @@
 
 void Demo::postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock) {
     const float t = static_cast<float>(clock.elapsed);
-    const int32_t composite =
+    const TextureHandle composite =
         depthOfField.apply(sceneTarget.textures[0], sceneTarget.textures[1], camera, config->renderHeight);
     postChain.run(clock.elapsed, destination, composite, gradingInputsAt(t));
 }
 
-void Demo::combineAnaglyph(const RenderTarget& destination, int leftTexture, int rightTexture) {
+void Demo::combineAnaglyph(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture) {
     anaglyphPass.draw(destination, leftTexture, rightTexture);
 }
 
@@ -33,28 +33,24 @@ const char* const kOverlayFiles[kOverlayImageCount] = {
     "demos/velorin/assets/textures/overlay_credits.png",
 };
 
-// Passes read the full-screen quad of mesh row 0, built by the mesh steps before these run.
-GeometryRef fullScreenQuadRef() {
-    const MeshRecord& quad = meshRecord(0);
-    return GeometryRef{quad.mesh, quad.indexCount};
-}
-
 }  // namespace
+
+// The passes read the full-screen quad, built by the mesh steps before these run.
 
 void Demo::setUpPostProcessing() {
     postChain.init(*device, internalWidth, internalHeight, shaderTable.programs(), textureSetLoader.texture(0, 0),
-                   fullScreenQuadRef());
+                   fullScreenQuadGeometry());
 }
 
-void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadRef()); }
+void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadGeometry()); }
 
 void Demo::setUpDepthOfField() {
-    depthOfField.init(*device, internalWidth, internalHeight, shaderTable.programs(), fullScreenQuadRef());
+    depthOfField.init(*device, internalWidth, internalHeight, shaderTable.programs(), fullScreenQuadGeometry());
 }
 
 void Demo::setUpOverlays() {
     overlays.device = device;
-    overlays.quad = fullScreenQuadRef();
+    overlays.quad = fullScreenQuadGeometry();
     for (int i = 0; i < kOverlayImageCount; ++i) loadOverlayImage(*device, overlays.textures[i], kOverlayFiles[i]);
     overlays.program = shaderTable.program(ProgramSlot::Overlay);
 }

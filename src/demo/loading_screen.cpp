@@ -31,7 +31,7 @@ constexpr float kProgressPerStep = 1.0f / static_cast<float>(LoadingScreen::kSte
 void buildQuad(RenderDevice& device) {
     MeshBuilder builder(4);
     fullScreenQuad(builder);
-    const int mesh = device.createMesh();
+    const MeshHandle mesh = device.createMesh();
     gLoading.quad.mesh = mesh;
     gLoading.quad.count = uploadMesh(device, mesh, builder, glenum::kQuads, kMaskPositionTexCoord,
                                      PositionTexCoordLayout);
@@ -48,7 +48,7 @@ void init(RenderDevice& device, PumpFunction pump, PresentFunction present, int 
     gLoading.present = present;
     buildQuad(device);
     *gLoadingState = RenderState();
-    gLoading.target = RenderTarget{-1, 0, 0, width, height};
+    gLoading.target = RenderTarget{FramebufferHandle{}, 0, 0, width, height};
     gLoading.width = width;
     gLoading.height = height;
     gLoading.counter = 0;
@@ -57,10 +57,10 @@ void init(RenderDevice& device, PumpFunction pump, PresentFunction present, int 
 void step(const ShaderTable* table) {
     if (gLoading.pump && !gLoading.pump()) exitProcess(0);
     if (!gLoadingState) return;
-    if (table && gLoadingState->program == -1) gLoadingState->program = table->program(ProgramSlot::LoadingBar);
+    if (table && !gLoadingState->program.valid()) gLoadingState->program = table->program(ProgramSlot::LoadingBar);
     if (gLoading.counter < 0) return;
     const int n = ++gLoading.counter;
-    if (gLoadingState->program != -1 && gLoading.device) {
+    if (gLoadingState->program.valid() && gLoading.device) {
         UniformList& uniforms = beginFullscreenDraw(*gLoadingState, gLoading.width, gLoading.height);
         uniforms.add(makeUniform1f("progress", static_cast<float>(n) * kProgressPerStep));
         drawFullscreen(*gLoading.device, gLoading.target, gLoading.quad, *gLoadingState);

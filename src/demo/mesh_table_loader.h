@@ -11,6 +11,6 @@ struct MeshTableLoader {
     RenderDevice* device = nullptr;
 
     explicit MeshTableLoader(RenderDevice& renderDevice) : device(&renderDevice) {}
-    // Builds mesh i; false when i is past the table.
-    bool step(int32_t i) { return buildMesh(*device, i); }
+    // Builds row i; false when i is past the table.
+    bool step(int32_t i) { return buildMesh(*device, static_cast<MeshRow>(i)); }
 };

@@ -2,14 +2,12 @@
 
 #include "render/render_device.h"
 
-ShaderTable::ShaderTable(RenderDevice& device) : device_(&device) {
-    for (int32_t& p : programs_.programs) p = -1;
-}
+ShaderTable::ShaderTable(RenderDevice& device) : device_(&device) {}
 
 bool ShaderTable::step(int32_t i) {
     if (i < 0 || i >= kShaderProgramCount) return false;
     const ShaderProgramEntry& row = kShaderPrograms[i];
-    const int32_t handle = device_->createProgram();
+    const ProgramHandle handle = device_->createProgram();
     programs_.programs[programIndex(row.slot)] = handle;
     const ShaderSource sources[2] = {{glenum::kVertexShader, shaderSourceText(row.vertexSource)},
                                      {glenum::kFragmentShader, shaderSourceText(row.fragmentSource)}};

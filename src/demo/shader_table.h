@@ -14,7 +14,7 @@ public:
 
     // Builds step i; false (creating nothing) when i is past the table.
     bool step(int32_t i);
-    int32_t program(ProgramSlot slot) const { return programs_[slot]; }
+    ProgramHandle program(ProgramSlot slot) const { return programs_[slot]; }
     // Every slot's program: what the passes and the scenes take.
     const ProgramSet& programs() const { return programs_; }
 

@@ -53,11 +53,11 @@ void packTextureChannels(const FloatImage& image, int32_t firstChannel, int32_t 
 
 // Builds the set into the first textureCount of the eight `handles`, with mipmaps, trilinear
 // filtering, anisotropy 8 and repeat wrapping.
-void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const int32_t* handles);
+void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const TextureHandle* handles);
 
 // Gives `out` a new texture and, when the file can be read and decoded, its picture (top row
 // first, clamped to the border).
-void loadOverlayImage(RenderDevice& device, int32_t& out, const char* path);
+void loadOverlayImage(RenderDevice& device, TextureHandle& out, const char* path);
 
 // Builds one texture set per loading step.
 class TextureSetLoader {
@@ -68,8 +68,8 @@ public:
     bool step(int32_t i);
 
     // The texture handles of set i (eight, only the first textureCount have images).
-    const int32_t* textures(int32_t set) const { return handles_.textures(set); }
-    int32_t texture(int32_t set, int32_t index) const { return handles_.texture(set, index); }
+    const TextureHandle* textures(int32_t set) const { return handles_.textures(set); }
+    TextureHandle texture(int32_t set, int32_t index) const { return handles_.texture(set, index); }
     const TextureSetHandles& handles() const { return handles_; }
 
 private:

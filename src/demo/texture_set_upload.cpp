@@ -13,7 +13,7 @@ constexpr int32_t kMaxOverlaySide = 16384;
 constexpr int64_t kMaxOverlayPixels = int64_t{4096} * 4096;
 }  // namespace
 
-void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const int32_t* handles) {
+void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const TextureHandle* handles) {
     auto* rgba = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(job.width) * job.height * 4));
     FloatImage image;
     buildTextureSetImage(job, image);
@@ -36,7 +36,7 @@ bool TextureSetLoader::step(int32_t i) {
     return true;
 }
 
-void loadOverlayImage(RenderDevice& device, int32_t& out, const char* path) {
+void loadOverlayImage(RenderDevice& device, TextureHandle& out, const char* path) {
     out = device.createTexture();
     FileBytes file = readFileBytes(path);
     if (!file.data) return;

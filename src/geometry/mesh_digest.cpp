@@ -12,12 +12,12 @@ uint64_t fnv1a64(const void* bytes, std::size_t count) {
     return h;
 }
 
-MeshDigest digestMesh(int32_t index, MeshBuilder& builder) {
-    const MeshRecipe& recipe = kMeshRecipes[index];
+MeshDigest digestMesh(MeshRow row, MeshBuilder& builder) {
+    const MeshRecipe& recipe = meshRecipe(row);
     MeshDigest d{};
-    d.index = index;
+    d.index = meshRowIndex(row);
     d.name = recipe.name;
-    d.bounds = buildMeshGeometry(index, builder);
+    d.bounds = buildMeshGeometry(row, builder);
     InterleavedVertices vertices = builder.interleave(recipe.attributeMask, *recipe.layout);
     d.vertices = builder.positions.count;
     d.quads = builder.indices.count / 4;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "geometry/mesh_builder.h"
+#include "geometry/mesh_table.h"
 #include "math/vec.h"
 
 // A fingerprint of one built mesh of the table, as uploaded: what the mesh inspector prints and
@@ -27,6 +28,6 @@ uint64_t fnv1a64(const void* bytes, std::size_t count);
 // Returns the length written (at most capacity - 1).
 int formatMeshDigest(const MeshDigest& d, char* out, int capacity);
 
-// Builds mesh `index` of the table on the CPU in `builder` (capacity kRecipeCapacity), interleaves
+// Builds the row's mesh on the CPU in `builder` (capacity kRecipeCapacity), interleaves
 // it with the recipe's mask and layout and fingerprints the result. No GL.
-MeshDigest digestMesh(int32_t index, MeshBuilder& builder);
+MeshDigest digestMesh(MeshRow row, MeshBuilder& builder);

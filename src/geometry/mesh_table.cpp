@@ -14,10 +14,10 @@ void fullScreenQuad(MeshBuilder& builder) {
     }
 }
 
-Box buildMeshGeometry(int32_t index, MeshBuilder& builder) {
+Box buildMeshGeometry(MeshRow row, MeshBuilder& builder) {
     builder.clear();
     builder.facesRemoved = false;
-    const MeshRecipe& recipe = kMeshRecipes[index];
+    const MeshRecipe& recipe = meshRecipe(row);
     if (recipe.generator) recipe.generator(builder);
     // Taken before compaction, so the box also covers vertices that compaction drops.
     const Box bounds = builder.computeBounds();
@@ -25,6 +25,10 @@ Box buildMeshGeometry(int32_t index, MeshBuilder& builder) {
     return bounds;
 }
 
-const MeshRecord& meshRecord(int32_t index) { return gMeshRecords[index]; }
+const MeshRecipe& meshRecipe(MeshRow row) { return kMeshRecipes[meshRowIndex(row)]; }
 
-MeshRecord& mutableMeshRecord(int32_t index) { return gMeshRecords[index]; }
+const MeshRecord& meshRecord(MeshRow row) { return gMeshRecords[meshRowIndex(row)]; }
+
+MeshRecord& mutableMeshRecord(MeshRow row) { return gMeshRecords[meshRowIndex(row)]; }
+
+GeometryRef fullScreenQuadGeometry() { return meshRecord(MeshRow::FullScreenQuad).geometry(); }

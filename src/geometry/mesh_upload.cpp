@@ -13,7 +13,7 @@ int32_t countBits(int32_t mask) {
 
 }  // namespace
 
-int32_t uploadMesh(RenderDevice& device, int32_t mesh, const MeshBuilder& builder, int32_t primitiveMode,
+int32_t uploadMesh(RenderDevice& device, MeshHandle mesh, const MeshBuilder& builder, int32_t primitiveMode,
                    int32_t mask, const VertexLayout& layout) {
     InterleavedVertices vertices = builder.interleave(mask, layout);
     device.setMeshData(mesh, static_cast<unsigned>(primitiveMode), layout.rows, countBits(mask), vertices.stride,
@@ -22,17 +22,17 @@ int32_t uploadMesh(RenderDevice& device, int32_t mesh, const MeshBuilder& builde
     return builder.indices.count;
 }
 
-bool buildMesh(RenderDevice& device, int32_t index) {
-    if (index < 0 || index >= kMeshCount) return false;
-    MeshRecord& record = mutableMeshRecord(index);
+bool buildMesh(RenderDevice& device, MeshRow row) {
+    if (meshRowIndex(row) < 0 || meshRowIndex(row) >= kMeshCount) return false;
+    MeshRecord& record = mutableMeshRecord(row);
     record.mesh = device.createMesh();
 
     MeshBuilder builder(kRecipeCapacity);
-    const Box bounds = buildMeshGeometry(index, builder);
+    const Box bounds = buildMeshGeometry(row, builder);
     record.boundsMin = bounds.min;
     record.boundsMax = bounds.max;
 
-    const MeshRecipe& recipe = kMeshRecipes[index];
+    const MeshRecipe& recipe = meshRecipe(row);
     record.indexCount = uploadMesh(device, record.mesh, builder, recipe.primitiveMode, recipe.attributeMask,
                                    *recipe.layout);
     return true;

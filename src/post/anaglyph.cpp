@@ -10,7 +10,7 @@ void AnaglyphPass::init(RenderDevice& renderDevice, const ProgramSet& programs, 
     state.program = programs[ProgramSlot::Anaglyph];
 }
 
-void AnaglyphPass::draw(const RenderTarget& destination, int32_t leftTexture, int32_t rightTexture) {
+void AnaglyphPass::draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture) {
     UniformList& list = beginFullscreenDraw(state, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", leftTexture));
     list.add(makeUniformTexture("texture1", rightTexture));

@@ -16,5 +16,5 @@ struct AnaglyphPass {
     RenderState state;
 
     void init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad);
-    void draw(const RenderTarget& destination, int32_t leftTexture, int32_t rightTexture);
+    void draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture);
 };

@@ -9,10 +9,10 @@
 
 struct AntiAliasingPass {
     FullscreenPass pass;
-    int32_t randomTexture = -1;  // 256 x 256 noise, read texel by texel
+    TextureHandle randomTexture;  // 256 x 256 noise, read texel by texel
 
-    void init(RenderDevice& device, int32_t width, int32_t height, int32_t program, int32_t noiseTexture,
-              const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, ProgramHandle program,
+              TextureHandle noiseTexture, const GeometryRef& quad);
     // timeMs: demo time; the dither pattern changes with it. Returns the anti-aliased texture.
-    int32_t run(int32_t timeMs, int32_t gradedTexture);
+    TextureHandle run(int32_t timeMs, TextureHandle gradedTexture);
 };

@@ -4,11 +4,11 @@
 #include "render/formats.h"
 #include "render/render_device.h"
 
-void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t downProgram,
-                        int32_t upProgram, const GeometryRef& fullScreenQuad) {
+void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, ProgramHandle downProgram,
+                        ProgramHandle upProgram, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    const int formats[1] = {kTextureR11G11B10F};
+    const TextureFormat formats[1] = {kTextureR11G11B10F};
     for (int32_t k = 0; k < kBloomLevelCount; ++k) levels[k].init(renderDevice, width >> k, height >> k, 1, nullptr, formats);
     // Below 512 internal lines the last levels halve to nothing. A framebuffer without pixels
     // cannot be drawn into (the draw is refused with an error) and its texture samples as black,
@@ -20,8 +20,8 @@ void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t heigh
     upState.program = upProgram;
 }
 
-int32_t BloomPyramid::run(int32_t sourceTexture, const Vec3& tint) {
-    int32_t source = sourceTexture;
+TextureHandle BloomPyramid::run(TextureHandle sourceTexture, const Vec3& tint) {
+    TextureHandle source = sourceTexture;
     for (int32_t i = 0; i + 1 < levelCount; ++i) {
         const OffscreenTarget& level = levels[i + 1];
         UniformList& list = beginFullscreenDraw(downState, level.width, level.height);

@@ -22,8 +22,8 @@ struct BloomPyramid {
     RenderState downState;
     RenderState upState;
 
-    void init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t downProgram, int32_t upProgram,
-              const GeometryRef& fullScreenQuad);
+    void init(RenderDevice& renderDevice, int32_t width, int32_t height, ProgramHandle downProgram,
+              ProgramHandle upProgram, const GeometryRef& fullScreenQuad);
     // Returns level 0's texture.
-    int32_t run(int32_t sourceTexture, const Vec3& tint);
+    TextureHandle run(TextureHandle sourceTexture, const Vec3& tint);
 };

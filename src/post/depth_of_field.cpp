@@ -9,11 +9,11 @@
 
 void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                    const GeometryRef& quad) {
-    const int formats[2] = {kTextureR8, kTextureR8};
+    const TextureFormat formats[2] = {kTextureR8, kTextureR8};
     pass.init(device, width, height, 2, formats, programs[ProgramSlot::Coc], quad);
 }
 
-void CocPass::run(int32_t depthTexture, float focusDistance) {
+void CocPass::run(TextureHandle depthTexture, float focusDistance) {
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("depthMap", depthTexture));
     // With window depth z = 1 - near / d and near = 0.1, z * 10f + (1 - 10f) = 1 - f / d.
@@ -23,12 +23,12 @@ void CocPass::run(int32_t depthTexture, float focusDistance) {
 
 void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                          const GeometryRef& quad) {
-    const int formats[1] = {kTextureR8};
+    const TextureFormat formats[1] = {kTextureR8};
     intermediate.init(device, width, height, 1, formats, programs[ProgramSlot::CocDilate], quad);
     finalTarget.init(device, width, height, 1, nullptr, formats);
 }
 
-int32_t CocDilatePass::run(int32_t cocTexture, int32_t size) {
+TextureHandle CocDilatePass::run(TextureHandle cocTexture, int32_t size) {
     UniformList& across = intermediate.begin();
     across.add(makeUniformTexture("texture0", cocTexture));
     across.add(makeUniformInt("size", size));
@@ -45,13 +45,13 @@ int32_t CocDilatePass::run(int32_t cocTexture, int32_t size) {
 
 void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                        const GeometryRef& quad) {
-    const int stage1Formats[3] = {kTextureRgba16F, kTextureRgba16F, kTextureR16F};
-    const int stage2Formats[2] = {kTextureRgba16F, kTextureR16F};
+    const TextureFormat stage1Formats[3] = {kTextureRgba16F, kTextureRgba16F, kTextureR16F};
+    const TextureFormat stage2Formats[2] = {kTextureRgba16F, kTextureR16F};
     stage1.init(device, width, height, 3, stage1Formats, programs[ProgramSlot::DofBlur1], quad);
     stage2.init(device, width, height, 2, stage2Formats, programs[ProgramSlot::DofBlur2], quad);
 }
 
-void DofBlurPass::run(int32_t colorTexture, int32_t cocTexture, float maxCocSize) {
+void DofBlurPass::run(TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize) {
     UniformList& first = stage1.begin();
     first.add(makeUniform1f("maxCocSize", maxCocSize));
     first.add(makeUniformTexture("texture0", colorTexture));
@@ -68,12 +68,12 @@ void DofBlurPass::run(int32_t colorTexture, int32_t cocTexture, float maxCocSize
 
 void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                             const GeometryRef& quad) {
-    const int formats[1] = {kTextureR11G11B10F};
+    const TextureFormat formats[1] = {kTextureR11G11B10F};
     pass.init(device, width, height, 1, formats, programs[ProgramSlot::DofComposite], quad);
 }
 
-int32_t DofCompositePass::run(int32_t nearColor, int32_t nearCoc, int32_t sceneColor, int32_t farColor,
-                              int32_t farCoc) {
+TextureHandle DofCompositePass::run(TextureHandle nearColor, TextureHandle nearCoc, TextureHandle sceneColor,
+                                    TextureHandle farColor, TextureHandle farCoc) {
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("texture0", nearColor));
     list.add(makeUniformTexture("texture1", nearCoc));
@@ -96,9 +96,10 @@ void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, con
     composite.init(device, width, height, programs, quad);
 }
 
-int32_t DepthOfField::apply(int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight) {
+TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera,
+                                  int32_t renderHeight) {
     coc.run(sceneDepth, camera.focusDistance);
-    const int32_t nearCoc = dilate.run(coc.foreground(), cocDilationSize(renderHeight, camera.dofScale));
+    const TextureHandle nearCoc = dilate.run(coc.foreground(), cocDilationSize(renderHeight, camera.dofScale));
     blurs[0].run(sceneColor, nearCoc, camera.dofScale);
     blurs[1].run(sceneColor, coc.background(), camera.dofScale);
     return composite.run(blurs[0].color(), blurs[0].coc(), sceneColor, blurs[1].color(), blurs[1].coc());

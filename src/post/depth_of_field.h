@@ -18,9 +18,9 @@ struct CocPass {
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
     // focusDistance 0 puts everything behind the focus plane at full blur.
-    void run(int32_t depthTexture, float focusDistance);
-    int32_t foreground() const { return pass.texture(0); }
-    int32_t background() const { return pass.texture(1); }
+    void run(TextureHandle depthTexture, float focusDistance);
+    TextureHandle foreground() const { return pass.texture(0); }
+    TextureHandle background() const { return pass.texture(1); }
 };
 
 // Grows the foreground CoC by `size` pixels, horizontally into the intermediate target, then
@@ -32,7 +32,7 @@ struct CocDilatePass {
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
     // Returns the dilated texture. size 0 copies.
-    int32_t run(int32_t cocTexture, int32_t size);
+    TextureHandle run(TextureHandle cocTexture, int32_t size);
 };
 
 // One layer's blur at half size: stage 1 along x writes the real and imaginary responses and the
@@ -44,9 +44,9 @@ struct DofBlurPass {
     // width x height: the half size. Both stages read their inputs at whatever size they have.
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
-    void run(int32_t colorTexture, int32_t cocTexture, float maxCocSize);
-    int32_t color() const { return stage2.texture(0); }
-    int32_t coc() const { return stage2.texture(1); }
+    void run(TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize);
+    TextureHandle color() const { return stage2.texture(0); }
+    TextureHandle coc() const { return stage2.texture(1); }
 };
 
 // The blurred background, then the blurred foreground on top, over the sharp scene (HDR, full size).
@@ -55,7 +55,8 @@ struct DofCompositePass {
 
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
-    int32_t run(int32_t nearColor, int32_t nearCoc, int32_t sceneColor, int32_t farColor, int32_t farCoc);
+    TextureHandle run(TextureHandle nearColor, TextureHandle nearCoc, TextureHandle sceneColor, TextureHandle farColor,
+                      TextureHandle farCoc);
 };
 
 // Dilation radius in pixels of the output picture: floor(renderHeight x dofScale).
@@ -72,5 +73,5 @@ struct DepthOfField {
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
               const GeometryRef& quad);
     // CoC, dilation, near blur, far blur, composite. Returns the composite texture.
-    int32_t apply(int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight);
+    TextureHandle apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera, int32_t renderHeight);
 };

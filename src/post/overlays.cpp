@@ -28,8 +28,8 @@ bool overlayVisible(const OverlayParameters& parameters) {
     return parameters.opacity > 0.0f && parameters.image >= 0 && parameters.image < kOverlayImageCount;
 }
 
-void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
-                 const int32_t* textures, RenderState& state, const OverlayParameters& parameters) {
+void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, ProgramHandle program,
+                 const TextureHandle* textures, RenderState& state, const OverlayParameters& parameters) {
     if (!overlayVisible(parameters)) return;
     state.program = program;
     state.blend = kAlphaOverBlend;

@@ -31,16 +31,16 @@ OverlayParameters overlayParametersAt(float tMs);
 bool overlayVisible(const OverlayParameters& parameters);
 
 // Draws the card of `parameters` with `program` into `destination`; nothing when not visible.
-void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
-                 const int32_t* textures, RenderState& state, const OverlayParameters& parameters);
+void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, ProgramHandle program,
+                 const TextureHandle* textures, RenderState& state, const OverlayParameters& parameters);
 
 // The cards as a view's last draw: the three images, their program and quad, and the state they are
 // drawn with.
 struct OverlayPass {
     RenderDevice* device = nullptr;
     GeometryRef quad;
-    int32_t textures[kOverlayImageCount] = {-1, -1, -1};
-    int32_t program = -1;
+    TextureHandle textures[kOverlayImageCount];
+    ProgramHandle program;
     RenderState state;
 
     // The card of demo time tMs into `destination`; nothing when none is showing.

@@ -28,7 +28,7 @@ GradingInputs gradingInputsAt(float tMs) {
 }
 
 void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
-                     int32_t randomTexture, const GeometryRef& fullScreenQuad) {
+                     TextureHandle randomTexture, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
     bloom.init(renderDevice, width, height, programs[ProgramSlot::BloomDownsample], programs[ProgramSlot::BloomUpsample],
@@ -36,14 +36,14 @@ void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, 
     antiAliasing.init(renderDevice, width, height, programs[ProgramSlot::AntiAliasing], randomTexture, fullScreenQuad);
     copyState.program = programs[ProgramSlot::Copy];
     gradedState.program = programs[ProgramSlot::Grading];
-    const int formats[1] = {kTextureRgba8};
+    const TextureFormat formats[1] = {kTextureRgba8};
     gradedTarget.init(renderDevice, width, height, 1, nullptr, formats);
 }
 
-int32_t PostChain::grade(int32_t sceneTexture, int32_t bloomTexture, const GradingInputs& inputs) {
+TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs) {
     UniformList& list = beginFullscreenDraw(gradedState, gradedTarget.width, gradedTarget.height);
     list.add(makeUniformTexture("texture0", sceneTexture));
-    // A -1 handle unbinds the unit, so the bloom term samples as black.
+    // No texture unbinds the unit, so the bloom term samples as black.
     list.add(makeUniformTexture("texture1", bloomTexture));
     list.add(makeUniform1f("exposure", inputs.exposure));
     list.add(makeUniform1f("vignetting", kVignetting));
@@ -56,17 +56,17 @@ int32_t PostChain::grade(int32_t sceneTexture, int32_t bloomTexture, const Gradi
     return gradedTarget.textures[0];
 }
 
-void PostChain::copy(const RenderTarget& destination, int32_t texture) {
+void PostChain::copy(const RenderTarget& destination, TextureHandle texture) {
     UniformList& list = beginFullscreenDraw(copyState, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", texture));
     drawFullscreen(*device, destination, quad, copyState);
 }
 
-void PostChain::run(int32_t timeMs, const RenderTarget& destination, int32_t sceneTexture,
+void PostChain::run(int32_t timeMs, const RenderTarget& destination, TextureHandle sceneTexture,
                     const GradingInputs& inputs) {
     const Vec3& c = inputs.bloomColor;
     const bool noBloom = c.x == 0.0f && c.y == 0.0f && c.z == 0.0f;
-    const int32_t bloomTexture = noBloom ? -1 : bloom.run(sceneTexture, inputs.bloomTint);
-    const int32_t graded = grade(sceneTexture, bloomTexture, inputs);
+    const TextureHandle bloomTexture = noBloom ? TextureHandle{} : bloom.run(sceneTexture, inputs.bloomTint);
+    const TextureHandle graded = grade(sceneTexture, bloomTexture, inputs);
     copy(destination, antiAliasing.run(timeMs, graded));
 }

@@ -35,11 +35,11 @@ struct PostChain {
 
     // Takes the bloom, anti-aliasing, copy and grading programs from `programs`.
     void init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
-              int32_t randomTexture, const GeometryRef& fullScreenQuad);
-    // bloomTexture -1: no bloom term. Returns the graded texture.
-    int32_t grade(int32_t sceneTexture, int32_t bloomTexture, const GradingInputs& inputs);
+              TextureHandle randomTexture, const GeometryRef& fullScreenQuad);
+    // bloomTexture none: no bloom term. Returns the graded texture.
+    TextureHandle grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs);
     // The final copy of the view into `destination`, at the destination's size.
-    void copy(const RenderTarget& destination, int32_t texture);
+    void copy(const RenderTarget& destination, TextureHandle texture);
     // The whole chain for one view.
-    void run(int32_t timeMs, const RenderTarget& destination, int32_t sceneTexture, const GradingInputs& inputs);
+    void run(int32_t timeMs, const RenderTarget& destination, TextureHandle sceneTexture, const GradingInputs& inputs);
 };

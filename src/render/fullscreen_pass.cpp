@@ -26,7 +26,7 @@ void drawFullscreen(RenderDevice& device, const RenderTarget& destination, const
 }
 
 void FullscreenPass::init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t count,
-                          const int* formats, int32_t program, const GeometryRef& fullScreenQuad) {
+                          const TextureFormat* formats, ProgramHandle program, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     target.init(renderDevice, width, height, count, nullptr, formats);
     quad = fullScreenQuad;

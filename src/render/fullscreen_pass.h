@@ -47,10 +47,10 @@ struct FullscreenPass {
     RenderState state;
 
     // Creates `count` attachments of `formats` at width x height and takes `program`.
-    void init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t count, const int* formats,
-              int32_t program, const GeometryRef& fullScreenQuad);
+    void init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t count, const TextureFormat* formats,
+              ProgramHandle program, const GeometryRef& fullScreenQuad);
     // beginFullscreenDraw for this pass's target.
     UniformList& begin() { return beginFullscreenDraw(state, target.width, target.height); }
     void draw() { drawFullscreen(*device, target.renderTarget(), quad, state); }
-    int32_t texture(int32_t attachment) const { return target.textures[attachment]; }
+    TextureHandle texture(int32_t attachment) const { return target.textures[attachment]; }
 };

@@ -2,22 +2,34 @@
 
 #include <cstdint>
 
-// A list of 32-bit items whose capacity is fixed when its storage is allocated. `add` does not
-// check the capacity: each owner sizes the storage for what it will hold. Not copyable, because
-// it owns its storage.
+#include "platform/runtime.h"
+
+// A list of 32-bit items (integers or handles) whose capacity is fixed when its storage is
+// allocated. `add` does not check the capacity: each owner sizes the storage for what it will
+// hold. Not copyable, because it owns its storage.
+template <typename Item = int32_t>
 struct IntArray {
+    static_assert(sizeof(Item) == sizeof(int32_t));
+
     int count = 0;
-    int32_t* items = nullptr;
+    Item* items = nullptr;
 
     IntArray() = default;
     explicit IntArray(int capacity) { allocate(capacity); }
-    ~IntArray();
+    ~IntArray() {
+        if (items) memFree(items);
+        items = nullptr;
+    }
     IntArray(const IntArray&) = delete;
     IntArray& operator=(const IntArray&) = delete;
 
     // Replaces any storage with room for `capacity` items and empties the list.
-    void allocate(int capacity);
-    void add(int32_t value) { items[count++] = value; }
-    int32_t* at(int i) { return &items[i]; }
-    const int32_t* at(int i) const { return &items[i]; }
+    void allocate(int capacity) {
+        if (items) memFree(items);
+        items = static_cast<Item*>(memAllocZeroed(capacity > 0 ? capacity : 1, sizeof(Item)));
+        count = 0;
+    }
+    void add(Item value) { items[count++] = value; }
+    Item* at(int i) { return &items[i]; }
+    const Item* at(int i) const { return &items[i]; }
 };

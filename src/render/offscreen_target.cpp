@@ -6,12 +6,12 @@
 #include "render/render_device.h"
 
 void OffscreenTarget::init(RenderDevice& device, int targetWidth, int targetHeight, int count,
-                           const int* existing, const int* formats) {
+                           const TextureHandle* existing, const TextureFormat* formats) {
     width = targetWidth;
     height = targetHeight;
-    textureList = new (memAlloc(sizeof(IntArray))) IntArray(count);
+    textureList = new (memAlloc(sizeof(IntArray<TextureHandle>))) IntArray<TextureHandle>(count);
     for (int i = 0; i < count; ++i) {
-        bool adopt = existing != nullptr && existing[i] != -1;
+        const bool adopt = existing != nullptr && existing[i].valid();
         textureList->add(adopt ? existing[i] : createTextureStorage(device, width, height, formats[i]));
     }
     textures = textureList->items;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/formats.h"
+#include "render/handles.h"
 #include "render/int_array.h"
 #include "render/render_state.h"
 
@@ -10,13 +12,14 @@ struct RenderDevice;
 struct OffscreenTarget {
     int width = 0;
     int height = 0;
-    int framebuffer = -1;
-    IntArray* textureList = nullptr;
-    int32_t* textures = nullptr;  // the texture handles in attachment order
+    FramebufferHandle framebuffer;
+    IntArray<TextureHandle>* textureList = nullptr;
+    TextureHandle* textures = nullptr;  // in attachment order
 
-    // Attaches `count` textures: existing[i] when `existing` is given and existing[i] is not -1,
-    // else new storage of formats[i] (a TextureFormat id).
-    void init(RenderDevice& device, int width, int height, int count, const int* existing, const int* formats);
+    // Attaches `count` textures: existing[i] when `existing` is given and existing[i] is a
+    // texture, else new storage of formats[i].
+    void init(RenderDevice& device, int width, int height, int count, const TextureHandle* existing,
+              const TextureFormat* formats);
     // The whole target as a draw destination.
     RenderTarget renderTarget() const { return RenderTarget{framebuffer, 0, 0, width, height}; }
 };

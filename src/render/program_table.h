@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "render/handles.h"
+
 // The GLSL programs of the system: one row per program, built in row order during loading, and the
 // slot every pass and material asks for by name.
 
@@ -54,9 +56,9 @@ const char* shaderSourceFileName(int32_t source);
 // Text of source i, or null when the file was not embedded.
 const char* shaderSourceText(int32_t source);
 
-// The programs the loading steps built, by slot (-1 until built): what passes and materials read.
+// The programs the loading steps built, by slot (none until built): what passes and materials read.
 struct ProgramSet {
-    int32_t programs[kShaderProgramCount];
+    ProgramHandle programs[kShaderProgramCount];
 
-    int32_t operator[](ProgramSlot slot) const { return programs[programIndex(slot)]; }
+    ProgramHandle operator[](ProgramSlot slot) const { return programs[programIndex(slot)]; }
 };

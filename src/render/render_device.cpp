@@ -9,7 +9,8 @@
 namespace {
 
 // Marks a binding cache whose GL state no longer matches any handle, so the next request rebinds.
-constexpr int kStaleBinding = -2;
+template <typename Record>
+constexpr Handle<Record> kStaleBinding{-2};
 
 template <typename Record>
 void allocateTable(DeviceTable<Record>& table, int capacity) {
@@ -44,10 +45,10 @@ bool RenderDevice::init(GlProcLookup lookup, const char** missing) {
     rasterState = RasterState{0, GL_ALWAYS, false, false};
     blendState = BlendState{};
     polygonMode = GL_FILL;
-    boundFramebuffer = -1;
-    currentProgram = -1;
-    for (int& t : unitTextures) t = -1;
-    boundMesh = -1;
+    boundFramebuffer = FramebufferHandle{};
+    currentProgram = ProgramHandle{};
+    for (TextureHandle& t : unitTextures) t = TextureHandle{};
+    boundMesh = MeshHandle{};
     for (bool& enabled : attributeEnabled) enabled = false;
     return true;
 }
@@ -60,7 +61,7 @@ void RenderDevice::releaseTables() {
     releaseTable(meshes);
 }
 
-int RenderDevice::createMesh() {
+MeshHandle RenderDevice::createMesh() {
     MeshBuffer mesh{};
     GL_CALL(glGenBuffers)(1, &mesh.vertexBuffer);
     GL_CALL(glGenBuffers)(1, &mesh.indexBuffer);
@@ -70,13 +71,13 @@ int RenderDevice::createMesh() {
     mesh.indexType = GL_UNSIGNED_INT;
     mesh.hasIndexBuffer = false;
     meshes.items[meshes.count] = mesh;
-    return meshes.count++;
+    return MeshHandle{meshes.count++};
 }
 
-void RenderDevice::setMeshData(int handle, unsigned primitiveMode, const VertexAttributeDesc* layout,
+void RenderDevice::setMeshData(MeshHandle handle, unsigned primitiveMode, const VertexAttributeDesc* layout,
                                int attributeCount, int stride, int vertexBytes, const void* vertexData,
                                int indexBytes, const void* indexData) {
-    MeshBuffer& mesh = meshes.items[handle];
+    MeshBuffer& mesh = meshes[handle];
     mesh.primitive = primitiveMode;
     mesh.layout = layout;
     mesh.attributeCount = attributeCount;
@@ -98,20 +99,20 @@ void RenderDevice::setMeshData(int handle, unsigned primitiveMode, const VertexA
     }
     // The attribute pointers and the element binding set up for this mesh follow its old layout
     // and index state; make the next draw set them up again.
-    if (boundMesh == handle) boundMesh = kStaleBinding;
+    if (boundMesh == handle) boundMesh = kStaleBinding<MeshBuffer>;
 }
 
-int RenderDevice::createTexture() {
+TextureHandle RenderDevice::createTexture() {
     DeviceTexture texture{};
     GL_CALL(glGenTextures)(1, &texture.name);
     textures.items[textures.count] = texture;
-    return textures.count++;
+    return TextureHandle{textures.count++};
 }
 
-void RenderDevice::setTextureImage(int handle, int width, int height, int format, const void* data,
-                                   const SamplerParams* sampler) {
+void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, TextureFormat format,
+                                   const void* data, const SamplerParams* sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
-    DeviceTexture& texture = textures.items[handle];
+    DeviceTexture& texture = textures[handle];
     texture.width = width;
     texture.height = height;
     texture.target = GL_TEXTURE_2D;
@@ -139,17 +140,17 @@ void RenderDevice::setTextureImage(int handle, int width, int height, int format
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
 }
 
-int RenderDevice::createProgram() {
+ProgramHandle RenderDevice::createProgram() {
     DeviceProgram& program = programs.items[programs.count];
     program.program = 0;
     program.vertexShader = 0;
     program.fragmentShader = 0;
     program.uniforms.allocate();
-    return programs.count++;
+    return ProgramHandle{programs.count++};
 }
 
-void RenderDevice::buildProgram(int handle, const ShaderSource* sources) {
-    DeviceProgram& program = programs.items[handle];
+void RenderDevice::buildProgram(ProgramHandle handle, const ShaderSource* sources) {
+    DeviceProgram& program = programs[handle];
     GL_CALL(glDeleteProgram)(program.program);
     GL_CALL(glDeleteShader)(program.vertexShader);
     GL_CALL(glDeleteShader)(program.fragmentShader);
@@ -159,7 +160,7 @@ void RenderDevice::buildProgram(int handle, const ShaderSource* sources) {
     program.uniforms.clear();
     // A program in use stays in use after deletion until another is made current; the next draw
     // must switch to the new GL program even though the handle is the same.
-    if (currentProgram == handle) currentProgram = kStaleBinding;
+    if (currentProgram == handle) currentProgram = kStaleBinding<DeviceProgram>;
 
     GLuint shaders[2] = {0, 0};
     for (int s = 0; s < 2; ++s) {
@@ -177,21 +178,21 @@ void RenderDevice::buildProgram(int handle, const ShaderSource* sources) {
     GL_CALL(glLinkProgram)(program.program);
 }
 
-int RenderDevice::createFramebuffer(const int* textureHandles, int count) {
+FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachments, int count) {
     DeviceFramebuffer framebuffer{};
     if (count > 0) {
-        framebuffer.width = textures.items[textureHandles[0]].width;
-        framebuffer.height = textures.items[textureHandles[0]].height;
+        framebuffer.width = textures[attachments[0]].width;
+        framebuffer.height = textures[attachments[0]].height;
     }
     GL_CALL(glGenFramebuffers)(1, &framebuffer.name);
     GL_CALL(glBindFramebuffer)(GL_FRAMEBUFFER, framebuffer.name);
-    int handle = framebuffers.count;
+    const FramebufferHandle handle{framebuffers.count};
     boundFramebuffer = handle;
 
     GLenum drawBuffers[4];
     int colourCount = 0;
     for (int i = 0; i < count; ++i) {
-        const DeviceTexture& texture = textures.items[textureHandles[i]];
+        const DeviceTexture& texture = textures[attachments[i]];
         GLenum point;
         switch (texture.format) {
         case GL_STENCIL_INDEX: point = GL_STENCIL_ATTACHMENT; break;
@@ -207,13 +208,13 @@ int RenderDevice::createFramebuffer(const int* textureHandles, int count) {
     }
     GL_CALL(glDrawBuffers)(colourCount, drawBuffers);
 
-    framebuffers.items[handle] = framebuffer;
-    framebuffers.count = handle + 1;
+    framebuffers[handle] = framebuffer;
+    framebuffers.count = handle.index + 1;
     return handle;
 }
 
-int createTextureStorage(RenderDevice& device, int width, int height, int format) {
-    int texture = device.createTexture();
+TextureHandle createTextureStorage(RenderDevice& device, int width, int height, TextureFormat format) {
+    const TextureHandle texture = device.createTexture();
     device.setTextureImage(texture, width, height, format, nullptr, &kDefaultSampler);
     return texture;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The render device: every GPU resource of the program, addressed by integer handles, and the one
-// draw call.
+// The render device: every GPU resource of the program, addressed by typed handles (render/handles.h),
+// and the one draw call.
 //
 // Usage (main thread, with a current GL context):
 //
@@ -9,17 +9,17 @@
 //   if (!device.init(lookupGlProc)) ...      // a missing GL entry point: report it and end
 //
 //   // Loading: create and fill resources. Handles count from 0 per table; -1 means none.
-//   int mesh = device.createMesh();
+//   MeshHandle mesh = device.createMesh();
 //   device.setMeshData(mesh, glenum::kQuads, layout, layoutCount, stride,
 //                      vertexBytes, vertices, indexBytes, indices);   // indexBytes 0: not indexed
-//   int tex = device.createTexture();
+//   TextureHandle tex = device.createTexture();
 //   SamplerParams sampler = kDefaultSampler;
 //   device.setTextureImage(tex, w, h, kTextureRgba8, pixels, &sampler);
-//   int program = device.createProgram();
+//   ProgramHandle program = device.createProgram();
 //   ShaderSource sources[2] = {{glenum::kVertexShader, vsText}, {glenum::kFragmentShader, fsText}};
 //   device.buildProgram(program, sources);
 //   OffscreenTarget target;
-//   int formats[2] = {kTextureR11G11B10F, kTextureDepth};
+//   TextureFormat formats[2] = {kTextureR11G11B10F, kTextureDepth};
 //   target.init(device, w, h, 2, nullptr, formats);
 //
 //   // Drawing: plain records, passed by reference; the device sends only what changed.
@@ -38,6 +38,7 @@
 #include "render/gl_proc.h"
 #include "render/formats.h"
 #include "render/gl_enums.h"
+#include "render/handles.h"
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
 #include "render/uniform.h"
@@ -98,6 +99,10 @@ template <typename Record>
 struct DeviceTable {
     int count = 0;
     Record* items = nullptr;
+
+    // The record of a valid handle of this table (no range check).
+    Record& operator[](Handle<Record> handle) { return items[handle.index]; }
+    const Record& operator[](Handle<Record> handle) const { return items[handle.index]; }
 };
 
 struct RenderDevice {
@@ -118,10 +123,10 @@ struct RenderDevice {
     RasterState rasterState;
     BlendState blendState;
     unsigned polygonMode = glenum::kFill;
-    int boundFramebuffer = -1;
-    int currentProgram = -1;
-    int unitTextures[kTextureUnits] = {};
-    int boundMesh = -1;
+    FramebufferHandle boundFramebuffer;
+    ProgramHandle currentProgram;
+    TextureHandle unitTextures[kTextureUnits] = {};
+    MeshHandle boundMesh;
     bool attributeEnabled[kVertexAttributes] = {};
     // Upper bound on every texture's anisotropy. Mesa's software rasteriser (llvmpipe 22.x) can
     // spin forever in anisotropic sampling when a shader's texture gradients degenerate, so on that
@@ -136,34 +141,34 @@ struct RenderDevice {
     // more than one device in a process; the demo's device lives until the process ends.
     void releaseTables();
 
-    int createMesh();
-    void setMeshData(int mesh, unsigned primitiveMode, const VertexAttributeDesc* layout, int attributeCount,
+    MeshHandle createMesh();
+    void setMeshData(MeshHandle mesh, unsigned primitiveMode, const VertexAttributeDesc* layout, int attributeCount,
                      int stride, int vertexBytes, const void* vertexData, int indexBytes, const void* indexData);
-    int createTexture();
-    // format: a TextureFormat id; data null creates render-target storage.
-    void setTextureImage(int texture, int width, int height, int format, const void* data,
+    TextureHandle createTexture();
+    // data null creates render-target storage.
+    void setTextureImage(TextureHandle texture, int width, int height, TextureFormat format, const void* data,
                          const SamplerParams* sampler);
-    int createProgram();
+    ProgramHandle createProgram();
     // sources: vertex then fragment. Rebuilds in place and forgets every cached uniform value.
-    void buildProgram(int program, const ShaderSource* sources);
+    void buildProgram(ProgramHandle program, const ShaderSource* sources);
     // Attaches the textures in order (at most 4 colour attachments); leaves the framebuffer bound.
-    int createFramebuffer(const int* textureHandles, int count);
+    FramebufferHandle createFramebuffer(const TextureHandle* textures, int count);
 
     // The one draw call.
     void draw(const RenderTarget& target, const RasterState& raster, const GeometryRef& geometry,
               const RenderState& state);
     // Clears the whole framebuffer: colour to (red, green, 0, 0), depth to 1.
-    void clear(int framebuffer, float red, float green);
+    void clear(FramebufferHandle framebuffer, float red, float green);
 
     // The cached binding steps of a draw.
-    void bindFramebuffer(int framebuffer);
-    void useProgram(int program);
+    void bindFramebuffer(FramebufferHandle framebuffer);
+    void useProgram(ProgramHandle program);
     void setUniforms(const Uniform* uniforms, int count);
-    void bindTexture(int texture, int unit);
-    void bindMesh(int mesh);
+    void bindTexture(TextureHandle texture, int unit);
+    void bindMesh(MeshHandle mesh);
     void applyState(const int* viewportXywh, unsigned polygonMode, const RasterState& raster,
                     const BlendState& blend);
 };
 
 // A texture with storage for width x height of `format`, no data, default sampler.
-int createTextureStorage(RenderDevice& device, int width, int height, int format);
+TextureHandle createTextureStorage(RenderDevice& device, int width, int height, TextureFormat format);

@@ -12,8 +12,8 @@ void RenderDevice::draw(const RenderTarget& target, const RasterState& raster, c
     const int targetViewport[4] = {target.x, target.y, target.width, target.height};
     applyState(targetViewport, state.polygonMode, raster, state.blend);
     GL_CALL(glEnable)(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-    if (geometry.mesh < 0) return;
-    const MeshBuffer& mesh = meshes.items[geometry.mesh];
+    if (!geometry.mesh.valid()) return;
+    const MeshBuffer& mesh = meshes[geometry.mesh];
     if (mesh.hasIndexBuffer)
         GL_CALL(glDrawElementsInstanced)(mesh.primitive, geometry.count, GL_UNSIGNED_INT, nullptr,
                                          state.instanceCount);
@@ -21,7 +21,7 @@ void RenderDevice::draw(const RenderTarget& target, const RasterState& raster, c
         GL_CALL(glDrawArraysInstanced)(mesh.primitive, 0, geometry.count, state.instanceCount);
 }
 
-void RenderDevice::clear(int framebuffer, float red, float green) {
+void RenderDevice::clear(FramebufferHandle framebuffer, float red, float green) {
     bindFramebuffer(framebuffer);
     GL_CALL(glClearColor)(red, green, 0.0f, 0.0f);
     // Depth writes must be on for the depth clear to happen; only that field of the cache changes.
@@ -30,25 +30,25 @@ void RenderDevice::clear(int framebuffer, float red, float green) {
     GL_CALL(glClear)(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void RenderDevice::bindFramebuffer(int handle) {
+void RenderDevice::bindFramebuffer(FramebufferHandle handle) {
     if (handle == boundFramebuffer) return;
-    GL_CALL(glBindFramebuffer)(GL_FRAMEBUFFER, handle >= 0 ? framebuffers.items[handle].name : 0);
+    GL_CALL(glBindFramebuffer)(GL_FRAMEBUFFER, handle.valid() ? framebuffers[handle].name : 0);
     boundFramebuffer = handle;
 }
 
-void RenderDevice::useProgram(int handle) {
+void RenderDevice::useProgram(ProgramHandle handle) {
     if (handle == currentProgram) return;
-    GL_CALL(glUseProgram)(handle >= 0 ? programs.items[handle].program : 0);
+    GL_CALL(glUseProgram)(handle.valid() ? programs[handle].program : 0);
     currentProgram = handle;
 }
 
-void RenderDevice::bindTexture(int handle, int unit) {
+void RenderDevice::bindTexture(TextureHandle handle, int unit) {
     // Units beyond the cached range cannot be tracked; the lists of the system never get there.
     if (unit < 0 || unit >= kTextureUnits) return;
     if (unitTextures[unit] == handle) return;
     GL_CALL(glActiveTexture)(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    if (handle >= 0) {
-        const DeviceTexture& texture = textures.items[handle];
+    if (handle.valid()) {
+        const DeviceTexture& texture = textures[handle];
         // A texture that never received an image is bound as an empty 2D texture (it samples as
         // black), which leaves every other binding alone.
         GL_CALL(glBindTexture)(texture.target ? texture.target : GL_TEXTURE_2D, texture.name);
@@ -58,11 +58,11 @@ void RenderDevice::bindTexture(int handle, int unit) {
     unitTextures[unit] = handle;
 }
 
-void RenderDevice::bindMesh(int handle) {
+void RenderDevice::bindMesh(MeshHandle handle) {
     if (handle == boundMesh) return;
     int enabledUpTo = 0;
-    if (handle >= 0) {
-        const MeshBuffer& mesh = meshes.items[handle];
+    if (handle.valid()) {
+        const MeshBuffer& mesh = meshes[handle];
         GL_CALL(glBindBuffer)(GL_ARRAY_BUFFER, mesh.vertexBuffer);
         GL_CALL(glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, mesh.hasIndexBuffer ? mesh.indexBuffer : 0);
         uintptr_t offset = 0;
@@ -89,17 +89,17 @@ void RenderDevice::bindMesh(int handle) {
 }
 
 void RenderDevice::setUniforms(const Uniform* uniforms, int count) {
-    if (currentProgram < 0) return;
-    const DeviceProgram& program = programs.items[currentProgram];
+    if (!currentProgram.valid()) return;
+    DeviceProgram& program = programs[currentProgram];
     if (program.program == 0) return;
-    UniformCache& cache = programs.items[currentProgram].uniforms;
+    UniformCache& cache = program.uniforms;
     GLint unit = 0;
     for (int k = 0; k < count; ++k) {
         const Uniform& u = uniforms[k];
         if (!u.name) continue;
         bool isTexture = u.valueType == kUniformTexture;
         if (!cache.testAndUpdate(u, isTexture ? unit : -1)) {
-            if (isTexture) bindTexture(u.values.i[0], unit++);
+            if (isTexture) bindTexture(uniformTexture(u), unit++);
             continue;
         }
         GLint location = GL_CALL(glGetUniformLocation)(program.program, u.name);
@@ -125,7 +125,7 @@ void RenderDevice::setUniforms(const Uniform* uniforms, int count) {
             break;
         case kUniformTexture:
             GL_CALL(glUniform1iv)(location, 1, &unit);
-            bindTexture(u.values.i[0], unit++);
+            bindTexture(uniformTexture(u), unit++);
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/gl_enums.h"
+#include "render/handles.h"
 #include "render/uniform.h"
 
 // Blending of a draw. The default (add, one, zero) means blending off.
@@ -24,7 +25,7 @@ struct RenderState {
     BlendState blend;
     int instanceCount = 1;
     unsigned polygonMode = glenum::kFill;
-    int program = -1;
+    ProgramHandle program;
     UniformList uniforms;
 
     RenderState();
@@ -48,18 +49,18 @@ extern RasterState rasterNoDepth;    // back-face culling, no depth test: full-s
 extern RasterState rasterDepthLess;  // back-face culling, depth less with writes: scene geometry
 void initRasterStatePresets();
 
-// Where a draw goes: a framebuffer handle (negative = the window) and its viewport.
+// Where a draw goes: a framebuffer (none = the window) and its viewport.
 struct RenderTarget {
-    int framebuffer = -1;
+    FramebufferHandle framebuffer;
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
 };
 
-// What a draw draws: a mesh handle (negative = nothing) and how many indices (indexed mesh) or
-// vertices (otherwise).
+// What a draw draws: a mesh (none = nothing) and how many indices (indexed mesh) or vertices
+// (otherwise).
 struct GeometryRef {
-    int mesh = -1;
+    MeshHandle mesh;
     int count = 0;
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-void drawAxis(SeparableBlurPass& pass, const OffscreenTarget& destination, int32_t source, float dx, float dy,
+void drawAxis(SeparableBlurPass& pass, const OffscreenTarget& destination, TextureHandle source, float dx, float dy,
               const Uniform* extra, int32_t extraCount) {
     UniformList& list = beginFullscreenDraw(pass.state, destination.width, destination.height);
     list.add(makeUniformInt("pass", 0));
@@ -17,11 +17,11 @@ void drawAxis(SeparableBlurPass& pass, const OffscreenTarget& destination, int32
 
 }  // namespace
 
-void SeparableBlurPass::init(RenderDevice& renderDevice, int32_t program, int32_t imageTexture,
-                             int32_t intermediateTexture, int32_t width, int32_t height, int32_t format,
+void SeparableBlurPass::init(RenderDevice& renderDevice, ProgramHandle program, TextureHandle imageTexture,
+                             TextureHandle intermediateTexture, int32_t width, int32_t height, TextureFormat format,
                              const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
-    const int formats[1] = {format};
+    const TextureFormat formats[1] = {format};
     finalTarget.init(renderDevice, width, height, 1, &imageTexture, formats);
     intermediateTarget.init(renderDevice, width, height, 1, &intermediateTexture, formats);
     quad = fullScreenQuad;

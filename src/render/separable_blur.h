@@ -22,9 +22,10 @@ struct SeparableBlurPass {
     RenderState state;
 
     // `imageTexture` is blurred in place; it and the intermediate are width x height of `format`.
-    // intermediateTexture -1 creates the pass's own intermediate texture.
-    void init(RenderDevice& renderDevice, int32_t program, int32_t imageTexture, int32_t intermediateTexture,
-              int32_t width, int32_t height, int32_t format, const GeometryRef& fullScreenQuad);
+    // No intermediateTexture creates the pass's own intermediate texture.
+    void init(RenderDevice& renderDevice, ProgramHandle program, TextureHandle imageTexture,
+              TextureHandle intermediateTexture, int32_t width, int32_t height, TextureFormat format,
+              const GeometryRef& fullScreenQuad);
     // Both draws. `extra` (extraCount uniforms, may be null) goes into both; a texture among them
     // takes the unit after "texture0".
     void run(const Uniform* extra = nullptr, int32_t extraCount = 0);

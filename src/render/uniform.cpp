@@ -51,9 +51,9 @@ Uniform makeUniformInt(const char* name, int i) {
     return u;
 }
 
-Uniform makeUniformTexture(const char* name, int textureHandle) {
+Uniform makeUniformTexture(const char* name, TextureHandle texture) {
     Uniform u = blankUniform(name, 1, kUniformTexture);
-    u.values.i[0] = textureHandle;
+    u.values.i[0] = texture.index;
     return u;
 }
 

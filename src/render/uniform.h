@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "render/handles.h"
+
 struct Mat4;
 
 enum UniformValueType : int {
@@ -21,7 +23,7 @@ struct Uniform {
     const char* name;
     int componentCount;  // 1..4, or 16 for a 4x4 matrix
     int valueType;       // UniformValueType
-    UniformValues values;  // for a texture, i[0] is the texture handle
+    UniformValues values;  // for a texture, i[0] is the texture handle's index
 };
 
 Uniform makeUniform1f(const char* name, float x);
@@ -29,7 +31,9 @@ Uniform makeUniform2f(const char* name, float x, float y);
 Uniform makeUniform3f(const char* name, float x, float y, float z);
 Uniform makeUniform4f(const char* name, float x, float y, float z, float w);
 Uniform makeUniformInt(const char* name, int i);
-Uniform makeUniformTexture(const char* name, int textureHandle);
+Uniform makeUniformTexture(const char* name, TextureHandle texture);
+// The texture of a uniform made by makeUniformTexture.
+inline TextureHandle uniformTexture(const Uniform& uniform) { return TextureHandle{uniform.values.i[0]}; }
 Uniform makeUniformMat4(const char* name, const Mat4& m);
 
 // Same count and type, and the same first `componentCount` values: floats compare as floats (a NaN

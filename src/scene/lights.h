@@ -20,6 +20,7 @@
 #include "math/mat4.h"
 #include "math/quat.h"
 #include "math/vec.h"
+#include "render/handles.h"
 
 struct UniformList;
 
@@ -55,7 +56,7 @@ struct LightSet {
     int32_t count = 0;
     Vec3 ambient;                        // sent as "ambientLight"; no shader uses it
     Light* lights = nullptr;
-    const int32_t* shadowMaps = nullptr; // 16 moment-texture handles (-1: none), or null
+    const TextureHandle* shadowMaps = nullptr; // 16 moment textures (none past the bank), or null
     Mat4 lcs_from_ws[kMaxLights] = {};   // written by the shadow pass for lights that render a map
 
     // Stores the array and multiplies each light's colour by coneNormalisation. Call once per

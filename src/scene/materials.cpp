@@ -9,16 +9,16 @@ void Material::reset() {
         params[i].channelMask = 0;
         for (int32_t c = 0; c < 3; ++c) params[i].value[c] = kMaterialSchema[i].defaultValue[c];
     }
-    colourProgram = -1;
-    depthProgram = -1;
+    colourProgram = ProgramHandle{};
+    depthProgram = ProgramHandle{};
 }
 
-Material& Material::setConstant(int32_t index, float x) {
+Material& Material::setConstant(MaterialParamIndex index, float x) {
     // Scalar rows read only the first float; filling all three lets one value stand for a grey.
     return setConstant(index, x, x, x);
 }
 
-Material& Material::setConstant(int32_t index, float x, float y, float z) {
+Material& Material::setConstant(MaterialParamIndex index, float x, float y, float z) {
     MaterialParam& param = params[index];
     param.channelMask = 0;
     param.value[0] = x;
@@ -27,15 +27,15 @@ Material& Material::setConstant(int32_t index, float x, float y, float z) {
     return *this;
 }
 
-Material& Material::setTexture(int32_t index, int32_t textureHandle, uint8_t channelMask) {
+Material& Material::setTexture(MaterialParamIndex index, TextureHandle texture, uint8_t channelMask) {
     MaterialParam& param = params[index];
     param.channelMask = channelMask;
     param.value[0] = param.value[1] = param.value[2] = 0.0f;
-    param.texture = textureHandle;
+    param.texture = texture;
     return *this;
 }
 
-int32_t textureOwner(const Material& material, int32_t index) {
+int32_t textureOwner(const Material& material, MaterialParamIndex index) {
     const MaterialParam& param = material.params[index];
     if (!param.isTexture()) return -1;
     for (int32_t j = 0; j < index; ++j) {
@@ -45,7 +45,7 @@ int32_t textureOwner(const Material& material, int32_t index) {
     return index;
 }
 
-void bindMaterial(const Material& material, RenderState& state, int32_t pass) {
+void bindMaterial(const Material& material, RenderState& state, MaterialPass pass) {
     state.program = pass == kColourPass ? material.colourProgram : material.depthProgram;
     UniformList& list = state.uniforms;
     list.clear();
@@ -56,7 +56,7 @@ void bindMaterial(const Material& material, RenderState& state, int32_t pass) {
         const MaterialSchemaRow& row = material.schema[i];
         const MaterialParam& param = material.params[i];
         if (param.isTexture()) {
-            if (textureOwner(material, i) == i) list.add(makeUniformTexture(row.name, param.texture));
+            if (textureOwner(material, static_cast<MaterialParamIndex>(i)) == i) list.add(makeUniformTexture(row.name, param.texture));
             continue;
         }
         switch (row.componentCount) {

@@ -13,8 +13,8 @@
 //          .setTexture(kHeight, set.textures[2], 8)          // same texture: bound once, as "normal"
 //          .setConstant(kSpecularColor, 0.04f)               // one float fills all three components
 //          .setConstant(kParallaxScale, 0.01f);
-//   asphalt.colourProgram = shaders.program(21);
-//   asphalt.depthProgram = shaders.program(18);
+//   asphalt.colourProgram = programs[ProgramSlot::LitTexturedParallax];
+//   asphalt.depthProgram = programs[ProgramSlot::ShadowMoments];
 //   materialRegistry.add("aslphalt", &asphalt);
 //
 //   // Per-frame changes are plain setConstant calls; they reach the draw list at the next submit,
@@ -24,6 +24,8 @@
 //   bindMaterial(asphalt, state, kColourPass);               // program + up to nine uniforms
 
 #include <cstdint>
+
+#include "render/handles.h"
 
 struct RenderState;
 
@@ -59,7 +61,7 @@ struct MaterialParam {
     uint8_t channelMask = 0;
     union {
         float value[3];
-        int32_t texture;
+        TextureHandle texture;
     };
 
     MaterialParam() : value{0.0f, 0.0f, 0.0f} {}
@@ -74,21 +76,21 @@ enum MaterialPass : int32_t {
 struct Material {
     const MaterialSchemaRow* schema = nullptr;
     MaterialParam params[kMaterialParamSlots];
-    int32_t colourProgram = -1;
-    int32_t depthProgram = -1;
+    ProgramHandle colourProgram;
+    ProgramHandle depthProgram;
 
     // Every schema parameter back to its constant default; both programs to none.
     void reset();
     // A constant. One float on a three-component parameter fills all three components.
-    Material& setConstant(int32_t index, float x);
-    Material& setConstant(int32_t index, float x, float y, float z);
-    Material& setTexture(int32_t index, int32_t textureHandle, uint8_t channelMask);
+    Material& setConstant(MaterialParamIndex index, float x);
+    Material& setConstant(MaterialParamIndex index, float x, float y, float z);
+    Material& setTexture(MaterialParamIndex index, TextureHandle texture, uint8_t channelMask);
 };
 
 // The parameter whose uniform carries parameter i's texture: -1 for a constant, else the lowest
-// j <= i using the same texture handle.
-int32_t textureOwner(const Material& material, int32_t index);
+// j <= i using the same texture.
+int32_t textureOwner(const Material& material, MaterialParamIndex index);
 
 // Sets the state's program for the pass and refills its uniforms with the material's parameters
 // (at most nine). A texture shared by several parameters is added once, under the lowest one's name.
-void bindMaterial(const Material& material, RenderState& state, int32_t pass);
+void bindMaterial(const Material& material, RenderState& state, MaterialPass pass);

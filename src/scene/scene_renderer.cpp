@@ -31,7 +31,7 @@ void SceneRenderer::draw(int32_t timeMs, const RenderTarget& target, const Raste
     for (int32_t i = 0; i < count; ++i) {
         const DrawItem& item = items[i];
         scratch = depthOnly ? item.depthState : item.colourState;
-        if (scratch.program == -1) continue;
+        if (!scratch.program.valid()) continue;
 
         const Mat4 cs_from_os = camera.viewProjection * item.ws_from_os;
         if (!isBoxVisible(item.mesh.boundsMin, item.mesh.boundsMax, cs_from_os)) continue;
@@ -46,7 +46,7 @@ void SceneRenderer::draw(int32_t timeMs, const RenderTarget& target, const Raste
         if (!depthOnly) setLightUniforms(list, lights, item.ws_from_os);
         if (medium) addMediumUniforms(list, *medium);
 
-        device->draw(target, raster, GeometryRef{item.mesh.mesh, item.mesh.indexCount}, scratch);
+        device->draw(target, raster, item.mesh.geometry(), scratch);
     }
 }
 

@@ -13,7 +13,7 @@
 //   // Scene::update, every frame:
 //   renderer->clear();
 //   sceneSubtree(kStreetSubtree)->submit(*renderer, identity());   // binds materials into slots
-//   renderer->add(meshRecord(32), lampMaterial, translation(0, 0, 40.0f * k));   // direct adds
+//   renderer->add(meshRecord(MeshRow::CloverStreetLamp), lampMaterial, translation(0, 0, 40.0f * k));   // direct adds
 //   shadowMaps.render(*renderer, clock.sceneTime, lightSet, nearDistances);
 //
 //   // Scene::draw, per view:

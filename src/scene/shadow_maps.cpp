@@ -14,14 +14,12 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     size = mapSize;
     intermediateTexture = createTextureStorage(renderDevice, size, size, kTextureRg32F);
 
-    // Mesh row 0 is the unit quad every full-screen pass draws.
-    const MeshRecord& quadRecord = meshRecord(0);
-    const GeometryRef quad{quadRecord.mesh, quadRecord.indexCount};
-    const int32_t blurProgram = programs[ProgramSlot::GaussianBlur];
-    const int formats[2] = {kTextureRg32F, kTextureDepth};
+    const GeometryRef quad = fullScreenQuadGeometry();
+    const ProgramHandle blurProgram = programs[ProgramSlot::GaussianBlur];
+    const TextureFormat formats[2] = {kTextureRg32F, kTextureDepth};
     for (int32_t i = 0; i < kShadowMapCapacity; ++i) {
         if (i >= count) {
-            handles[i] = -1;
+            handles[i] = TextureHandle{};
             continue;
         }
         targets[i].init(renderDevice, size, size, 2, nullptr, formats);

@@ -7,7 +7,7 @@
 //
 //   // Scene build (loading):
 //   shadowMaps.init(device, shaderTable, 11, 512);
-//   lightSet.shadowMaps = shadowMaps.handles;        // entry i belongs to light i, -1 beyond count
+//   lightSet.shadowMaps = shadowMaps.handles;        // entry i belongs to light i, none beyond count
 //
 //   // Scene update, after LightSet::init and the submit of the scene's objects:
 //   float nearDistances[6] = {0.15f, ...};
@@ -15,7 +15,7 @@
 //
 // render clears map i to moments (1, 1) for every light, then draws only the lights with a
 // non-black colour and 0 < coneAngle < pi, writing lightSet.lcs_from_ws[i] for those.
-// The blur draws the full-screen quad of mesh row 0, which must be built before init.
+// The blur draws the full-screen quad row of the mesh table, which must be built before init.
 
 #include <cstdint>
 
@@ -33,16 +33,15 @@ constexpr int32_t kShadowMapSize = 512;
 
 struct ShadowMaps {
     int32_t count = 0;
-    int32_t handles[kShadowMapCapacity] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                           -1, -1, -1, -1, -1, -1, -1, -1};
+    TextureHandle handles[kShadowMapCapacity];
     OffscreenTarget targets[kShadowMapCapacity];
     SeparableBlurPass blurs[kShadowMapCapacity];  // into the shared intermediate along x, back along y
-    int32_t intermediateTexture = -1;
+    TextureHandle intermediateTexture;
     int32_t size = 0;
     RenderDevice* device = nullptr;
 
     // Creates the shared intermediate texture, then maps 0..mapCount-1 (moments + depth) and their
-    // blur passes; handles past mapCount stay -1.
+    // blur passes; handles past mapCount stay none.
     void init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize);
     // One depth-moment pass over the draw list per light, then its blur. nearDistances holds one
     // near-plane distance per light. Lights beyond the bank's maps are ignored.

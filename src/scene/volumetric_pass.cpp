@@ -10,23 +10,22 @@
 #include "timeline/camera.h"
 
 void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-                          const ProgramSet& programs, int32_t randomTextureHandle) {
+                          const ProgramSet& programs, TextureHandle noiseTexture) {
     device = &renderDevice;
     const int32_t width = internalWidth / 2;
     const int32_t height = internalHeight / 2;
-    const int formats[1] = {kTextureR11G11B10F};
+    const TextureFormat formats[1] = {kTextureR11G11B10F};
     target.init(renderDevice, width, height, 1, nullptr, formats);
     marchingSteps = steps;
-    randomTexture = randomTextureHandle;
-    const MeshRecord& quadRecord = meshRecord(0);
-    quad = GeometryRef{quadRecord.mesh, quadRecord.indexCount};
+    randomTexture = noiseTexture;
+    quad = fullScreenQuadGeometry();
     scatterState.program = programs[ProgramSlot::Scatter];
     compositeState.program = programs[ProgramSlot::Copy];
-    blur.init(renderDevice, programs[ProgramSlot::DepthAwareBlur], target.textures[0], -1, width, height,
-              kTextureR11G11B10F, quad);
+    blur.init(renderDevice, programs[ProgramSlot::DepthAwareBlur], target.textures[0], TextureHandle{}, width,
+              height, kTextureR11G11B10F, quad);
 }
 
-void VolumetricPass::scatter(int32_t sceneTimeMs, int32_t depthTexture, const CameraMatrices& camera,
+void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,
                              const LightSet& lights, const Medium& medium) {
     UniformList& list = beginFullscreenDraw(scatterState, target.width, target.height);
     list.add(makeUniformMat4("vs_from_ws", camera.view));
@@ -43,7 +42,7 @@ void VolumetricPass::scatter(int32_t sceneTimeMs, int32_t depthTexture, const Ca
     drawFullscreen(*device, target.renderTarget(), quad, scatterState);
 }
 
-void VolumetricPass::blurScattering(int32_t depthTexture) {
+void VolumetricPass::blurScattering(TextureHandle depthTexture) {
     const Uniform depthEdges[3] = {
         makeUniform1f("sharpness", kScatterBlurSharpness),
         makeUniform1f("zNear", kScatterBlurNearPlane),
@@ -60,7 +59,7 @@ void VolumetricPass::composite(const RenderTarget& destination) {
     drawFullscreen(*device, destination, quad, compositeState);
 }
 
-void VolumetricPass::draw(int32_t sceneTimeMs, const RenderTarget& destination, int32_t depthTexture,
+void VolumetricPass::draw(int32_t sceneTimeMs, const RenderTarget& destination, TextureHandle depthTexture,
                           const CameraMatrices& camera, const LightSet& lights, const Medium& medium) {
     scatter(sceneTimeMs, depthTexture, camera, lights, medium);
     blurScattering(depthTexture);

@@ -37,7 +37,7 @@ struct VolumetricPass {
     RenderDevice* device = nullptr;
     OffscreenTarget target;  // half size, HDR: the scattered light
     int32_t marchingSteps = 0;
-    int32_t randomTexture = -1;
+    TextureHandle randomTexture;
     GeometryRef quad;
     RenderState scatterState;
     RenderState compositeState;
@@ -46,17 +46,17 @@ struct VolumetricPass {
     SeparableBlurPass blur;
 
     // internalWidth x internalHeight is the scene target's size; the pass works at half of it
-    // (truncating). The full-screen quad is mesh row 0, which must be built.
+    // (truncating). The full-screen quad row of the mesh table must be built.
     void init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-              const ProgramSet& programs, int32_t randomTextureHandle);
+              const ProgramSet& programs, TextureHandle noiseTexture);
     // Adds the light scattered in `medium` onto `destination`. depthTexture is the destination's
     // depth, drawn with `camera`; depth is neither tested nor written.
-    void draw(int32_t sceneTimeMs, const RenderTarget& destination, int32_t depthTexture,
+    void draw(int32_t sceneTimeMs, const RenderTarget& destination, TextureHandle depthTexture,
               const CameraMatrices& camera, const LightSet& lights, const Medium& medium);
 
     // The three steps of draw, for callers that inspect the intermediate image.
-    void scatter(int32_t sceneTimeMs, int32_t depthTexture, const CameraMatrices& camera, const LightSet& lights,
-                 const Medium& medium);
-    void blurScattering(int32_t depthTexture);
+    void scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,
+                 const LightSet& lights, const Medium& medium);
+    void blurScattering(TextureHandle depthTexture);
     void composite(const RenderTarget& destination);
 };

@@ -1,8 +1,6 @@
 #include "scenes/bridge_scene.h"
 
-#include "geometry/mesh_table.h"
 #include "math/mat4.h"
-#include "scene/name_registry.h"
 #include "scene/scene_graph.h"
 #include "scene/scene_renderer.h"
 #include "timeline/curves.h"
@@ -13,22 +11,25 @@ constexpr int32_t kBridgeShadowMaps = 11;
 constexpr float kLightOffset = 0.15f;
 constexpr float kShadowNear = 0.15f;
 
-struct NamedMesh {
-    int32_t index;
-    const char* name;
-};
-
+// clang-format off
 const NamedMesh kBridgeMeshes[] = {
-    {15, "guardRailHorizontal"},  {16, "guardRailInclined"}, {17, "bridgeAbutmentWingwall"},
-    {18, "bridgeEmbankmentSlope"}, {19, "bridge"},           {20, "bridgePillar"},
-    {21, "streetLampTall"},       {22, "streetLampPark_emissive"}, {23, "distantLight_emissive"},
+    {MeshRow::HorizontalGuardRail,    "guardRailHorizontal"},
+    {MeshRow::InclinedGuardRail,      "guardRailInclined"},
+    {MeshRow::BridgeWingWall,         "bridgeAbutmentWingwall"},
+    {MeshRow::BridgeEmbankmentSlope,  "bridgeEmbankmentSlope"},
+    {MeshRow::BridgeDeck,             "bridge"},
+    {MeshRow::BridgePillar,           "bridgePillar"},
+    {MeshRow::TallStreetLamp,         "streetLampTall"},
+    {MeshRow::ParkStreetLampEmissive, "streetLampPark_emissive"},
+    {MeshRow::DistantLight,           "distantLight_emissive"},
 };
+// clang-format on
 
 }  // namespace
 
 void BridgeScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kBridgeShadowMaps);
-    for (const NamedMesh& m : kBridgeMeshes) meshRegistry.add(m.name, &meshRecord(m.index));
+    registerMeshes(kBridgeMeshes);
 }
 
 void BridgeScene::update(Clock clock) {

@@ -17,17 +17,16 @@ constexpr float kShadowNear = 0.3f;
 constexpr float kLampSpacing = 40.0f;
 constexpr int32_t kExitSignSet = 7;
 
-enum LampRowMesh : int32_t {
-    kFloorMesh = 31,
-    kCloverLampMesh = 32,
-    kCloverGlowMesh = 33,
-    kSpeakerMesh = 34,
-    kExitSignMesh = 35,
-    kExitSignGlowMesh = 36,
+// clang-format off
+const NamedMesh kLampRowMeshes[] = {
+    {MeshRow::Floor,                    "floor210"},
+    {MeshRow::CloverStreetLamp,         "streetLampClover"},
+    {MeshRow::CloverStreetLampEmissive, "streetLampClover_emissive"},
+    {MeshRow::StreetSpeaker,            "streetSpeaker"},
+    {MeshRow::ExitSign,                 "exitSign"},
+    {MeshRow::ExitSignEmissive,         "exitSign_emissive"},
 };
-
-const char* const kLampRowMeshNames[] = {"floor210", "streetLampClover", "streetLampClover_emissive",
-                                         "streetSpeaker", "exitSign", "exitSign_emissive"};
+// clang-format on
 }  // namespace
 
 Transform cloverLightHead(int32_t i) {
@@ -56,8 +55,7 @@ void LampRowScene::build(const SceneBuildInputs& inputs) {
     materialRegistry.add("default", &defaultMaterial);
     materialRegistry.add("ground", &ground);
     materialRegistry.add("exitSign_emissive", &exitSign);
-    int32_t index = kFloorMesh;
-    for (const char* name : kLampRowMeshNames) meshRegistry.add(name, &meshRecord(index++));
+    registerMeshes(kLampRowMeshes);
 }
 
 void LampRowScene::update(Clock clock) {
@@ -80,19 +78,19 @@ void LampRowScene::update(Clock clock) {
 void LampRowScene::addLamps() {
     for (int32_t k = 0; k < kLampCount; ++k) {
         const Mat4 t = translation(0.0f, 0.0f, kLampSpacing * static_cast<float>(k));
-        renderer->add(meshRecord(kCloverLampMesh), defaultMaterial, t);
-        renderer->add(meshRecord(kCloverGlowMesh), lampGlow, t);
+        renderer->add(meshRecord(MeshRow::CloverStreetLamp), defaultMaterial, t);
+        renderer->add(meshRecord(MeshRow::CloverStreetLampEmissive), lampGlow, t);
         // Two speakers 5.9 m up the pole, turned -36 and 144 degrees.
         Mat4 speaker = t * rotationY(-0.6283185f);
         translateLocal(speaker);
-        renderer->add(meshRecord(kSpeakerMesh), defaultMaterial, speaker);
+        renderer->add(meshRecord(MeshRow::StreetSpeaker), defaultMaterial, speaker);
         speaker = t * rotationY(2.513274f);
         translateLocal(speaker);
-        renderer->add(meshRecord(kSpeakerMesh), defaultMaterial, speaker);
+        renderer->add(meshRecord(MeshRow::StreetSpeaker), defaultMaterial, speaker);
         if (k < kSignedLampCount) {
             const Mat4 sign = t * translation(0.0f, 4.5f, 0.0f) * rotationY(-0.7225664f);
-            renderer->add(meshRecord(kExitSignMesh), defaultMaterial, sign);
-            renderer->add(meshRecord(kExitSignGlowMesh), exitSign, sign);
+            renderer->add(meshRecord(MeshRow::ExitSign), defaultMaterial, sign);
+            renderer->add(meshRecord(MeshRow::ExitSignEmissive), exitSign, sign);
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "scenes/railway_scene.h"
 
-#include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "scene/name_registry.h"
 #include "scene/scene_graph.h"
@@ -14,17 +13,22 @@ constexpr float kLightOffset = 0.15f;
 constexpr float kShadowNear = 0.15f;
 constexpr float kLampSpacing = 15.0f;
 
-const char* const kRailwayMeshNames[] = {"fence203", "roadEmbankment203", "pedestrian203", "dirtPatch203",
-                                         "catenary203"};
-constexpr int32_t kFirstRailwayMesh = 26;
+// clang-format off
+const NamedMesh kRailwayMeshes[] = {
+    {MeshRow::Fence,            "fence203"},
+    {MeshRow::RoadEmbankment,   "roadEmbankment203"},
+    {MeshRow::PedestrianFigure, "pedestrian203"},
+    {MeshRow::DirtPatch,        "dirtPatch203"},
+    {MeshRow::CatenaryMast,     "catenary203"},
+};
+// clang-format on
 }  // namespace
 
 void RailwayScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kRailwayShadowMaps);
     configureConstantMaterial(catenary, 0.1f, 0.15f, *inputs.programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
     materialRegistry.add("catenary", &catenary);
-    int32_t index = kFirstRailwayMesh;
-    for (const char* name : kRailwayMeshNames) meshRegistry.add(name, &meshRecord(index++));
+    registerMeshes(kRailwayMeshes);
 }
 
 void RailwayScene::update(Clock clock) {

@@ -2,6 +2,7 @@
 
 #include "math/vec.h"
 #include "render/render_device.h"
+#include "scene/name_registry.h"
 #include "scene/scene_renderer.h"
 #include "scene/volumetric_pass.h"
 #include "timeline/param_curve.h"
@@ -57,8 +58,12 @@ void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& targe
     if (volumetricPass) volumetricPass->draw(clock.sceneTime, target, depthTexture, matrices, lightSet, medium);
 }
 
+void registerMeshes(std::span<const NamedMesh> meshes) {
+    for (const NamedMesh& m : meshes) meshRegistry.add(m.name, &meshRecord(m.row));
+}
+
 Light placeLight(const Transform& base, const Transform& head, float offset, Vec3 colour, float coneAngle,
-                 int32_t profile) {
+                 LightProfile profile) {
     const Transform pose = composed(composed(base, head), Transform::fromTranslation(0.0f, 0.0f, offset));
     Light light;
     light.position = pose.position;

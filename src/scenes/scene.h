@@ -13,7 +13,9 @@
 // changes it for every later frame, whichever scene draws it.
 
 #include <cstdint>
+#include <span>
 
+#include "geometry/mesh_table.h"
 #include "math/transform.h"
 #include "timeline/clock.h"
 #include "render/render_state.h"
@@ -36,7 +38,7 @@ struct SceneBuildInputs {
     SceneRenderer* renderer = nullptr;
     const ProgramSet* programs = nullptr;
     const TextureSetHandles* textureSets = nullptr;
-    int32_t depthTexture = -1;  // depth attachment of the demo's scene target
+    TextureHandle depthTexture;  // depth attachment of the demo's scene target
     VolumetricPass* volumetricPass = nullptr;  // the demo's scattering pass, shared by all scenes
 };
 
@@ -59,7 +61,7 @@ public:
     ShadowMaps shadowMaps;
     Medium medium;
     VolumetricPass* volumetricPass = nullptr;  // null only in builds without one (tests): no scattering
-    int32_t depthTexture = -1;
+    TextureHandle depthTexture;
 
 protected:
     // Scenes live until the process ends and are never deleted through this type.
@@ -78,9 +80,19 @@ protected:
     void drawLit(Clock clock, const Camera& camera, const RenderTarget& target);
 };
 
+// One mesh of the table under the name the scene graph's nodes ask for.
+struct NamedMesh {
+    MeshRow row;
+    const char* name;
+};
+
+// Adds the meshes to the shared mesh registry in the order given. Lookups find the first
+// registration of a name, and of a mesh registered twice only the first name is found from it.
+void registerMeshes(std::span<const NamedMesh> meshes);
+
 // A spot light at composed(composed(base, head), offset), offset = d along the light's own Z.
 Light placeLight(const Transform& base, const Transform& head, float offset, Vec3 colour, float coneAngle,
-                 int32_t profile);
+                 LightProfile profile);
 
 // The park lamp's head relative to the lamp: `sideways` along X, 3.3 m up, turned a quarter turn
 // down and then by `turn` about the lamp's vertical.

@@ -1,6 +1,5 @@
 #include "scenes/skate_park_scene.h"
 
-#include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "scene/name_registry.h"
 #include "scene/scene_graph.h"
@@ -13,13 +12,24 @@ constexpr int32_t kSkateParkShadowMaps = 11;
 constexpr float kLightOffset = 0.15f;
 constexpr float kShadowNear = 0.15f;
 
-// Meshes 1 to 14, in index order.
-const char* const kSkateParkMeshNames[] = {
-    "streetLampPark103",     "halfPipePlatform103",       "halfPipeFence103",      "skateParkGround103",
-    "skateParkWall103",      "skateParkWallTrapezoid103", "rampComplex103",        "trashCan103",
-    "bench103",              "asphaltGroundPatch103",     "dirtGroundPatchLeft103", "dirtGroundPatchRight103",
-    "whiteStrip103",         "skateParkGuardRail103",
+// clang-format off
+const NamedMesh kSkateParkMeshes[] = {
+    {MeshRow::ParkStreetLamp,       "streetLampPark103"},
+    {MeshRow::HalfPipePlatform,     "halfPipePlatform103"},
+    {MeshRow::HalfPipeFence,        "halfPipeFence103"},
+    {MeshRow::SkateParkGround,      "skateParkGround103"},
+    {MeshRow::SkateParkWall,        "skateParkWall103"},
+    {MeshRow::TrapezoidWall,        "skateParkWallTrapezoid103"},
+    {MeshRow::RampComplex,          "rampComplex103"},
+    {MeshRow::TrashCan,             "trashCan103"},
+    {MeshRow::Bench,                "bench103"},
+    {MeshRow::AsphaltGroundPatch,   "asphaltGroundPatch103"},
+    {MeshRow::LeftDirtGroundPatch,  "dirtGroundPatchLeft103"},
+    {MeshRow::RightDirtGroundPatch, "dirtGroundPatchRight103"},
+    {MeshRow::WhiteStrip,           "whiteStrip103"},
+    {MeshRow::SkateParkGuardRail,   "skateParkGuardRail103"},
 };
+// clang-format on
 }  // namespace
 
 void SkateParkScene::build(const SceneBuildInputs& inputs) {
@@ -31,8 +41,7 @@ void SkateParkScene::build(const SceneBuildInputs& inputs) {
     materialRegistry.add("trashCan", &trashCan);
     configureConstantMaterial(white, 1.0f, 0.6f, programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
     materialRegistry.add("white", &white);
-    int32_t index = 1;
-    for (const char* name : kSkateParkMeshNames) meshRegistry.add(name, &meshRecord(index++));
+    registerMeshes(kSkateParkMeshes);
 }
 
 void SkateParkScene::update(Clock clock) {

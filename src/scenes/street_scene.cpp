@@ -1,6 +1,5 @@
 #include "scenes/street_scene.h"
 
-#include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "scene/name_registry.h"
 #include "scene/scene_graph.h"
@@ -13,6 +12,16 @@ constexpr int32_t kStreetShadowMaps = 10;
 constexpr float kLightOffset = 0.15f;
 constexpr float kShadowNear = 0.15f;
 constexpr float kLampSpacing = 26.0f;
+
+// The skate park registers the park lamp first, under its own name, which stays the one found
+// from the mesh.
+// clang-format off
+const NamedMesh kStreetMeshes[] = {
+    {MeshRow::ConcreteBlock,  "concreteBlock108"},
+    {MeshRow::Grass,          "grass108"},
+    {MeshRow::ParkStreetLamp, "streetLamp108"},
+};
+// clang-format on
 }  // namespace
 
 void StreetScene::build(const SceneBuildInputs& inputs) {
@@ -37,10 +46,7 @@ void StreetScene::build(const SceneBuildInputs& inputs) {
     configurePhotoMaterial(wood, sets, 6, 0.05f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);
     materialRegistry.add("wood", &wood);
 
-    meshRegistry.add("concreteBlock108", &meshRecord(24));
-    meshRegistry.add("grass108", &meshRecord(25));
-    // The skate park registered mesh 1 first, so lookups of this mesh find its other name.
-    meshRegistry.add("streetLamp108", &meshRecord(1));
+    registerMeshes(kStreetMeshes);
 }
 
 void StreetScene::update(Clock clock) {

@@ -40,7 +40,7 @@ public:
     }
 };
 
-std::vector<float> readTexture(RenderDevice& device, int framebuffer, int width, int height) {
+std::vector<float> readTexture(RenderDevice& device, FramebufferHandle framebuffer, int width, int height) {
     std::vector<float> pixels(static_cast<size_t>(width) * height * 4);
     device.bindFramebuffer(framebuffer);
     finishGpuWork();
@@ -119,7 +119,7 @@ TEST_F(DemoFrameTest, AnaglyphUpdatesOnceAndDrawsBothEyesIntoTheirOwnTargets) {
     const double ml[3][3] = {{0.437, 0.449, 0.164}, {-0.062, -0.062, -0.024}, {-0.048, -0.050, -0.017}};
     const double mr[3][3] = {{-0.011, -0.032, -0.007}, {0.377, 0.761, 0.009}, {-0.026, -0.093, 1.234}};
     std::vector<uint8_t> window(static_cast<size_t>(kWidth) * kHeight * 4);
-    device_.bindFramebuffer(-1);
+    device_.bindFramebuffer(FramebufferHandle{});
     readBackBufferRgba8(kWidth, kHeight, window.data());
     for (const int x : {8, kWidth / 2, kWidth - 9}) {
         const int y = kHeight / 2;

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<int> gSteps;
 std::vector<float> gProgress;
-std::vector<int> gPrograms;
+std::vector<ProgramHandle> gPrograms;
 
 // Records, after every step, the step number and what the loading state drew with.
 void recordStep(int n) {
@@ -62,19 +62,19 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(demo.sceneTarget.height, 48);
     EXPECT_EQ(device_.programs.count, 26);
     EXPECT_EQ(device_.meshes.count - meshesBefore, 37);
-    EXPECT_EQ(demo.leftEyeTexture, -1);
-    EXPECT_EQ(demo.rightEyeTexture, -1);
-    EXPECT_EQ(demo.leftEyeFramebuffer, -1);
-    EXPECT_EQ(demo.rightEyeFramebuffer, -1);
+    EXPECT_EQ(demo.leftEyeTexture, TextureHandle{-1});
+    EXPECT_EQ(demo.rightEyeTexture, TextureHandle{-1});
+    EXPECT_EQ(demo.leftEyeFramebuffer, FramebufferHandle{-1});
+    EXPECT_EQ(demo.rightEyeFramebuffer, FramebufferHandle{-1});
     EXPECT_EQ(demo.overlays.program, demo.shaderTable.program(ProgramSlot::Overlay));
-    EXPECT_EQ(demo.overlays.quad.mesh, meshRecord(0).mesh);
+    EXPECT_EQ(demo.overlays.quad.mesh, meshRecord(MeshRow::FullScreenQuad).mesh);
     EXPECT_EQ(demo.timeline.count(), 8);
     // Every set has eight handles, the set textures come first, in set order.
     for (int set = 0; set < kTextureSetCount; ++set)
-        for (int k = 0; k < kTextureSetSlots; ++k) EXPECT_EQ(demo.textureSetLoader.texture(set, k), set * 8 + k);
+        for (int k = 0; k < kTextureSetSlots; ++k) EXPECT_EQ(demo.textureSetLoader.texture(set, k), TextureHandle{set * 8 + k});
     // Set 0's random texture really has an image; its unused slots do not.
-    EXPECT_EQ(device_.textures.items[demo.textureSetLoader.texture(0, 0)].width, 256);
-    EXPECT_EQ(device_.textures.items[demo.textureSetLoader.texture(0, 1)].width, 0);
+    EXPECT_EQ(device_.textures[demo.textureSetLoader.texture(0, 0)].width, 256);
+    EXPECT_EQ(device_.textures[demo.textureSetLoader.texture(0, 1)].width, 0);
 
 }
 
@@ -83,12 +83,12 @@ TEST_F(DemoLoad, AnaglyphLoadCreatesTheEyeTargetsAtInternalSize) {
     Demo demo(device_);
     demo.load(config_);
     ASSERT_EQ(gSteps.size(), 75u);
-    ASSERT_GE(demo.leftEyeTexture, 0);
-    ASSERT_GE(demo.rightEyeTexture, 0);
+    ASSERT_TRUE(demo.leftEyeTexture.valid());
+    ASSERT_TRUE(demo.rightEyeTexture.valid());
     EXPECT_NE(demo.leftEyeTexture, demo.rightEyeTexture);
-    for (int fb : {demo.leftEyeFramebuffer, demo.rightEyeFramebuffer}) {
-        ASSERT_GE(fb, 0);
-        EXPECT_EQ(device_.framebuffers.items[fb].width, demo.internalWidth);
-        EXPECT_EQ(device_.framebuffers.items[fb].height, demo.internalHeight);
+    for (FramebufferHandle fb : {demo.leftEyeFramebuffer, demo.rightEyeFramebuffer}) {
+        ASSERT_TRUE(fb.valid());
+        EXPECT_EQ(device_.framebuffers[fb].width, demo.internalWidth);
+        EXPECT_EQ(device_.framebuffers[fb].height, demo.internalHeight);
     }
 }

@@ -110,11 +110,11 @@ TEST_F(ShaderPrograms, TableBuildsOneProgramPerStepInSlotOrder) {
     for (int i = 0; i < kShaderProgramCount; ++i) {
         ASSERT_TRUE(table.step(i));
         // A fresh device hands out program handles in creation order, so slot s is handle s.
-        EXPECT_EQ(table.program(static_cast<ProgramSlot>(i)), i);
-        EXPECT_NE(device_.programs.items[i].program, 0u) << "slot " << i;
+        EXPECT_EQ(table.program(static_cast<ProgramSlot>(i)), ProgramHandle{i});
+        EXPECT_NE(device_.programs[ProgramHandle{i}].program, 0u) << "slot " << i;
     }
     EXPECT_EQ(device_.programs.count, kShaderProgramCount);
     EXPECT_FALSE(table.step(kShaderProgramCount));
     EXPECT_EQ(device_.programs.count, kShaderProgramCount) << "a step past the table created a program";
-    EXPECT_EQ(table.program(ProgramSlot::Overlay), 13);
+    EXPECT_EQ(table.program(ProgramSlot::Overlay), ProgramHandle{13});
 }

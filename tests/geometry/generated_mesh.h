@@ -14,7 +14,7 @@ struct GeneratedMesh {
     std::unique_ptr<MeshBuilder> builder = std::make_unique<MeshBuilder>(kRecipeCapacity);
     Box bounds;
 
-    explicit GeneratedMesh(int32_t index) { bounds = buildMeshGeometry(index, *builder); }
+    explicit GeneratedMesh(MeshRow row) { bounds = buildMeshGeometry(row, *builder); }
 
     int32_t vertices() const { return builder->positions.count; }
     int32_t faces() const { return builder->indices.count / 4; }

@@ -17,7 +17,7 @@
 namespace {
 
 struct RowCase {
-    int32_t index;
+    MeshRow row;
     MeshGenerator generator;
     int32_t vertices;  // -1: checked by the row's own tests (compacted meshes)
     int32_t faces;
@@ -26,31 +26,31 @@ struct RowCase {
 
 // Tube and drum parts are 25 x 5 grids (125 vertices, 96 faces), boxes 24 vertices and 6 faces.
 const RowCase kRows[] = {
-    {2, generateHalfPipePlatform, 24 + 49 * 49, 6 + 48 * 48, 1.0f},
-    {3, generateHalfPipeFence, 6 * 125, 6 * 96, 1.0f},
-    {4, generateSkateParkGround, 9 * 8, 9 * 6, 0.2f},
-    {5, generateSkateParkWall, 29 * 8 + 2 * 29 * 2, 28 * 7 + 2 * 28, 1.0f},
-    {6, generateTrapezoidWall, 5 * (29 * 8 + 2 * 29 * 2), 5 * (28 * 7 + 2 * 28), 0.5f},
-    {7, generateRampComplex, 2 * 24 + 33 * 17, 2 * 6 + 32 * 16, 1.0f},
-    {8, generateTrashCan, 2 * 125 + 25 * 7 + 125, 2 * 96 + 24 * 6 + 96, 1.0f},
-    {9, generateBench, 2 * 25 * 7 + 2 * 24, 2 * 24 * 6 + 2 * 6, 0.5f},
-    {10, generateAsphaltGroundPatch, (31 + 31) * (301 + 31), (31 + 30) * (301 + 30), 0.5f},
-    {11, generateLeftDirtGroundPatch, (68 + 31) * (301 + 31), (68 + 30) * (301 + 30), 0.5f},
-    {12, generateRightDirtGroundPatch, (36 + 31) * (301 + 31), (36 + 30) * (301 + 30), 0.5f},
-    {13, generateWhiteStrip, 2 * 65, 64, 1.0f},
-    {14, generateSkateParkGuardRail, 2 * 125, 2 * 96, 1.0f},
-    {24, generateConcreteBlock, 37 * 17, 36 * 16, 1.0f},
-    {25, generateGrass, 65 * 1025, 64 * 1024, 1.0f},
-    {26, generateFence, 120 * 8, 120 * 6, 1.0f},
-    {27, generateRoadEmbankment, 151601, 150000, 1.0f},
-    {28, generatePedestrianFigure, 298, 24 + 96 + 3 * 56, 1.0f},
-    {29, generateDirtPatch, 132 * 532, 131 * 531, 0.5f},
-    {30, generateCatenaryMast, 24 + 4 * 25 * 7, 6 + 4 * 24 * 6, 1.0f},
-    {31, generateFloor, 101 * 101, 100 * 100, 0.333f},
-    {34, generateStreetSpeaker, 13 * 6 + 2 * 13 * 11 + 2 * 17 * 8 + 13 * 6 + 49 * 101,
+    {MeshRow::HalfPipePlatform, generateHalfPipePlatform, 24 + 49 * 49, 6 + 48 * 48, 1.0f},
+    {MeshRow::HalfPipeFence, generateHalfPipeFence, 6 * 125, 6 * 96, 1.0f},
+    {MeshRow::SkateParkGround, generateSkateParkGround, 9 * 8, 9 * 6, 0.2f},
+    {MeshRow::SkateParkWall, generateSkateParkWall, 29 * 8 + 2 * 29 * 2, 28 * 7 + 2 * 28, 1.0f},
+    {MeshRow::TrapezoidWall, generateTrapezoidWall, 5 * (29 * 8 + 2 * 29 * 2), 5 * (28 * 7 + 2 * 28), 0.5f},
+    {MeshRow::RampComplex, generateRampComplex, 2 * 24 + 33 * 17, 2 * 6 + 32 * 16, 1.0f},
+    {MeshRow::TrashCan, generateTrashCan, 2 * 125 + 25 * 7 + 125, 2 * 96 + 24 * 6 + 96, 1.0f},
+    {MeshRow::Bench, generateBench, 2 * 25 * 7 + 2 * 24, 2 * 24 * 6 + 2 * 6, 0.5f},
+    {MeshRow::AsphaltGroundPatch, generateAsphaltGroundPatch, (31 + 31) * (301 + 31), (31 + 30) * (301 + 30), 0.5f},
+    {MeshRow::LeftDirtGroundPatch, generateLeftDirtGroundPatch, (68 + 31) * (301 + 31), (68 + 30) * (301 + 30), 0.5f},
+    {MeshRow::RightDirtGroundPatch, generateRightDirtGroundPatch, (36 + 31) * (301 + 31), (36 + 30) * (301 + 30), 0.5f},
+    {MeshRow::WhiteStrip, generateWhiteStrip, 2 * 65, 64, 1.0f},
+    {MeshRow::SkateParkGuardRail, generateSkateParkGuardRail, 2 * 125, 2 * 96, 1.0f},
+    {MeshRow::ConcreteBlock, generateConcreteBlock, 37 * 17, 36 * 16, 1.0f},
+    {MeshRow::Grass, generateGrass, 65 * 1025, 64 * 1024, 1.0f},
+    {MeshRow::Fence, generateFence, 120 * 8, 120 * 6, 1.0f},
+    {MeshRow::RoadEmbankment, generateRoadEmbankment, 151601, 150000, 1.0f},
+    {MeshRow::PedestrianFigure, generatePedestrianFigure, 298, 24 + 96 + 3 * 56, 1.0f},
+    {MeshRow::DirtPatch, generateDirtPatch, 132 * 532, 131 * 531, 0.5f},
+    {MeshRow::CatenaryMast, generateCatenaryMast, 24 + 4 * 25 * 7, 6 + 4 * 24 * 6, 1.0f},
+    {MeshRow::Floor, generateFloor, 101 * 101, 100 * 100, 0.333f},
+    {MeshRow::StreetSpeaker, generateStreetSpeaker, 13 * 6 + 2 * 13 * 11 + 2 * 17 * 8 + 13 * 6 + 49 * 101,
      12 * 5 + 2 * 12 * 10 + 2 * 16 * 7 + 12 * 5 + 48 * 100, 1.0f},
-    {35, generateExitSign, -1, -1, 2.0f},
-    {36, generateExitSignEmissive, -1, -1, 2.0f},
+    {MeshRow::ExitSign, generateExitSign, -1, -1, 2.0f},
+    {MeshRow::ExitSignEmissive, generateExitSignEmissive, -1, -1, 2.0f},
 };
 
 // The box projection of a vertex (dominant normal axis, ties to x before y before z).
@@ -65,9 +65,9 @@ class GeneratorRow : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(GeneratorRow, RunsItsGeneratorWithTheExpectedCounts) {
     const RowCase& row = GetParam();
-    EXPECT_EQ(kMeshRecipes[row.index].generator, row.generator);
-    EXPECT_EQ(kMeshRecipes[row.index].attributeMask, 15);
-    const GeneratedMesh mesh(row.index);
+    EXPECT_EQ(meshRecipe(row.row).generator, row.generator);
+    EXPECT_EQ(meshRecipe(row.row).attributeMask, 15);
+    const GeneratedMesh mesh(row.row);
     if (row.vertices >= 0) {
         EXPECT_EQ(mesh.vertices(), row.vertices);
         EXPECT_EQ(mesh.faces(), row.faces);
@@ -85,10 +85,10 @@ TEST_P(GeneratorRow, RunsItsGeneratorWithTheExpectedCounts) {
 
 TEST_P(GeneratorRow, IsFinishedWithNormalsTangentsAndBoxProjection) {
     const RowCase& row = GetParam();
-    const GeneratedMesh mesh(row.index);
+    const GeneratedMesh mesh(row.row);
     const MeshBuilder& b = *mesh.builder;
     // The exit sign remaps its projected coordinates to its picture.
-    const bool sign = row.index == 35 || row.index == 36;
+    const bool sign = row.row == MeshRow::ExitSign || row.row == MeshRow::ExitSignEmissive;
     // A vertex whose faces all have zero area (the wedge's collapsed end) keeps a zero normal.
     std::vector<bool> onSurface(b.positions.count, false);
     for (int32_t f = 0; f < b.indices.count; f += 4) {
@@ -124,19 +124,19 @@ TEST(GeneratorRows, SameBytesInAFreshBuilderAndInOneFullOfEarlierMeshes) {
     // Builders are never cleared between recipes: a generator that read an attribute it had not
     // written would make the uploaded bytes depend on what was built before.
     MeshBuilder reused(kRecipeCapacity);
-    digestMesh(27, reused);  // the largest mesh leaves the most behind
+    digestMesh(MeshRow::RoadEmbankment, reused);  // the largest mesh leaves the most behind
     for (const RowCase& row : kRows) {
         MeshBuilder fresh(kRecipeCapacity);
-        const MeshDigest clean = digestMesh(row.index, fresh);
-        const MeshDigest dirty = digestMesh(row.index, reused);
-        EXPECT_EQ(clean.vertexHash, dirty.vertexHash) << row.index;
-        EXPECT_EQ(clean.indexHash, dirty.indexHash) << row.index;
+        const MeshDigest clean = digestMesh(row.row, fresh);
+        const MeshDigest dirty = digestMesh(row.row, reused);
+        EXPECT_EQ(clean.vertexHash, dirty.vertexHash) << clean.name;
+        EXPECT_EQ(clean.indexHash, dirty.indexHash) << clean.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, GeneratorRow, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<RowCase>& info) {
-                             return "Mesh" + std::to_string(info.param.index);
+                             return std::string(meshRecipe(info.param.row).name);
                          });
 
 }  // namespace

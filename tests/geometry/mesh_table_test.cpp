@@ -12,18 +12,20 @@ protected:
         delete builder;
         builder = nullptr;
     }
-    static Box build(int32_t index) { return buildMeshGeometry(index, *builder); }
+    static Box build(MeshRow row) { return buildMeshGeometry(row, *builder); }
     static MeshBuilder* builder;
 };
 
 MeshBuilder* MeshTable::builder = nullptr;
 
-TEST_F(MeshTable, RowsUseQuadsAndTheirLayouts) {
+TEST_F(MeshTable, RowsStandAtTheirOwnPositionAndUseQuadsAndTheirLayouts) {
     for (int i = 0; i < kMeshCount; ++i) {
         const MeshRecipe& r = kMeshRecipes[i];
+        EXPECT_EQ(meshRowIndex(r.row), i);
+        EXPECT_EQ(&meshRecipe(r.row), &r);
         EXPECT_EQ(r.primitiveMode, 7) << i;
         ASSERT_NE(r.name, nullptr) << i;
-        if (i == 0) {
+        if (r.row == MeshRow::FullScreenQuad) {
             EXPECT_EQ(r.attributeMask, 9);
             EXPECT_EQ(r.layout, &PositionTexCoordLayout);
         } else {
@@ -35,7 +37,7 @@ TEST_F(MeshTable, RowsUseQuadsAndTheirLayouts) {
 
 TEST_F(MeshTable, EveryRowBuildsAndFacesReferToExistingVertices) {
     for (int i = 0; i < kMeshCount; ++i) {
-        build(i);
+        build(kMeshRecipes[i].row);
         const MeshBuilder& b = *builder;
         EXPECT_EQ(b.indices.count % 4, 0) << i;
         EXPECT_EQ(b.normals.count, b.positions.count) << i;
@@ -52,7 +54,7 @@ TEST_F(MeshTable, EveryRowBuildsAndFacesReferToExistingVertices) {
 }
 
 TEST_F(MeshTable, FullScreenQuadHasFourVerticesOfTwentyBytes) {
-    build(0);
+    build(MeshRow::FullScreenQuad);
     const MeshBuilder& b = *builder;
     ASSERT_EQ(b.positions.count, 4);
     ASSERT_EQ(b.indices.count, 4);
@@ -63,7 +65,8 @@ TEST_F(MeshTable, FullScreenQuadHasFourVerticesOfTwentyBytes) {
         EXPECT_EQ(b.texcoords[v].x, uv[v].x);
         EXPECT_EQ(b.texcoords[v].y, uv[v].y);
     }
-    InterleavedVertices data = b.interleave(kMeshRecipes[0].attributeMask, *kMeshRecipes[0].layout);
+    const MeshRecipe& quad = meshRecipe(MeshRow::FullScreenQuad);
+    InterleavedVertices data = b.interleave(quad.attributeMask, *quad.layout);
     EXPECT_EQ(data.stride, 20);
     EXPECT_EQ(data.byteCount, 80);
     data.release();
@@ -77,9 +80,8 @@ TEST_F(MeshTable, FullScreenQuadHasFourVerticesOfTwentyBytes) {
 
 TEST_F(MeshTable, BoundsAreTakenBeforeCompaction) {
     // Rows 35 and 36 delete faces; their boxes still cover the vertices compaction then drops.
-    for (int index : {35, 36}) {
-        if (!kMeshRecipes[index].generator) GTEST_SKIP() << "row " << index << " has no generator yet";
-        const Box recorded = build(index);
+    for (MeshRow row : {MeshRow::ExitSign, MeshRow::ExitSignEmissive}) {
+        const Box recorded = build(row);
         const MeshBuilder& b = *builder;
         const Box kept = b.computeBounds();
         EXPECT_LE(recorded.min.x, kept.min.x);
@@ -88,9 +90,9 @@ TEST_F(MeshTable, BoundsAreTakenBeforeCompaction) {
         EXPECT_GE(recorded.max.x, kept.max.x);
         EXPECT_GE(recorded.max.y, kept.max.y);
         EXPECT_GE(recorded.max.z, kept.max.z);
-        if (index == 36) {
+        if (row == MeshRow::ExitSignEmissive) {
             // The windows alone are much smaller than the housing the box still spans.
-            EXPECT_LT(recorded.min.x, kept.min.x) << index;
+            EXPECT_LT(recorded.min.x, kept.min.x);
         }
     }
 }
@@ -101,7 +103,7 @@ TEST_F(MeshTable, BoundsAreTakenBeforeCompaction) {
 constexpr int kPole = 25 * 11, kCap = 25 * 6, kHead = 37 * 17, kArm = 13 * 25 + 25 * 4, kShade = 49 * 21;
 
 TEST_F(MeshTable, ParkLampPoleCapHeadAndBracket) {
-    build(1);
+    build(MeshRow::ParkStreetLamp);
     const MeshBuilder& b = *builder;
     ASSERT_EQ(b.positions.count, kPole + kCap + 2 * kHead);
     // Pole: y from -2.4 to 4.8, radius 0.06 at the foot and 0.054 at the top.
@@ -133,9 +135,9 @@ TEST_F(MeshTable, ParkLampPoleCapHeadAndBracket) {
 }
 
 TEST_F(MeshTable, ParkLampPanelIsOneLathedPartUnderTheHead) {
-    build(1);
+    build(MeshRow::ParkStreetLamp);
     const Box head = partBounds(*builder, kPole + kCap, kHead);
-    const Box panel = build(22);
+    const Box panel = build(MeshRow::ParkStreetLampEmissive);
     const MeshBuilder& b = *builder;
     EXPECT_EQ(b.positions.count, kHead);
     EXPECT_EQ(b.indices.count / 4, 36 * 16);
@@ -146,7 +148,7 @@ TEST_F(MeshTable, ParkLampPanelIsOneLathedPartUnderTheHead) {
 }
 
 TEST_F(MeshTable, TallLampCapSitsOnThePoleAtSix) {
-    build(21);
+    build(MeshRow::TallStreetLamp);
     const MeshBuilder& b = *builder;
     ASSERT_EQ(b.positions.count, kPole + kCap);
     for (int j = 0; j < 25; ++j) {
@@ -160,7 +162,7 @@ TEST_F(MeshTable, TallLampCapSitsOnThePoleAtSix) {
 }
 
 TEST_F(MeshTable, CloverLampArmsReachIntoTheirShades) {
-    build(32);
+    build(MeshRow::CloverStreetLamp);
     const MeshBuilder& b = *builder;
     ASSERT_EQ(b.positions.count, kPole + kCap + 4 * kArm + 4 * kShade);
     EXPECT_EQ(b.positions[250].y, 10.0f);
@@ -195,7 +197,7 @@ TEST_F(MeshTable, CloverLampArmsReachIntoTheirShades) {
 }
 
 TEST_F(MeshTable, CloverLampDiffusersAreFourLathedParts) {
-    build(33);
+    build(MeshRow::CloverStreetLampEmissive);
     const MeshBuilder& b = *builder;
     EXPECT_EQ(b.positions.count, 4 * 49 * 21);
     EXPECT_EQ(b.indices.count / 4, 4 * 48 * 20);
@@ -206,7 +208,7 @@ TEST_F(MeshTable, CloverLampDiffusersAreFourLathedParts) {
 }
 
 TEST_F(MeshTable, DistantLightIsASphereOfRadiusHalf) {
-    build(23);
+    build(MeshRow::DistantLight);
     const MeshBuilder& b = *builder;
     EXPECT_EQ(b.positions.count, 25 * 13);
     for (int v = 0; v < b.positions.count; ++v) {
@@ -219,8 +221,9 @@ TEST_F(MeshTable, DistantLightIsASphereOfRadiusHalf) {
 }
 
 TEST_F(MeshTable, LampNormalsAndTangentsAreUnitLength) {
-    for (int index : {1, 21, 22, 23, 32, 33}) {
-        build(index);
+    for (MeshRow row : {MeshRow::ParkStreetLamp, MeshRow::TallStreetLamp, MeshRow::ParkStreetLampEmissive,
+                        MeshRow::DistantLight, MeshRow::CloverStreetLamp, MeshRow::CloverStreetLampEmissive}) {
+        build(row);
         const MeshBuilder& b = *builder;
         int off = 0;
         for (int v = 0; v < b.positions.count; ++v) {
@@ -228,14 +231,14 @@ TEST_F(MeshTable, LampNormalsAndTangentsAreUnitLength) {
             off += std::fabs(length(b.normals[v]) - 1.0f) > 1e-4f;
             off += std::fabs(t.w) != 1.0f;
         }
-        EXPECT_EQ(off, 0) << index;
+        EXPECT_EQ(off, 0) << meshRecipe(row).name;
     }
 }
 
 // ---- bridge and road side
 
 TEST_F(MeshTable, HorizontalGuardRailPostsAndRails) {
-    build(15);
+    build(MeshRow::HorizontalGuardRail);
     const MeshBuilder& b = *builder;
     const int tube = 25 * 5;
     ASSERT_EQ(b.positions.count, 4 * tube);
@@ -255,7 +258,7 @@ TEST_F(MeshTable, HorizontalGuardRailPostsAndRails) {
 }
 
 TEST_F(MeshTable, InclinedGuardRailFollowsTheRamp) {
-    build(16);
+    build(MeshRow::InclinedGuardRail);
     const MeshBuilder& b = *builder;
     const int tube = 25 * 5;
     ASSERT_EQ(b.positions.count, 16 * tube);
@@ -277,7 +280,7 @@ TEST_F(MeshTable, InclinedGuardRailFollowsTheRamp) {
 }
 
 TEST_F(MeshTable, WingWallTopFallsAlongTheSlope) {
-    const Box box = build(17);
+    const Box box = build(MeshRow::BridgeWingWall);
     const MeshBuilder& b = *builder;
     ASSERT_EQ(b.positions.count, 24);
     int topAtEnd = 0, topAtStart = 0;
@@ -300,10 +303,10 @@ TEST_F(MeshTable, WingWallTopFallsAlongTheSlope) {
 }
 
 TEST_F(MeshTable, EmbankmentSlopeAndDeckSpans) {
-    Box box = build(18);
+    Box box = build(MeshRow::BridgeEmbankmentSlope);
     expectVecEq(box.min, {0, 0, -7.5f});
     expectVecEq(box.max, {20, 3.7f, 7.5f});
-    box = build(19);
+    box = build(MeshRow::BridgeDeck);
     expectVecEq(box.min, {0, 0, 0});
     expectVecEq(box.max, {18, 0.5f, 2.3f});
     // Flat faces: each of the deck's 24 vertices keeps its face's normal.
@@ -313,7 +316,7 @@ TEST_F(MeshTable, EmbankmentSlopeAndDeckSpans) {
 }
 
 TEST_F(MeshTable, PillarRodOpensIntoAWall) {
-    const Box box = build(20);
+    const Box box = build(MeshRow::BridgePillar);
     const MeshBuilder& b = *builder;
     ASSERT_EQ(b.positions.count, 125);
     expectVecNear(box.min, {-0.3f, 0, -36}, 1e-5f);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "geometry/mesh_table.h"
+#include "support/handle_printing.h"
 #include "platform/gl_lookup.h"
 #include "render/diagnostics/gl_call_log.h"
 #include "render/gl_proc.h"
@@ -44,17 +45,17 @@ protected:
 
 TEST_F(MeshUpload, FullScreenQuadUploadsFourVerticesOfTwentyBytes) {
     startGlCallLog();
-    ASSERT_TRUE(buildMesh(device, 0));
+    ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));
     double vertexBytes, indexBytes;
     bufferSizes(&vertexBytes, &indexBytes);
     stopGlCallLog();
 
-    const MeshRecord& record = meshRecord(0);
-    ASSERT_GE(record.mesh, 0);
+    const MeshRecord& record = meshRecord(MeshRow::FullScreenQuad);
+    ASSERT_TRUE(record.mesh.valid());
     EXPECT_EQ(record.indexCount, 4);
     EXPECT_EQ(vertexBytes, 80);
     EXPECT_EQ(indexBytes, 16);
-    const MeshBuffer& mesh = device.meshes.items[record.mesh];
+    const MeshBuffer& mesh = device.meshes[record.mesh];
     EXPECT_EQ(mesh.stride, 20);
     EXPECT_EQ(mesh.attributeCount, 2);
     EXPECT_EQ(mesh.primitive, 7u);
@@ -66,16 +67,16 @@ TEST_F(MeshUpload, FullScreenQuadUploadsFourVerticesOfTwentyBytes) {
 
 TEST_F(MeshUpload, SurfaceMeshUploadsFortyEightByteVerticesAndItsBounds) {
     startGlCallLog();
-    ASSERT_TRUE(buildMesh(device, 19));
+    ASSERT_TRUE(buildMesh(device, MeshRow::BridgeDeck));
     double vertexBytes, indexBytes;
     bufferSizes(&vertexBytes, &indexBytes);
     stopGlCallLog();
 
-    const MeshRecord& record = meshRecord(19);
+    const MeshRecord& record = meshRecord(MeshRow::BridgeDeck);
     EXPECT_EQ(record.indexCount, 24);
     EXPECT_EQ(vertexBytes, 24 * 48);
     EXPECT_EQ(indexBytes, 24 * 4);
-    const MeshBuffer& mesh = device.meshes.items[record.mesh];
+    const MeshBuffer& mesh = device.meshes[record.mesh];
     EXPECT_EQ(mesh.stride, 48);
     EXPECT_EQ(mesh.attributeCount, 4);
     EXPECT_EQ(mesh.layout, SurfaceLayout.rows);
@@ -83,11 +84,10 @@ TEST_F(MeshUpload, SurfaceMeshUploadsFortyEightByteVerticesAndItsBounds) {
     EXPECT_EQ(record.boundsMax.z, 2.3f);
 }
 
-TEST_F(MeshUpload, IndexPastTheTableDoesNothing) {
+TEST_F(MeshUpload, RowPastTheTableDoesNothing) {
     const int meshesBefore = device.meshes.count;
     startGlCallLog();
-    EXPECT_FALSE(buildMesh(device, 37));
-    EXPECT_FALSE(buildMesh(device, 1000));
+    for (int32_t past : {kMeshCount, 1000, -1}) EXPECT_FALSE(buildMesh(device, static_cast<MeshRow>(past))) << past;
     EXPECT_EQ(glCallTotal(), 0);
     stopGlCallLog();
     EXPECT_EQ(device.meshes.count, meshesBefore);
@@ -95,10 +95,10 @@ TEST_F(MeshUpload, IndexPastTheTableDoesNothing) {
 
 TEST_F(MeshUpload, TheLoadingSequenceWalksEveryRow) {
     int built = 0;
-    while (buildMesh(device, built)) ++built;
+    while (buildMesh(device, static_cast<MeshRow>(built))) ++built;
     EXPECT_EQ(built, kMeshCount);
     EXPECT_EQ(device.meshes.count, kMeshCount);
-    for (int i = 0; i < kMeshCount; ++i) EXPECT_EQ(meshRecord(i).mesh, i);
+    for (int i = 0; i < kMeshCount; ++i) EXPECT_EQ(meshRecord(static_cast<MeshRow>(i)).mesh, MeshHandle{i});
 }
 
 }  // namespace

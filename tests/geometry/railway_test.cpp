@@ -24,7 +24,7 @@ TEST(HashedUnit, IsTheSecondOrderHashOfTheIntegerOverTwoToThe32) {
 }
 
 TEST(Fence, OneHundredTwentyPicketsAlongThirtyMetresEachWay) {
-    const GeneratedMesh m(26);
+    const GeneratedMesh m(MeshRow::Fence);
     ASSERT_EQ(m.vertices(), 120 * 8);
     for (int32_t i = 0; i < 120; ++i) {
         Vec3 centre;
@@ -52,7 +52,7 @@ TEST(RoadEmbankment, TrackEdgeSitsFiveCentimetresDown) {
     for (float z : {0.0f, -0.5f, -17.3f, -63.0f, -100.0f}) {
         EXPECT_FLOAT_EQ(roadEmbankmentHeight(0.0f, z), -0.05f) << z;
     }
-    const GeneratedMesh m(27);
+    const GeneratedMesh m(MeshRow::RoadEmbankment);
     ASSERT_EQ(m.vertices(), 151601);
     ASSERT_EQ(m.faces(), 150000);
     // Vertex (row i, column j) is 101 i + j: x = 6 j / 100 before the wander, z = -100 i / 1500.
@@ -64,7 +64,7 @@ TEST(RoadEmbankment, TrackEdgeSitsFiveCentimetresDown) {
 }
 
 TEST(RoadEmbankment, BankRisesAwayFromTheTrackAndWandersSideways) {
-    const GeneratedMesh m(27);
+    const GeneratedMesh m(MeshRow::RoadEmbankment);
     float farMean = 0.0f, nearMean = 0.0f, wander = 0.0f;
     for (int32_t i = 0; i <= 1500; ++i) {
         farMean += m.position(101 * i + 100).y;
@@ -87,7 +87,7 @@ TEST(RoadEmbankment, BankRisesAwayFromTheTrackAndWandersSideways) {
 }
 
 TEST(PedestrianFigure, BodyHeadLegsAndOneArm) {
-    const GeneratedMesh m(28);
+    const GeneratedMesh m(MeshRow::PedestrianFigure);
     ASSERT_EQ(m.vertices(), 298);
     // Blocks: body 26, head 98, two legs and the arm 58 each.
     const Box body = m.partBounds(0, 26);
@@ -119,7 +119,7 @@ TEST(PedestrianFigure, BodyHeadLegsAndOneArm) {
 }
 
 TEST(DirtPatch, TenByFiftyPatchWithReliefOnly) {
-    const GeneratedMesh m(29);
+    const GeneratedMesh m(MeshRow::DirtPatch);
     MeshBuilder flat(kRecipeCapacity);
     makeBevelledPatch(flat, 10.0f, 50.0f);
     ASSERT_EQ(m.vertices(), flat.positions.count);
@@ -141,7 +141,7 @@ TEST(DirtPatch, TenByFiftyPatchWithReliefOnly) {
 }
 
 TEST(CatenaryMast, MastWithTwoArmsAcrossAndTwoAlongTheTrack) {
-    const GeneratedMesh m(30);
+    const GeneratedMesh m(MeshRow::CatenaryMast);
     ASSERT_EQ(m.vertices(), 24 + 4 * 175);
     const Box mast = m.partBounds(0, 24);
     EXPECT_NEAR(mast.min.y, 0.0f, 1e-6f);

@@ -57,7 +57,7 @@ TEST(RoundedWallPath, SideProfileMeetsTheInsetPathAtFootAndTop) {
 }
 
 TEST(SkateParkWall, SideBottomAndTopMeetAtTheInsetPath) {
-    const GeneratedMesh m(5);
+    const GeneratedMesh m(MeshRow::SkateParkWall);
     ASSERT_EQ(m.vertices(), kWallVertices);
     const RoundedWallPath path = roundedWallPath(kParkWall);
     // Side: 29 x 8 grid from vertex 0; bottom and top: 29 x 2 grids from 232 and 290.
@@ -108,7 +108,7 @@ Vec3 faceArea(const MeshBuilder& b, int32_t face) {
 }
 
 TEST(SkateParkWall, FacesPointOutOfTheWall) {
-    const GeneratedMesh m(5);
+    const GeneratedMesh m(MeshRow::SkateParkWall);
     const MeshBuilder& b = *m.builder;
     // The straight stretch from corner 0 to corner 1 (column 6) along z = 0: the side faces -z, the
     // bottom fan -y and the top fan +y. Faces 0..195 are the side, 196..223 the bottom, 224.. the top.
@@ -125,7 +125,7 @@ TEST(SkateParkWall, FacesPointOutOfTheWall) {
 }
 
 TEST(TrapezoidWall, FiveWallsPlacedAlongX) {
-    const GeneratedMesh m(6);
+    const GeneratedMesh m(MeshRow::TrapezoidWall);
     ASSERT_EQ(m.vertices(), 5 * kWallVertices);
     struct Span {
         float x0, x1, z0, z1;
@@ -193,13 +193,15 @@ TEST(BevelledPatch, FlatInsideAndBevelledDownAtTheBorder) {
 
 TEST(GroundPatches, ReliefMovesOnlyHeights) {
     const struct {
-        int32_t index;
+        MeshRow row;
         float width;
         float lowest, highest;  // relief bounds: asphalt only dips below its 2 cm crown
-    } cases[] = {{10, 3.0f, -0.3f, 0.02f}, {11, 6.7f, -0.3f, 0.3f}, {12, 3.5f, -0.3f, 0.3f}};
+    } cases[] = {{MeshRow::AsphaltGroundPatch, 3.0f, -0.3f, 0.02f},
+                 {MeshRow::LeftDirtGroundPatch, 6.7f, -0.3f, 0.3f},
+                 {MeshRow::RightDirtGroundPatch, 3.5f, -0.3f, 0.3f}};
     MeshBuilder flat(kRecipeCapacity);
     for (const auto& c : cases) {
-        const GeneratedMesh m(c.index);
+        const GeneratedMesh m(c.row);
         makeBevelledPatch(flat, c.width, 30.0f);
         ASSERT_EQ(m.vertices(), flat.positions.count);
         float lo = 1.0f, hi = -1.0f;
@@ -211,14 +213,14 @@ TEST(GroundPatches, ReliefMovesOnlyHeights) {
             lo = std::fmin(lo, relief);
             hi = std::fmax(hi, relief);
         }
-        EXPECT_GE(lo, c.lowest) << c.index;
-        EXPECT_LE(hi, c.highest + 1e-6f) << c.index;
-        EXPECT_GT(hi - lo, 0.01f) << c.index;  // there is relief
+        EXPECT_GE(lo, c.lowest) << meshRecipe(c.row).name;
+        EXPECT_LE(hi, c.highest + 1e-6f) << meshRecipe(c.row).name;
+        EXPECT_GT(hi - lo, 0.01f) << meshRecipe(c.row).name;  // there is relief
     }
 }
 
 TEST(GroundPatches, AsphaltCrownIsTwoCentimetresAlongTheMiddle) {
-    const GeneratedMesh m(10);
+    const GeneratedMesh m(MeshRow::AsphaltGroundPatch);
     // Inner vertices: the crown minus the squared noise, so never above the crown.
     int32_t nearCrest = 0;
     for (int32_t v = 0; v < m.vertices(); ++v) {
@@ -233,7 +235,7 @@ TEST(GroundPatches, AsphaltCrownIsTwoCentimetresAlongTheMiddle) {
 }
 
 TEST(SkateParkGround, PitInsideARimAtGroundLevel) {
-    const GeneratedMesh m(4);
+    const GeneratedMesh m(MeshRow::SkateParkGround);
     ASSERT_EQ(m.vertices(), 72);
     EXPECT_NEAR(m.bounds.min.x, -17.5f, kEps);
     EXPECT_NEAR(m.bounds.max.x, 17.5f, kEps);
@@ -255,7 +257,7 @@ TEST(SkateParkGround, PitInsideARimAtGroundLevel) {
 }
 
 TEST(WhiteStrip, ThinWavyStripAlongZ) {
-    const GeneratedMesh m(13);
+    const GeneratedMesh m(MeshRow::WhiteStrip);
     ASSERT_EQ(m.vertices(), 130);
     EXPECT_NEAR(m.bounds.min.x, -0.075f, kEps);
     EXPECT_NEAR(m.bounds.max.x, 0.075f, kEps);

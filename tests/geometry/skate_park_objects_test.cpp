@@ -41,7 +41,7 @@ TEST(HalfPipePlatform, RampHeightFunctionStartsFlushWithTheDeck) {
 }
 
 TEST(HalfPipePlatform, DeckBlockAndRampSheetVertices) {
-    const GeneratedMesh m(2);
+    const GeneratedMesh m(MeshRow::HalfPipePlatform);
     expectBox(m.partBounds(0, 24), {0.9f, 0, -1.25f}, {2.5f, 1.8f, 1.25f}, kEps);
     // Sheet vertex (row i, column j) is 24 + 49 i + j, at x = 1.6 + 4 j / 48 and z = 1.25 - 2.5 i / 48.
     const float runOut = 1.8f * std::pow(0.225f, 4.0f);
@@ -65,7 +65,7 @@ TEST(HalfPipePlatform, DeckBlockAndRampSheetVertices) {
 }
 
 TEST(RampComplex, WedgeFallsToTheGroundAtItsFarEnd) {
-    const GeneratedMesh m(7);
+    const GeneratedMesh m(MeshRow::RampComplex);
     expectBox(m.partBounds(0, 24), {-1.25f, 0, -0.65f}, {1.25f, 1.5f, 0.65f}, kEps);
     int32_t farEnd = 0, nearEnd = 0;
     for (int32_t v = 24; v < 48; ++v) {
@@ -91,7 +91,7 @@ TEST(RampComplex, ConcaveRampRunsFromTheBlockTopToTheGround) {
     EXPECT_NEAR(edge, 0.0f, 1e-6f);
     EXPECT_EQ(rampComplexRampHeight(2.0f, 0.65f), 0.0f);
 
-    const GeneratedMesh m(7);
+    const GeneratedMesh m(MeshRow::RampComplex);
     // Sheet: 33 columns over x 1.25 .. 4.85, 17 rows over z 0.65 .. -0.65, from vertex 48.
     for (int32_t i = 1; i <= 16; ++i) {
         EXPECT_NEAR(m.position(48 + 33 * i).y, 1.5f, 1e-5f) << i;
@@ -103,7 +103,7 @@ TEST(RampComplex, ConcaveRampRunsFromTheBlockTopToTheGround) {
 }
 
 TEST(HalfPipeFence, FivePostsAndOneRail) {
-    const GeneratedMesh m(3);
+    const GeneratedMesh m(MeshRow::HalfPipeFence);
     ASSERT_EQ(m.vertices(), 6 * 125);
     for (int32_t i = 0; i < 5; ++i) {
         const float x = 0.35f * static_cast<float>(i);
@@ -123,7 +123,7 @@ TEST(HalfPipeFence, FivePostsAndOneRail) {
 }
 
 TEST(SkateParkGuardRail, PipeAndFlangeAlongX) {
-    const GeneratedMesh m(14);
+    const GeneratedMesh m(MeshRow::SkateParkGuardRail);
     ASSERT_EQ(m.vertices(), 250);
     const Box pipe = m.partBounds(0, 125);
     EXPECT_NEAR(pipe.min.x, 1.0f, kEps);
@@ -140,7 +140,7 @@ TEST(SkateParkGuardRail, PipeAndFlangeAlongX) {
 }
 
 TEST(TrashCan, PostsBodyAndLid) {
-    const GeneratedMesh m(8);
+    const GeneratedMesh m(MeshRow::TrashCan);
     ASSERT_EQ(m.vertices(), 550);
     for (int32_t k = 0; k < 2; ++k) {
         const float x = k == 0 ? -0.26f : 0.26f;
@@ -160,7 +160,7 @@ TEST(TrashCan, PostsBodyAndLid) {
 }
 
 TEST(Bench, TwoLegsAndTwoPlanksTiltedApart) {
-    const GeneratedMesh m(9);
+    const GeneratedMesh m(MeshRow::Bench);
     ASSERT_EQ(m.vertices(), 398);
     for (int32_t k = 0; k < 2; ++k) {
         const float x = k == 0 ? -0.75f : 0.75f;

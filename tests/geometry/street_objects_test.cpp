@@ -14,7 +14,7 @@ namespace {
 constexpr float kEps = 1e-5f;
 
 TEST(Floor, FlatGridFromMinusTenToTenAndMinusTwentyTo180) {
-    const GeneratedMesh m(31);
+    const GeneratedMesh m(MeshRow::Floor);
     ASSERT_EQ(m.vertices(), 101 * 101);
     EXPECT_NEAR(m.bounds.min.x, -10.0f, kEps);
     EXPECT_NEAR(m.bounds.max.x, 10.0f, kEps);
@@ -28,7 +28,7 @@ TEST(Floor, FlatGridFromMinusTenToTenAndMinusTwentyTo180) {
 }
 
 TEST(Grass, NoisyStripOverTenByOneHundredMetres) {
-    const GeneratedMesh m(25);
+    const GeneratedMesh m(MeshRow::Grass);
     ASSERT_EQ(m.vertices(), 65 * 1025);
     EXPECT_NEAR(m.bounds.min.x, 0.0f, kEps);
     EXPECT_NEAR(m.bounds.max.x, 10.0f, kEps);
@@ -43,7 +43,7 @@ TEST(Grass, NoisyStripOverTenByOneHundredMetres) {
 }
 
 TEST(ConcreteBlock, CapCentresStayOnTheAxisAndEveryRimVertexIsPushed) {
-    const GeneratedMesh m(24);
+    const GeneratedMesh m(MeshRow::ConcreteBlock);
     ASSERT_EQ(m.vertices(), 37 * 17);
     const float onAxis = 1.52587890625e-05f * 0.02f;
     for (int32_t v = 0; v < m.vertices(); ++v) {
@@ -66,7 +66,7 @@ TEST(ConcreteBlock, CapCentresStayOnTheAxisAndEveryRimVertexIsPushed) {
 }
 
 TEST(StreetSpeaker, PlateAndHornInPlace) {
-    const GeneratedMesh m(34);
+    const GeneratedMesh m(MeshRow::StreetSpeaker);
     ASSERT_EQ(m.vertices(), 5663);
     // Plate: a 12 x 5 drum laid along x, 0.41 tall and 0.25 deep around (0.005, 0.22, 0).
     const Box plate = m.partBounds(0, 78);
@@ -138,8 +138,8 @@ TEST(ExitSign, HousingAndWindowsSplitThePucksFaces) {
     const PuckSplit split = splitPuck();
     ASSERT_GT(split.windowFaces, 0);
     ASSERT_LT(split.windowFaces, split.faces);
-    const GeneratedMesh housing(35);
-    const GeneratedMesh windows(36);
+    const GeneratedMesh housing(MeshRow::ExitSign);
+    const GeneratedMesh windows(MeshRow::ExitSignEmissive);
     // Housing: the puck without its windows, two rings (36 x 20) and two brackets (16 x 4).
     EXPECT_EQ(housing.faces(), split.faces - split.windowFaces + 2 * 36 * 20 + 2 * 16 * 4);
     EXPECT_EQ(windows.faces(), split.windowFaces);
@@ -152,7 +152,7 @@ TEST(ExitSign, HousingAndWindowsSplitThePucksFaces) {
 }
 
 TEST(ExitSign, BoundsStillCoverTheVerticesCompactionRemoved) {
-    const GeneratedMesh windows(36);
+    const GeneratedMesh windows(MeshRow::ExitSignEmissive);
     // The housing pushed out into a box 0.41 by 0.86 stands on x = 0, centred at z = 0.65; the
     // windows alone reach less far in y and z.
     Box kept{windows.position(0), windows.position(0)};

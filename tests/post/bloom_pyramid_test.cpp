@@ -74,7 +74,7 @@ TEST_F(BloomPyramidTest, LevelsMatchACpuPyramidOfTheSameTaps) {
     // Whatever the levels held before (an earlier frame) must not leak into the result.
     for (const OffscreenTarget& level : bloom.levels) device().clear(level.framebuffer, 5.0f, 3.0f);
     const std::vector<float> uploaded(source.texels.begin(), source.texels.end());
-    const int32_t result = bloom.run(floatTexture(kW, kH, uploaded), Vec3{0.9f, 0.7f, 0.5f});
+    const TextureHandle result = bloom.run(floatTexture(kW, kH, uploaded), Vec3{0.9f, 0.7f, 0.5f});
     EXPECT_EQ(result, bloom.levels[0].textures[0]);
 
     std::vector<CpuImage> levels;

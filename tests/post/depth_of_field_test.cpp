@@ -28,7 +28,7 @@ protected:
     }
 
     // One-pixel vertical stripes: the highest horizontal frequency an image can hold.
-    static int32_t stripes() {
+    static TextureHandle stripes() {
         std::vector<float> rgba;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
@@ -39,14 +39,14 @@ protected:
     }
 
     // Left half at distance `nearD`, right half at `farD`.
-    static int32_t splitDepth(float nearD, float farD) {
+    static TextureHandle splitDepth(float nearD, float farD) {
         std::vector<float> depth;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) depth.push_back(windowDepth(x < kW / 2 ? nearD : farD));
         return depthTexture(kW, kH, depth);
     }
 
-    std::vector<float> run(float focus, float dofScale, int32_t color, int32_t depth) {
+    std::vector<float> run(float focus, float dofScale, TextureHandle color, TextureHandle depth) {
         Camera camera;
         camera.focusDistance = focus;
         camera.dofScale = dofScale;
@@ -95,7 +95,7 @@ TEST_F(DepthOfFieldTest, FocusDistanceZeroBlursEverythingBehind) {
 TEST_F(DepthOfFieldTest, DilationOfSizeZeroIsACopy) {
     std::vector<uint8_t> cocValues(kW * kH);
     for (int i = 0; i < kW * kH; ++i) cocValues[i] = static_cast<uint8_t>((i * 37 + (i / kW) * 11) & 0xff);
-    const int32_t input = byteTexture(kW, kH, cocValues, kTextureR8);
+    const TextureHandle input = byteTexture(kW, kH, cocValues, kTextureR8);
     plainIntermediateSampling();
     dof.dilate.run(input, 0);
     const std::vector<uint8_t> out = readBytes(dof.dilate.finalTarget.framebuffer, kW, kH);

@@ -56,7 +56,7 @@ protected:
         destination = floatTarget(kW, kH);
     }
 
-    int32_t flatScene(float r, float g, float b) {
+    TextureHandle flatScene(float r, float g, float b) {
         std::vector<float> rgba;
         for (int i = 0; i < kW * kH; ++i) rgba.insert(rgba.end(), {r, g, b, 1.0f});
         return floatTexture(kW, kH, rgba, kTextureRgba16F);
@@ -82,7 +82,7 @@ TEST_F(PostChainTest, GradingMatchesTheCpuFormulaAcrossTheImage) {
     // Values exact in half floats.
     const float scene[3] = {0.75f, 0.375f, 0.125f};
     const GradingInputs in = demoGrading(10.0f, 1.0f);
-    chain.grade(flatScene(scene[0], scene[1], scene[2]), -1, in);
+    chain.grade(flatScene(scene[0], scene[1], scene[2]), TextureHandle{}, in);
     expectGradedMatches(scene, in);
 
     // The corner is darker than the centre: the vignette divides it by about 1 + (1.44 * 3.16 * 0.5)^2.
@@ -92,7 +92,7 @@ TEST_F(PostChainTest, GradingMatchesTheCpuFormulaAcrossTheImage) {
 
 TEST_F(PostChainTest, ZeroBloomColourDrawsNoPyramidAndAddsNoBloom) {
     const float scene[3] = {4.0f, 2.0f, 1.0f};
-    const int32_t source = flatScene(scene[0], scene[1], scene[2]);
+    const TextureHandle source = flatScene(scene[0], scene[1], scene[2]);
     GradingInputs in = demoGrading(2.0f, 1.0f);
 
     startGlCallLog();
@@ -121,7 +121,7 @@ TEST_F(PostChainTest, PyramidDrawsEveryLevelThatHasPixelsAndNoOther) {
     struct Case {
         int32_t width, height, levels;
     };
-    const int32_t source = flatScene(1.0f, 1.0f, 1.0f);
+    const TextureHandle source = flatScene(1.0f, 1.0f, 1.0f);
     for (const Case& c : {Case{1024, 512, 10}, Case{512, 288, 9}}) {
         SCOPED_TRACE(c.height);
         BloomPyramid pyramid;
@@ -137,9 +137,9 @@ TEST_F(PostChainTest, PyramidDrawsEveryLevelThatHasPixelsAndNoOther) {
 }
 
 TEST_F(PostChainTest, BloomBrightensTheGradedImage) {
-    const int32_t source = flatScene(0.25f, 0.25f, 0.25f);
+    const TextureHandle source = flatScene(0.25f, 0.25f, 0.25f);
     GradingInputs in = demoGrading(2.0f, 1.0f);
-    chain.grade(source, -1, in);
+    chain.grade(source, TextureHandle{}, in);
     const std::vector<uint8_t> plain = readBytes(chain.gradedTarget.framebuffer, kW, kH);
     in.bloomColor = Vec3{1.0f, 1.0f, 1.0f};
     chain.grade(source, chain.bloom.run(source, in.bloomTint), in);
@@ -149,7 +149,7 @@ TEST_F(PostChainTest, BloomBrightensTheGradedImage) {
 }
 
 TEST_F(PostChainTest, FadeZeroIsBlackUpToTheDither) {
-    const int32_t source = flatScene(8.0f, 4.0f, 2.0f);
+    const TextureHandle source = flatScene(8.0f, 4.0f, 2.0f);
     const GradingInputs in = demoGrading(10.0f, 0.0f);
     chain.run(5000, destination.renderTarget(), source, in);
     const std::vector<uint8_t> graded = readBytes(chain.gradedTarget.framebuffer, kW, kH);
@@ -163,7 +163,7 @@ TEST_F(PostChainTest, FadeZeroIsBlackUpToTheDither) {
 }
 
 TEST_F(PostChainTest, AFrameCreatesNoGlObjects) {
-    const int32_t source = flatScene(1.0f, 1.0f, 1.0f);
+    const TextureHandle source = flatScene(1.0f, 1.0f, 1.0f);
     GradingInputs in = demoGrading(10.0f, 1.0f);
     in.bloomColor = Vec3{0.1f, 0.1f, 0.1f};
     startGlCallLog();

@@ -61,12 +61,12 @@ protected:
         pass.init(device(), shaders().programs(), quad());
         window = floatTarget(kW, kH);
     }
-    static int32_t flat(float r, float g, float b) {
+    static TextureHandle flat(float r, float g, float b) {
         std::vector<float> rgba;
         for (int i = 0; i < kW * kH; ++i) rgba.insert(rgba.end(), {r, g, b, 1.0f});
         return floatTexture(kW, kH, rgba, kTextureRgba16F);
     }
-    std::vector<float> combine(int32_t left, int32_t right) {
+    std::vector<float> combine(TextureHandle left, TextureHandle right) {
         pass.draw(window.renderTarget(), left, right);
         return readFloats(window.framebuffer, kW, kH);
     }
@@ -76,7 +76,7 @@ TEST_F(AnaglyphTest, IdenticalEyesFollowTheSummedMatrices) {
     const float ml[3][3] = {{0.437f, 0.449f, 0.164f}, {-0.062f, -0.062f, -0.024f}, {-0.048f, -0.050f, -0.017f}};
     const float mr[3][3] = {{-0.011f, -0.032f, -0.007f}, {0.377f, 0.761f, 0.009f}, {-0.026f, -0.093f, 1.234f}};
     const float c[3] = {0.5f, 0.25f, 0.75f};
-    const int32_t eye = flat(c[0], c[1], c[2]);
+    const TextureHandle eye = flat(c[0], c[1], c[2]);
     const std::vector<float> out = combine(eye, eye);
     for (int row = 0; row < 3; ++row) {
         float want = 0.0f;
@@ -88,7 +88,7 @@ TEST_F(AnaglyphTest, IdenticalEyesFollowTheSummedMatrices) {
 }
 
 TEST_F(AnaglyphTest, LeftEyeFeedsRedAndRightEyeGreenAndBlue) {
-    const int32_t white = flat(1, 1, 1), black = flat(0, 0, 0);
+    const TextureHandle white = flat(1, 1, 1), black = flat(0, 0, 0);
     const std::vector<float> leftOnly = combine(white, black);
     EXPECT_FLOAT_EQ(leftOnly[0], 1.0f);
     EXPECT_FLOAT_EQ(leftOnly[1], 0.0f);

@@ -17,11 +17,11 @@ class OverlayTest : public PostTest {
 protected:
     OffscreenTarget window;
     RenderState state;
-    int32_t images[kOverlayImageCount] = {};
+    TextureHandle images[kOverlayImageCount];
 
     void SetUp() override {
         PostTest::SetUp();
-        const int formats[1] = {kTextureRgba8};
+        const TextureFormat formats[1] = {kTextureRgba8};
         window.init(device(), kSize, kSize, 1, nullptr, formats);
         // Image k masks the columns [8k + 4, 8k + 8): vertical stripes, so the row flip of the
         // overlay does not matter.

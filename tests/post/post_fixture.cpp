@@ -12,7 +12,7 @@ namespace {
 struct PostWorld {
     RenderDevice device;
     ShaderTable* shaders = nullptr;
-    int32_t noise = -1;
+    TextureHandle noise;
     std::vector<uint8_t> noiseBytes;
 };
 
@@ -31,7 +31,7 @@ void PostTest::SetUpTestSuite() {
     world->shaders = new ShaderTable(world->device);
     for (int32_t i = 0; world->shaders->step(i); ++i) {
     }
-    ASSERT_TRUE(buildMesh(world->device, 0));
+    ASSERT_TRUE(buildMesh(world->device, MeshRow::FullScreenQuad));
     std::vector<uint8_t>& noise = world->noiseBytes;
     noise.resize(256 * 256 * 4);
     uint32_t state = 0x9e3779b9u;
@@ -46,37 +46,34 @@ void PostTest::SetUp() { ASSERT_NE(world, nullptr); }
 
 RenderDevice& PostTest::device() { return world->device; }
 const ShaderTable& PostTest::shaders() { return *world->shaders; }
-GeometryRef PostTest::quad() {
-    const MeshRecord& record = meshRecord(0);
-    return GeometryRef{record.mesh, record.indexCount};
-}
-int32_t PostTest::noiseTexture() { return world->noise; }
+GeometryRef PostTest::quad() { return fullScreenQuadGeometry(); }
+TextureHandle PostTest::noiseTexture() { return world->noise; }
 const std::vector<uint8_t>& PostTest::noiseBytes() { return world->noiseBytes; }
 
-int32_t PostTest::floatTexture(int width, int height, const std::vector<float>& rgba, int format) {
-    int32_t texture = device().createTexture();
+TextureHandle PostTest::floatTexture(int width, int height, const std::vector<float>& rgba, TextureFormat format) {
+    const TextureHandle texture = device().createTexture();
     device().setTextureImage(texture, width, height, format, rgba.data(), &kDefaultSampler);
     return texture;
 }
 
-int32_t PostTest::depthTexture(int width, int height, const std::vector<float>& depth) {
+TextureHandle PostTest::depthTexture(int width, int height, const std::vector<float>& depth) {
     return floatTexture(width, height, depth, kTextureR32F);
 }
 
-int32_t PostTest::byteTexture(int width, int height, const std::vector<uint8_t>& rgba, int format) {
-    int32_t texture = device().createTexture();
+TextureHandle PostTest::byteTexture(int width, int height, const std::vector<uint8_t>& rgba, TextureFormat format) {
+    const TextureHandle texture = device().createTexture();
     device().setTextureImage(texture, width, height, format, rgba.data(), &kDefaultSampler);
     return texture;
 }
 
 OffscreenTarget PostTest::floatTarget(int width, int height) {
     OffscreenTarget target;
-    const int formats[1] = {kTextureRgba32F};
+    const TextureFormat formats[1] = {kTextureRgba32F};
     target.init(device(), width, height, 1, nullptr, formats);
     return target;
 }
 
-std::vector<float> PostTest::readFloats(int framebuffer, int width, int height, int attachment) {
+std::vector<float> PostTest::readFloats(FramebufferHandle framebuffer, int width, int height, int attachment) {
     std::vector<float> pixels(static_cast<size_t>(width) * height * 4);
     device().bindFramebuffer(framebuffer);
     finishGpuWork();
@@ -86,7 +83,7 @@ std::vector<float> PostTest::readFloats(int framebuffer, int width, int height, 
     return pixels;
 }
 
-std::vector<uint8_t> PostTest::readBytes(int framebuffer, int width, int height, int attachment) {
+std::vector<uint8_t> PostTest::readBytes(FramebufferHandle framebuffer, int width, int height, int attachment) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     device().bindFramebuffer(framebuffer);
     finishGpuWork();

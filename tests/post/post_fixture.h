@@ -8,7 +8,7 @@
 #include "support/gl_fixture.h"
 
 // One device for the whole test process with every program of the table, the full-screen quad of
-// mesh row 0, the parameter curves and a 256 x 256 noise texture; plus helpers that write
+// the mesh table, the parameter curves and a 256 x 256 noise texture; plus helpers that write
 // synthetic images and read results back.
 class PostTest : public GlTest {
 protected:
@@ -18,22 +18,23 @@ protected:
     static RenderDevice& device();
     static const ShaderTable& shaders();
     static GeometryRef quad();
-    static int32_t noiseTexture();
+    static TextureHandle noiseTexture();
     // Its texels, RGBA, row by row.
     static const std::vector<uint8_t>& noiseBytes();
 
     // A linear, clamped texture from rgba floats (bottom row first) in `format` (float formats).
-    static int32_t floatTexture(int width, int height, const std::vector<float>& rgba,
-                                int format = kTextureRgba32F);
+    static TextureHandle floatTexture(int width, int height, const std::vector<float>& rgba,
+                                      TextureFormat format = kTextureRgba32F);
     // One float channel per pixel (bottom row first), R32F: stands in for the scene depth.
-    static int32_t depthTexture(int width, int height, const std::vector<float>& depth);
+    static TextureHandle depthTexture(int width, int height, const std::vector<float>& depth);
     // RGBA8 from bytes.
-    static int32_t byteTexture(int width, int height, const std::vector<uint8_t>& rgba, int format = kTextureRgba8);
+    static TextureHandle byteTexture(int width, int height, const std::vector<uint8_t>& rgba,
+                                     TextureFormat format = kTextureRgba8);
     static OffscreenTarget floatTarget(int width, int height);
 
     // Attachment `attachment` of a framebuffer: floats (4 per pixel) or bytes (4 per pixel).
-    static std::vector<float> readFloats(int framebuffer, int width, int height, int attachment = 0);
-    static std::vector<uint8_t> readBytes(int framebuffer, int width, int height, int attachment = 0);
+    static std::vector<float> readFloats(FramebufferHandle framebuffer, int width, int height, int attachment = 0);
+    static std::vector<uint8_t> readBytes(FramebufferHandle framebuffer, int width, int height, int attachment = 0);
     static long long drawCalls();
 };
 

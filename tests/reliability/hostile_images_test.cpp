@@ -178,10 +178,10 @@ TEST_F(HostileOverlays, DamagedOverlayLeavesItsTextureWithoutAnImage) {
         SCOPED_TRACE(hostile.name);
         ScratchAssets::clearTextures();
         hostile.write(path);
-        int32_t handle = -1;
+        TextureHandle handle;
         loadOverlayImage(device_, handle, path.c_str());
-        ASSERT_GE(handle, 0) << "a texture is made whatever the file holds";
-        const DeviceTexture& texture = device_.textures.items[handle];
+        ASSERT_TRUE(handle.valid()) << "a texture is made whatever the file holds";
+        const DeviceTexture& texture = device_.textures[handle];
         if (!hostile.mayDecode) {
             EXPECT_EQ(texture.width, 0);
             EXPECT_EQ(texture.target, 0u);
@@ -190,10 +190,10 @@ TEST_F(HostileOverlays, DamagedOverlayLeavesItsTextureWithoutAnImage) {
     // The same path with a good picture gets it.
     ScratchAssets::clearTextures();
     writeGoodPicture(path, 6, 5, 1);
-    int32_t handle = -1;
+    TextureHandle handle;
     loadOverlayImage(device_, handle, path.c_str());
-    EXPECT_EQ(device_.textures.items[handle].width, 6);
-    EXPECT_EQ(device_.textures.items[handle].height, 5);
+    EXPECT_EQ(device_.textures[handle].width, 6);
+    EXPECT_EQ(device_.textures[handle].height, 5);
 }
 
 TEST_F(HostileOverlays, OverlayDeclaringAHugeSizeIsRefusedOnItsHeader) {
@@ -203,8 +203,8 @@ TEST_F(HostileOverlays, OverlayDeclaringAHugeSizeIsRefusedOnItsHeader) {
     writeBytes(path, bomb);
     resetPeakResident();
     const long before = statusKb("VmRSS");
-    int32_t handle = -1;
+    TextureHandle handle;
     loadOverlayImage(device_, handle, path.c_str());
     EXPECT_LT((statusKb("VmHWM") - before) * 1024, 32 * kMiB);
-    EXPECT_EQ(device_.textures.items[handle].width, 0);
+    EXPECT_EQ(device_.textures[handle].width, 0);
 }

@@ -13,16 +13,16 @@ namespace {
 using DeviceResourcesTest = RenderDeviceTest;
 
 TEST_F(DeviceResourcesTest, HandlesCountFromZeroInEachTable) {
-    EXPECT_EQ(device.createMesh(), 0);
-    EXPECT_EQ(device.createTexture(), 0);
-    EXPECT_EQ(device.createProgram(), 0);
-    const int texture = 0;
+    EXPECT_EQ(device.createMesh(), MeshHandle{0});
+    EXPECT_EQ(device.createTexture(), TextureHandle{0});
+    EXPECT_EQ(device.createProgram(), ProgramHandle{0});
+    const TextureHandle texture{0};
     device.setTextureImage(texture, 2, 2, kTextureRgba8, nullptr, &kDefaultSampler);
-    EXPECT_EQ(device.createFramebuffer(&texture, 1), 0);
-    EXPECT_EQ(device.createMesh(), 1);
-    EXPECT_EQ(device.createTexture(), 1);
-    EXPECT_EQ(device.createProgram(), 1);
-    EXPECT_EQ(device.createFramebuffer(&texture, 1), 1);
+    EXPECT_EQ(device.createFramebuffer(&texture, 1), FramebufferHandle{0});
+    EXPECT_EQ(device.createMesh(), MeshHandle{1});
+    EXPECT_EQ(device.createTexture(), TextureHandle{1});
+    EXPECT_EQ(device.createProgram(), ProgramHandle{1});
+    EXPECT_EQ(device.createFramebuffer(&texture, 1), FramebufferHandle{1});
     EXPECT_NE(device.meshes.items[0].vertexBuffer, device.meshes.items[0].indexBuffer);
     EXPECT_EQ(device.meshes.items[0].primitive, glenum::kTriangles);
     EXPECT_EQ(device.programs.items[0].program, 0u);
@@ -34,10 +34,10 @@ TEST_F(DeviceResourcesTest, InitStartsTheCachesAtGlsInitialState) {
     EXPECT_EQ(device.rasterState, (RasterState{0, glenum::kAlways, false, false}));
     EXPECT_TRUE(device.blendState.isDefault());
     EXPECT_EQ(device.polygonMode, glenum::kFill);
-    EXPECT_EQ(device.boundFramebuffer, -1);
-    EXPECT_EQ(device.currentProgram, -1);
-    EXPECT_EQ(device.boundMesh, -1);
-    for (int t : device.unitTextures) EXPECT_EQ(t, -1);
+    EXPECT_EQ(device.boundFramebuffer, FramebufferHandle{-1});
+    EXPECT_EQ(device.currentProgram, ProgramHandle{-1});
+    EXPECT_EQ(device.boundMesh, MeshHandle{-1});
+    for (TextureHandle t : device.unitTextures) EXPECT_EQ(t, TextureHandle{-1});
     for (bool enabled : device.attributeEnabled) EXPECT_FALSE(enabled);
 }
 
@@ -55,9 +55,9 @@ TEST_F(DeviceResourcesTest, MipmapsFollowTheMinFilterWhenDataIsGiven) {
     for (const Case& c : cases) {
         SamplerParams sampler = {c.minFilter, glenum::kLinear, 4.0f, glenum::kRepeat, glenum::kRepeat,
                                  glenum::kMirroredRepeat};
-        int texture = device.createTexture();
+        const TextureHandle texture = device.createTexture();
         device.setTextureImage(texture, 4, 4, kTextureRgba8, pixels.data(), &sampler);
-        unsigned name = device.textures.items[texture].name;
+        unsigned name = device.textures[texture].name;
         EXPECT_EQ(textureLevelWidth(name, 0), 4);
         EXPECT_EQ(textureLevelWidth(name, 1), c.mipmapped ? 2 : 0) << std::hex << c.minFilter;
         EXPECT_EQ(textureParameterFloat(name, 0x2801 /* min filter */), static_cast<float>(c.minFilter));
@@ -69,8 +69,8 @@ TEST_F(DeviceResourcesTest, MipmapsFollowTheMinFilterWhenDataIsGiven) {
 
 TEST_F(DeviceResourcesTest, StorageTexturesGetAnisotropyTwoAndNoMipmaps) {
     device.anisotropyCeiling = 16.0f;
-    int texture = createTextureStorage(device, 8, 4, kTextureRgba16F);
-    const DeviceTexture& record = device.textures.items[texture];
+    const TextureHandle texture = createTextureStorage(device, 8, 4, kTextureRgba16F);
+    const DeviceTexture& record = device.textures[texture];
     EXPECT_EQ(record.width, 8);
     EXPECT_EQ(record.height, 4);
     EXPECT_EQ(record.target, 0x0DE1u);
@@ -83,11 +83,11 @@ TEST_F(DeviceResourcesTest, StorageTexturesGetAnisotropyTwoAndNoMipmaps) {
     // Even a sampler asking for mipmaps gets none without data, but keeps its filters.
     SamplerParams mipmapped = {glenum::kLinearMipmapLinear, glenum::kNearest, 8.0f, glenum::kRepeat,
                                glenum::kRepeat, glenum::kRepeat};
-    int other = device.createTexture();
+    const TextureHandle other = device.createTexture();
     device.setTextureImage(other, 4, 4, kTextureRgba8, nullptr, &mipmapped);
-    EXPECT_EQ(textureParameterFloat(device.textures.items[other].name, gltest::kTextureMaxAnisotropy), 2.0f);
-    EXPECT_EQ(textureLevelWidth(device.textures.items[other].name, 1), 0);
-    EXPECT_EQ(textureParameterFloat(device.textures.items[other].name, 0x2800 /* mag filter */),
+    EXPECT_EQ(textureParameterFloat(device.textures[other].name, gltest::kTextureMaxAnisotropy), 2.0f);
+    EXPECT_EQ(textureLevelWidth(device.textures[other].name, 1), 0);
+    EXPECT_EQ(textureParameterFloat(device.textures[other].name, 0x2800 /* mag filter */),
               static_cast<float>(glenum::kNearest));
 }
 
@@ -99,19 +99,19 @@ TEST_F(DeviceResourcesTest, SoftwareRasteriserFiltersWithoutAnisotropy) {
     EXPECT_EQ(fresh.anisotropyCeiling, 1.0f);
     device.anisotropyCeiling = fresh.anisotropyCeiling;
     fresh.releaseTables();
-    int storage = createTextureStorage(device, 8, 4, kTextureRgba16F);
-    EXPECT_EQ(textureParameterFloat(device.textures.items[storage].name, gltest::kTextureMaxAnisotropy), 1.0f);
+    const TextureHandle storage = createTextureStorage(device, 8, 4, kTextureRgba16F);
+    EXPECT_EQ(textureParameterFloat(device.textures[storage].name, gltest::kTextureMaxAnisotropy), 1.0f);
     SamplerParams sampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f, glenum::kRepeat,
                              glenum::kRepeat, glenum::kRepeat};
     const std::vector<uint8_t> pixels(4 * 4 * 4, 200);
-    int photo = device.createTexture();
+    const TextureHandle photo = device.createTexture();
     device.setTextureImage(photo, 4, 4, kTextureRgba8, pixels.data(), &sampler);
-    EXPECT_EQ(textureParameterFloat(device.textures.items[photo].name, gltest::kTextureMaxAnisotropy), 1.0f);
+    EXPECT_EQ(textureParameterFloat(device.textures[photo].name, gltest::kTextureMaxAnisotropy), 1.0f);
 }
 
 TEST_F(DeviceResourcesTest, AttachmentPointsCountDepthAttachmentsToo) {
     struct Case {
-        std::vector<int> formats;
+        std::vector<TextureFormat> formats;
         std::vector<unsigned> points;       // attachment point of each texture, in order
         std::vector<unsigned> drawBuffers;  // draw buffers 0..3
     } cases[] = {
@@ -123,17 +123,18 @@ TEST_F(DeviceResourcesTest, AttachmentPointsCountDepthAttachmentsToo) {
          {gltest::kColorAttachment0 + 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        std::vector<int> textures;
-        for (int format : c.formats) textures.push_back(createTextureStorage(device, 4, 2, format));
-        int framebuffer = device.createFramebuffer(textures.data(), static_cast<int>(textures.size()));
-        const DeviceFramebuffer& record = device.framebuffers.items[framebuffer];
+        std::vector<TextureHandle> textures;
+        for (TextureFormat format : c.formats) textures.push_back(createTextureStorage(device, 4, 2, format));
+        const FramebufferHandle framebuffer =
+            device.createFramebuffer(textures.data(), static_cast<int>(textures.size()));
+        const DeviceFramebuffer& record = device.framebuffers[framebuffer];
         EXPECT_EQ(record.width, 4);
         EXPECT_EQ(record.height, 2);
         // The new framebuffer stays bound, and the device knows it.
         EXPECT_EQ(device.boundFramebuffer, framebuffer);
         EXPECT_EQ(static_cast<unsigned>(glIntegerState(gltest::kFramebufferBinding)), record.name);
         for (size_t i = 0; i < textures.size(); ++i)
-            EXPECT_EQ(framebufferAttachmentName(record.name, c.points[i]), device.textures.items[textures[i]].name)
+            EXPECT_EQ(framebufferAttachmentName(record.name, c.points[i]), device.textures[textures[i]].name)
                 << "attachment " << i;
         if (c.points[0] == gltest::kDepthAttachment) {
             EXPECT_EQ(framebufferAttachmentName(record.name, gltest::kColorAttachment0), 0u);
@@ -143,9 +144,9 @@ TEST_F(DeviceResourcesTest, AttachmentPointsCountDepthAttachmentsToo) {
 }
 
 TEST_F(DeviceResourcesTest, OffscreenTargetAdoptsExistingTexturesAndCreatesTheRest) {
-    int shared = createTextureStorage(device, 8, 8, kTextureDepth);
-    const int existing[] = {-1, shared};
-    const int formats[] = {kTextureR11G11B10F, kTextureRgba8 /* ignored: adopted */};
+    const TextureHandle shared = createTextureStorage(device, 8, 8, kTextureDepth);
+    const TextureHandle existing[] = {TextureHandle{-1}, shared};
+    const TextureFormat formats[] = {kTextureR11G11B10F, kTextureRgba8 /* ignored: adopted */};
     OffscreenTarget target;
     target.init(device, 8, 8, 2, existing, formats);
     EXPECT_EQ(target.width, 8);
@@ -153,38 +154,38 @@ TEST_F(DeviceResourcesTest, OffscreenTargetAdoptsExistingTexturesAndCreatesTheRe
     ASSERT_EQ(target.textureList->count, 2);
     EXPECT_EQ(target.textures[1], shared);
     EXPECT_NE(target.textures[0], shared);
-    EXPECT_EQ(device.textures.items[target.textures[0]].format, 0x1907u);  // GL_RGB of R11G11B10F
+    EXPECT_EQ(device.textures[target.textures[0]].format, 0x1907u);  // GL_RGB of R11G11B10F
     RenderTarget whole = target.renderTarget();
     EXPECT_EQ(whole.framebuffer, target.framebuffer);
     EXPECT_EQ(whole.x, 0);
     EXPECT_EQ(whole.y, 0);
     EXPECT_EQ(whole.width, 8);
     EXPECT_EQ(whole.height, 8);
-    const unsigned name = device.framebuffers.items[target.framebuffer].name;
-    EXPECT_EQ(framebufferAttachmentName(name, gltest::kColorAttachment0), device.textures.items[target.textures[0]].name);
-    EXPECT_EQ(framebufferAttachmentName(name, gltest::kDepthAttachment), device.textures.items[shared].name);
+    const unsigned name = device.framebuffers[target.framebuffer].name;
+    EXPECT_EQ(framebufferAttachmentName(name, gltest::kColorAttachment0), device.textures[target.textures[0]].name);
+    EXPECT_EQ(framebufferAttachmentName(name, gltest::kDepthAttachment), device.textures[shared].name);
 }
 
 TEST_F(DeviceResourcesTest, CreationRestoresTheBindingsItDisturbs) {
-    int bound = makeQuadMesh(true);
+    const MeshHandle bound = makeQuadMesh(true);
     device.bindMesh(bound);
-    int boundTexture = createTextureStorage(device, 2, 2, kTextureRgba8);
+    const TextureHandle boundTexture = createTextureStorage(device, 2, 2, kTextureRgba8);
     device.bindTexture(boundTexture, 0);
     const unsigned arrayBefore = static_cast<unsigned>(glIntegerState(gltest::kArrayBufferBinding));
     const unsigned elementsBefore = static_cast<unsigned>(glIntegerState(gltest::kElementArrayBufferBinding));
-    ASSERT_EQ(arrayBefore, device.meshes.items[bound].vertexBuffer);
-    ASSERT_EQ(elementsBefore, device.meshes.items[bound].indexBuffer);
+    ASSERT_EQ(arrayBefore, device.meshes[bound].vertexBuffer);
+    ASSERT_EQ(elementsBefore, device.meshes[bound].indexBuffer);
 
     makeQuadMesh(true);
     const std::vector<uint8_t> pixels(2 * 2 * 4, 9);
     SamplerParams sampler = kDefaultSampler;
     sampler.minFilter = glenum::kLinearMipmapLinear;
-    int texture = device.createTexture();
+    const TextureHandle texture = device.createTexture();
     device.setTextureImage(texture, 2, 2, kTextureRgba8, pixels.data(), &sampler);
 
     EXPECT_EQ(static_cast<unsigned>(glIntegerState(gltest::kArrayBufferBinding)), arrayBefore);
     EXPECT_EQ(static_cast<unsigned>(glIntegerState(gltest::kElementArrayBufferBinding)), elementsBefore);
-    EXPECT_EQ(textureOnUnit(0), device.textures.items[boundTexture].name);
+    EXPECT_EQ(textureOnUnit(0), device.textures[boundTexture].name);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ void main() {
 // caches hold everything; tests then log the calls of the draws that follow.
 class DrawCacheTest : public RenderDeviceTest {
 protected:
-    int program = -1;
-    int mesh = -1;
-    int textureA = -1;
-    int textureB = -1;
+    ProgramHandle program;
+    MeshHandle mesh;
+    TextureHandle textureA;
+    TextureHandle textureB;
     OffscreenTarget target;
     RenderState state;
     GeometryRef quad;
@@ -45,8 +45,8 @@ protected:
         device.draw(target.renderTarget(), rasterNoDepth, quad, state);
     }
 
-    unsigned glProgram() const { return device.programs.items[program].program; }
-    unsigned glTexture(int handle) const { return device.textures.items[handle].name; }
+    unsigned glProgram() const { return device.programs[program].program; }
+    unsigned glTexture(TextureHandle handle) const { return device.textures[handle].name; }
 };
 
 TEST_F(DrawCacheTest, IdenticalDrawCostsOnlyTheSeamlessEnableAndTheDraw) {
@@ -70,7 +70,7 @@ TEST_F(DrawCacheTest, TextureUniformsTakeUnitsInListOrder) {
     EXPECT_EQ(textureOnUnit(1), glTexture(textureB));
     EXPECT_EQ(device.unitTextures[0], textureA);
     EXPECT_EQ(device.unitTextures[1], textureB);
-    EXPECT_EQ(device.unitTextures[2], -1);
+    EXPECT_EQ(device.unitTextures[2], TextureHandle{-1});
 }
 
 TEST_F(DrawCacheTest, MovingATextureToAnotherUnitResendsItsSampler) {
@@ -201,19 +201,19 @@ TEST_F(DrawCacheTest, ViewportAndPolygonModeAreSentOnlyWhenChanged) {
     EXPECT_EQ(glCallTotal(), 2);
 }
 
-TEST_F(DrawCacheTest, NegativeMeshStillAppliesEverythingButDrawsNothing) {
+TEST_F(DrawCacheTest, NoMeshStillAppliesEverythingButDrawsNothing) {
     OffscreenTarget other = makeColourTarget(2, 2);
     device.bindFramebuffer(target.framebuffer);
     state.uniforms.items[0] = makeUniform1f("scale", 2.0f);
     startGlCallLog();
-    device.draw(other.renderTarget(), rasterDepthLess, GeometryRef{-1, 4}, state);
+    device.draw(other.renderTarget(), rasterDepthLess, GeometryRef{MeshHandle{-1}, 4}, state);
     EXPECT_EQ(compareCallLog({{"glBindBuffer", {gltest::kArrayBuffer, 0}},
                               {"glBindBuffer", {gltest::kElementArrayBuffer, 0}},
                               {"glDisableVertexAttribArray", {0}},
                               {"glGetUniformLocation", {}},
                               {"glUniform1fv", {}},
                               {"glBindFramebuffer", {gltest::kFramebuffer,
-                                                     static_cast<double>(device.framebuffers.items[other.framebuffer].name)}},
+                                                     static_cast<double>(device.framebuffers[other.framebuffer].name)}},
                               {"glViewport", {0, 0, 2, 2}},
                               {"glEnable", {gltest::kCullFace}},
                               {"glCullFace", {glenum::kBack}},
@@ -223,7 +223,7 @@ TEST_F(DrawCacheTest, NegativeMeshStillAppliesEverythingButDrawsNothing) {
                               {"glDisable", {gltest::kClipDistance0}},
                               {"glEnable", {gltest::kCubeMapSeamless}}}),
               "");
-    EXPECT_EQ(device.boundMesh, -1);
+    EXPECT_EQ(device.boundMesh, MeshHandle{-1});
     for (bool enabled : device.attributeEnabled) EXPECT_FALSE(enabled);
 
     // Back to the mesh: buffers and the one attribute are set up again.
@@ -259,7 +259,7 @@ TEST_F(DrawCacheTest, FramebufferJustCreatedIsNotBoundAgain) {
     device.draw(target.renderTarget(), rasterNoDepth, quad, state);
     EXPECT_EQ(glCallCount("glBindFramebuffer"), 1);
     startGlCallLog();
-    device.draw(RenderTarget{-1, 0, 0, 4, 4}, rasterNoDepth, quad, state);
+    device.draw(RenderTarget{FramebufferHandle{}, 0, 0, 4, 4}, rasterNoDepth, quad, state);
     EXPECT_EQ(compareCallLog({{"glBindFramebuffer", {gltest::kFramebuffer, 0}},
                               {"glEnable", {gltest::kCubeMapSeamless}},
                               {"glDrawArraysInstanced", {}}}),

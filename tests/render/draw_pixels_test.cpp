@@ -11,8 +11,8 @@ namespace {
 class DrawPixelsTest : public RenderDeviceTest {
 protected:
     // The plain quad drawn with the single-colour program into a square RGBA8 target.
-    int colourProgram = -1;
-    int quadMesh = -1;
+    ProgramHandle colourProgram;
+    MeshHandle quadMesh;
     int size = 0;
     OffscreenTarget target;
     RenderState colourState;
@@ -52,11 +52,11 @@ std::string DrawPixelsTest::targetColourIs(const int (&rgba)[4], int tolerance) 
 }
 
 TEST_F(DrawPixelsTest, IndexedAndPlainQuadsFillTheirViewport) {
-    int program = makeProgram(kQuadVertexShader, kColourFragmentShader);
+    const ProgramHandle program = makeProgram(kQuadVertexShader, kColourFragmentShader);
     for (bool indexed : {false, true}) {
         SCOPED_TRACE(indexed ? "indexed" : "not indexed");
-        int mesh = makeQuadMesh(indexed);
-        EXPECT_EQ(device.meshes.items[mesh].hasIndexBuffer, indexed);
+        const MeshHandle mesh = makeQuadMesh(indexed);
+        EXPECT_EQ(device.meshes[mesh].hasIndexBuffer, indexed);
         OffscreenTarget target = makeColourTarget(4, 4);
         device.clear(target.framebuffer, 0.2f, 0.4f);
         RenderState state;
@@ -103,8 +103,8 @@ in vec4 colour;
 out vec4 fragColour;
 void main() { fragColour = colour; }
 )";
-    int program = makeProgram(vertexShader, fragmentShader);
-    int mesh = device.createMesh();
+    const ProgramHandle program = makeProgram(vertexShader, fragmentShader);
+    const MeshHandle mesh = device.createMesh();
     device.setMeshData(mesh, glenum::kQuads, kLayout, 2, sizeof(Vertex), sizeof kVertices, kVertices, 0, nullptr);
     OffscreenTarget target = makeColourTarget(2, 2);
     RenderState state;
@@ -116,8 +116,8 @@ void main() { fragColour = colour; }
     EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {0, 255, 51, 255}), "");
 
     // A mesh with fewer attributes turns the extra one off.
-    int plain = makeQuadMesh(false);
-    int colourProgram = makeProgram(kQuadVertexShader, kColourFragmentShader);
+    const MeshHandle plain = makeQuadMesh(false);
+    const ProgramHandle colourProgram = makeProgram(kQuadVertexShader, kColourFragmentShader);
     state.program = colourProgram;
     state.uniforms.add(makeUniform4f("colour", 0, 0, 1, 1));
     startGlCallLog();
@@ -135,18 +135,18 @@ uniform sampler2D above;
 out vec4 fragColour;
 void main() { fragColour = texture(below, vec2(0.5)) + texture(above, vec2(0.5)); }
 )";
-    int program = makeProgram(kQuadVertexShader, fragmentShader);
+    const ProgramHandle program = makeProgram(kQuadVertexShader, fragmentShader);
     const uint8_t red[4 * 4] = {200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255};
     const uint8_t blue[4 * 4] = {0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100, 0};
     SamplerParams nearest = {glenum::kNearest, glenum::kNearest, 1.0f, glenum::kClampToEdge,
                              glenum::kClampToEdge, glenum::kClampToEdge};
-    int below = device.createTexture();
+    const TextureHandle below = device.createTexture();
     device.setTextureImage(below, 2, 2, kTextureRgba8, red, &nearest);
-    int above = device.createTexture();
+    const TextureHandle above = device.createTexture();
     device.setTextureImage(above, 2, 2, kTextureRgba8, blue, &nearest);
-    int never = device.createTexture();  // no image: samples as black and disturbs nothing
+    const TextureHandle never = device.createTexture();  // no image: samples as black and disturbs nothing
     OffscreenTarget target = makeColourTarget(2, 2);
-    int mesh = makeQuadMesh(true);
+    const MeshHandle mesh = makeQuadMesh(true);
     RenderState state;
     state.program = program;
     state.uniforms.add(makeUniformTexture("below", below));
@@ -168,8 +168,8 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
     for (const std::string& name : n) fragmentShader += "uniform float " + name + ";\n";
     fragmentShader += "out vec4 fragColour;\nvoid main() { fragColour = vec4(" + n[0] + " + " + n[1] + " + " + n[2] +
                       ", " + n[3] + " + " + n[4] + " + " + n[5] + ", " + n[6] + ", 1.0); }\n";
-    int program = makeProgram(kQuadVertexShader, fragmentShader.c_str());
-    int mesh = makeQuadMesh(false);
+    const ProgramHandle program = makeProgram(kQuadVertexShader, fragmentShader.c_str());
+    const MeshHandle mesh = makeQuadMesh(false);
     OffscreenTarget target = makeColourTarget(2, 2);
     RenderState state;
     state.program = program;
@@ -178,14 +178,14 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
 
     device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
     EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {77, 77, 128, 255}), "");
-    const UniformCache& cache = device.programs.items[program].uniforms;
+    const UniformCache& cache = device.programs[program].uniforms;
     for (int i = 0; i < 6; ++i) EXPECT_GE(cache.find(n[i].c_str()), 0) << n[i];
     EXPECT_EQ(cache.find(n[6].c_str()), -1);
 
     for (int repeat = 0; repeat < 2; ++repeat) {
         startGlCallLog();
         device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-        EXPECT_EQ(compareCallLog({{"glGetUniformLocation", {static_cast<double>(device.programs.items[program].program)}},
+        EXPECT_EQ(compareCallLog({{"glGetUniformLocation", {static_cast<double>(device.programs[program].program)}},
                                   {"glUniform1fv", {}},
                                   {"glEnable", {gltest::kCubeMapSeamless}},
                                   {"glDrawArraysInstanced", {}}}),

@@ -39,12 +39,12 @@ void RenderDeviceTest::TearDown() {
     device.releaseTables();
 }
 
-int RenderDeviceTest::makeQuadMesh(bool indexed) {
+MeshHandle RenderDeviceTest::makeQuadMesh(bool indexed) {
     // Indexed: two off-screen vertices come first and the indices skip them.
     static const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
     static const float kPaddedQuad[] = {5, 5, 6, 6, -1, -1, 1, -1, 1, 1, -1, 1};
     static const uint32_t kIndices[] = {2, 3, 4, 5};
-    int mesh = device.createMesh();
+    const MeshHandle mesh = device.createMesh();
     if (indexed)
         device.setMeshData(mesh, glenum::kQuads, kPositionLayout, 1, 8, sizeof kPaddedQuad, kPaddedQuad,
                            sizeof kIndices, kIndices);
@@ -53,8 +53,8 @@ int RenderDeviceTest::makeQuadMesh(bool indexed) {
     return mesh;
 }
 
-int RenderDeviceTest::makeProgram(const char* vertexSource, const char* fragmentSource) {
-    int program = device.createProgram();
+ProgramHandle RenderDeviceTest::makeProgram(const char* vertexSource, const char* fragmentSource) {
+    const ProgramHandle program = device.createProgram();
     ShaderSource sources[2] = {{glenum::kVertexShader, vertexSource}, {glenum::kFragmentShader, fragmentSource}};
     device.buildProgram(program, sources);
     return program;
@@ -62,12 +62,12 @@ int RenderDeviceTest::makeProgram(const char* vertexSource, const char* fragment
 
 OffscreenTarget RenderDeviceTest::makeColourTarget(int width, int height) {
     OffscreenTarget target;
-    const int formats[] = {kTextureRgba8};
+    const TextureFormat formats[] = {kTextureRgba8};
     target.init(device, width, height, 1, nullptr, formats);
     return target;
 }
 
-std::vector<uint8_t> RenderDeviceTest::readPixels(int framebuffer, int width, int height) {
+std::vector<uint8_t> RenderDeviceTest::readPixels(FramebufferHandle framebuffer, int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     device.bindFramebuffer(framebuffer);
     finishGpuWork();

@@ -42,12 +42,12 @@ protected:
 
     // A quad over the whole viewport, (x, y) floats per vertex; indexed meshes hold two unused
     // vertices first, so a draw that ignored the indices would show.
-    int makeQuadMesh(bool indexed);
-    int makeProgram(const char* vertexSource, const char* fragmentSource);
+    MeshHandle makeQuadMesh(bool indexed);
+    ProgramHandle makeProgram(const char* vertexSource, const char* fragmentSource);
     // An RGBA8 offscreen target of the given size.
     OffscreenTarget makeColourTarget(int width, int height);
     // RGBA8 pixels of a device framebuffer, bottom row first.
-    std::vector<uint8_t> readPixels(int framebuffer, int width, int height);
+    std::vector<uint8_t> readPixels(FramebufferHandle framebuffer, int width, int height);
 };
 
 // Position-only vertex shader for the quads above.

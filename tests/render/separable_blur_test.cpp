@@ -33,15 +33,15 @@ protected:
                                 PositionTexCoordLayout);
     }
 
-    int blurProgram(const char* fragmentFile) {
+    ProgramHandle blurProgram(const char* fragmentFile) {
         return makeProgram(findEmbeddedShader("00_fullscreen_vs.glsl"), findEmbeddedShader(fragmentFile));
     }
 
     // RGBA32F, zero except for 1 in every channel at the given texel.
-    int impulseImage(int width, int height, int x, int y) {
+    TextureHandle impulseImage(int width, int height, int x, int y) {
         std::vector<float> texels(static_cast<size_t>(width) * height * 4, 0.0f);
         for (int c = 0; c < 4; ++c) texels[(static_cast<size_t>(y) * width + x) * 4 + c] = 1.0f;
-        const int texture = device.createTexture();
+        const TextureHandle texture = device.createTexture();
         device.setTextureImage(texture, width, height, kTextureRgba32F, texels.data(), &kDefaultSampler);
         return texture;
     }
@@ -68,8 +68,9 @@ TEST_F(SeparableBlurTest, GaussianSpreadsAnImpulseByOneTexelPerTapAlongEachAxis)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         const int cx = c.width / 2, cy = c.height / 2;
-        const int image = impulseImage(c.width, c.height, cx, cy);
-        const int shared = c.sharedIntermediate ? createTextureStorage(device, c.width, c.height, kTextureRgba32F) : -1;
+        const TextureHandle image = impulseImage(c.width, c.height, cx, cy);
+        const TextureHandle shared =
+            c.sharedIntermediate ? createTextureStorage(device, c.width, c.height, kTextureRgba32F) : TextureHandle{};
         SeparableBlurPass pass;
         pass.init(device, blurProgram("15_gaussian_blur_fs.glsl"), image, shared, c.width, c.height,
                   kTextureRgba32F, quad);
@@ -101,13 +102,13 @@ TEST_F(SeparableBlurTest, CallerUniformsReachBothDraws) {
     std::vector<float> depth(kSize * kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) depth[y * kSize + x] = (x <= corner && y <= corner) ? 0.5f : 0.999f;
-    const int depthMap = device.createTexture();
+    const TextureHandle depthMap = device.createTexture();
     device.setTextureImage(depthMap, kSize, kSize, kTextureR32F, depth.data(), &kDefaultSampler);
     const Uniform edges[3] = {makeUniform1f("sharpness", 1000.0f), makeUniform1f("zNear", 0.1f),
                               makeUniformTexture("depthMap", depthMap)};
 
     SeparableBlurPass pass;
-    pass.init(device, blurProgram("17_depth_aware_blur_fs.glsl"), impulseImage(kSize, kSize, corner, corner), -1,
+    pass.init(device, blurProgram("17_depth_aware_blur_fs.glsl"), impulseImage(kSize, kSize, corner, corner), TextureHandle{},
               kSize, kSize, kTextureRgba32F, quad);
     pass.run(edges, 3);
     const std::vector<float> out = readImage(pass);

@@ -85,7 +85,7 @@ TEST_F(UniformCacheTest, ReportsChangesOnlyWhenValueOrUnitDiffers) {
     EXPECT_TRUE(cache.testAndUpdate(makeUniform1f("exposure", 2.0f), -1));
     EXPECT_FALSE(cache.testAndUpdate(makeUniform1f("exposure", 2.0f), -1));
 
-    Uniform texture = makeUniformTexture("colorTexture", 5);
+    Uniform texture = makeUniformTexture("colorTexture", TextureHandle{5});
     EXPECT_TRUE(cache.testAndUpdate(texture, 0));
     EXPECT_FALSE(cache.testAndUpdate(texture, 0));
     EXPECT_TRUE(cache.testAndUpdate(texture, 1));  // same handle, another unit

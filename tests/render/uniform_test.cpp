@@ -9,6 +9,7 @@
 #include "render/int_array.h"
 #include "render/render_state.h"
 #include "render/uniform.h"
+#include "support/handle_printing.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(UniformBuilders, SetCountTypeAndZeroTheUnusedWords) {
         {makeUniform3f("a", 1.5f, 2.5f, 3.5f), 3, kUniformFloat, 3},
         {makeUniform4f("a", 1.5f, 2.5f, 3.5f, 4.5f), 4, kUniformFloat, 4},
         {makeUniformInt("a", -7), 1, kUniformInt, 1},
-        {makeUniformTexture("a", 12), 1, kUniformTexture, 1},
+        {makeUniformTexture("a", TextureHandle{12}), 1, kUniformTexture, 1},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(c.u.name, "a");
@@ -36,6 +37,7 @@ TEST(UniformBuilders, SetCountTypeAndZeroTheUnusedWords) {
     EXPECT_EQ(cases[3].u.values.f[3], 4.5f);
     EXPECT_EQ(cases[4].u.values.i[0], -7);
     EXPECT_EQ(cases[5].u.values.i[0], 12);
+    EXPECT_EQ(uniformTexture(cases[5].u), TextureHandle{12});
 }
 
 TEST(UniformBuilders, MatrixKeepsStorageOrder) {
@@ -51,7 +53,7 @@ TEST(UniformEquality, FollowsTypeCountAndNanRules) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Uniform withGarbage = makeUniform2f("a", 1, 2);
     withGarbage.values.f[5] = 99.0f;  // beyond the count: ignored
-    Uniform texture = makeUniformTexture("a", 3);
+    Uniform texture = makeUniformTexture("a", TextureHandle{3});
     Uniform textureJunk = texture;
     textureJunk.values.i[1] = 4;  // only the handle counts
     struct Case {
@@ -70,7 +72,7 @@ TEST(UniformEquality, FollowsTypeCountAndNanRules) {
         {"ints", makeUniformInt("a", 5), makeUniformInt("a", 5), true},
         {"different ints", makeUniformInt("a", 5), makeUniformInt("a", 6), false},
         {"texture handle only", texture, textureJunk, true},
-        {"different texture", makeUniformTexture("a", 3), makeUniformTexture("a", 4), false},
+        {"different texture", makeUniformTexture("a", TextureHandle{3}), makeUniformTexture("a", TextureHandle{4}), false},
     };
     for (const Case& c : cases) EXPECT_EQ(uniformsEqual(c.a, c.b), c.equal) << c.what;
 }
@@ -117,7 +119,7 @@ TEST(RenderStateTest, StartsWithTheDefaults) {
     EXPECT_TRUE(state.blend.isDefault());
     EXPECT_EQ(state.instanceCount, 1);
     EXPECT_EQ(state.polygonMode, glenum::kFill);
-    EXPECT_EQ(state.program, -1);
+    EXPECT_EQ(state.program, ProgramHandle{-1});
     EXPECT_EQ(state.uniforms.count, 0);
     ASSERT_NE(state.uniforms.items, nullptr);
     // Room for 84 uniforms.
@@ -130,9 +132,9 @@ TEST(RenderStateTest, CopyingCopiesTheUsedUniformsIntoOwnStorage) {
     source.blend.srcRgb = glenum::kSrcAlpha;
     source.instanceCount = 3;
     source.polygonMode = glenum::kLine;
-    source.program = 7;
+    source.program = ProgramHandle{7};
     source.uniforms.add(makeUniform1f("a", 1.0f));
-    source.uniforms.add(makeUniformTexture("t", 2));
+    source.uniforms.add(makeUniformTexture("t", TextureHandle{2}));
 
     RenderState assigned;
     assigned.uniforms.add(makeUniformInt("old", 1));
@@ -146,7 +148,7 @@ TEST(RenderStateTest, CopyingCopiesTheUsedUniformsIntoOwnStorage) {
         EXPECT_EQ(copy->blend, source.blend);
         EXPECT_EQ(copy->instanceCount, 3);
         EXPECT_EQ(copy->polygonMode, glenum::kLine);
-        EXPECT_EQ(copy->program, 7);
+        EXPECT_EQ(copy->program, ProgramHandle{7});
         ASSERT_EQ(copy->uniforms.count, 2);
         EXPECT_NE(copy->uniforms.items, source.uniforms.items);
         EXPECT_TRUE(uniformsEqual(copy->uniforms.items[1], source.uniforms.items[1]));

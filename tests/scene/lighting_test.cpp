@@ -53,7 +53,7 @@ protected:
         RenderDevice& device = world->device;
         world->shaders = new ShaderTable(device);
         for (int slot = 0; slot <= 18; ++slot) world->shaders->step(slot);
-        ASSERT_TRUE(buildMesh(device, 0));  // the full-screen quad of the blur
+        ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));  // the full-screen quad of the blur
 
         MeshBuilder builder(256);
         world->plane = uploadGroundPlane(device, builder);
@@ -61,7 +61,7 @@ protected:
         world->box = uploadBuilt(device, builder);
 
         world->renderer = createSceneRenderer(device);
-        const int formats[2] = {kTextureRgba32F, kTextureDepth};
+        const TextureFormat formats[2] = {kTextureRgba32F, kTextureDepth};
         world->target.init(device, kImageSize, kImageSize, 2, nullptr, formats);
         world->bank.init(device, world->shaders->programs(), 1, kMapSize);
     }
@@ -417,9 +417,9 @@ TEST_F(ShadowMapPass, LightsWithoutAProperConeOrColourLeaveTheirMapClear) {
 TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
     for (int i = 0; i < kShadowMapCapacity; ++i) {
         if (i < world->bank.count) {
-            EXPECT_GE(world->bank.handles[i], 0);
+            EXPECT_TRUE(world->bank.handles[i].valid()) << i;
         } else {
-            EXPECT_EQ(world->bank.handles[i], -1);
+            EXPECT_EQ(world->bank.handles[i], TextureHandle{-1});
         }
     }
     // An empty list leaves the target as cleared.

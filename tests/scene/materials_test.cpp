@@ -7,6 +7,7 @@
 #include "render/render_state.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
+#include "support/handle_printing.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ TEST(MaterialBinding, ResetMaterialBindsTheNineSchemaDefaultsAsConstants) {
     Material material;
     material.reset();
     RenderState state;
-    state.program = 7;  // must be replaced, not kept
+    state.program = ProgramHandle{7};  // must be replaced, not kept
     bindMaterial(material, state, kColourPass);
 
-    EXPECT_EQ(state.program, -1);
+    EXPECT_EQ(state.program, ProgramHandle{-1});
     struct Expected {
         const char* name;
         int count;
@@ -60,13 +61,13 @@ TEST(MaterialBinding, ResetMaterialBindsTheNineSchemaDefaultsAsConstants) {
 TEST(MaterialBinding, PassChoosesTheProgramAndRebindingReplacesTheList) {
     Material material;
     material.reset();
-    material.colourProgram = 17;
-    material.depthProgram = 18;
+    material.colourProgram = ProgramHandle{17};
+    material.depthProgram = ProgramHandle{18};
     RenderState state;
     bindMaterial(material, state, kColourPass);
-    EXPECT_EQ(state.program, 17);
+    EXPECT_EQ(state.program, ProgramHandle{17});
     bindMaterial(material, state, kDepthPass);
-    EXPECT_EQ(state.program, 18);
+    EXPECT_EQ(state.program, ProgramHandle{18});
     EXPECT_EQ(state.uniforms.count, 9);  // cleared before refilling, not appended
 
     material.setConstant(kEmissiveLuminance, 50.0f, 80.0f, 100.0f).setConstant(kRoughness, 0.15f);
@@ -95,7 +96,7 @@ TEST(MaterialBinding, OneFloatOnAColourMeansGrey) {
 struct SharedTextureCase {
     const char* label;
     int32_t params[4];   // parameter indices made textures (-1: unused)
-    int32_t handles[4];  // their texture handles
+    int32_t textures[4];  // the indices of their texture handles
     const char* boundNames[4];  // expected texture uniforms in list order (null: end)
     int expectedCount;
 };
@@ -107,7 +108,8 @@ TEST_P(SharedTextures, EachTextureBindsOnceUnderItsLowestParameter) {
     Material material;
     material.reset();
     int textures = 0;
-    for (int k = 0; k < 4 && c.params[k] >= 0; ++k, ++textures) material.setTexture(c.params[k], c.handles[k], 15);
+    for (int k = 0; k < 4 && c.params[k] >= 0; ++k, ++textures)
+        material.setTexture(static_cast<MaterialParamIndex>(c.params[k]), TextureHandle{c.textures[k]}, 15);
     RenderState state;
     bindMaterial(material, state, kColourPass);
 
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MaterialBinding, TextureOwnerIsMinusOneForConstants) {
     Material material;
     material.reset();
-    material.setTexture(kNormal, 4, 7).setTexture(kHeight, 4, 8);
+    material.setTexture(kNormal, TextureHandle{4}, 7).setTexture(kHeight, TextureHandle{4}, 8);
     EXPECT_EQ(textureOwner(material, kRoughness), -1);
     EXPECT_EQ(textureOwner(material, kNormal), kNormal);
     EXPECT_EQ(textureOwner(material, kHeight), kNormal);
@@ -186,8 +188,8 @@ TEST(LightCone, InitScalesEachColourOnce) {
 }
 
 TEST(LightUniforms, EmptySetSendsCountAmbientAndAllSixteenMaps) {
-    int32_t maps[16];
-    for (int i = 0; i < 16; ++i) maps[i] = i < 10 ? 100 + i : -1;
+    TextureHandle maps[16];
+    for (int i = 0; i < 10; ++i) maps[i] = TextureHandle{100 + i};
     LightSet set;
     set.shadowMaps = maps;
     RenderState state;
@@ -201,7 +203,7 @@ TEST(LightUniforms, EmptySetSendsCountAmbientAndAllSixteenMaps) {
     for (int i = 0; i < 16; ++i) {
         const Uniform& u = state.uniforms.items[2 + i];
         EXPECT_EQ(u.valueType, kUniformTexture);
-        EXPECT_EQ(u.values.i[0], maps[i]);
+        EXPECT_EQ(uniformTexture(u), maps[i]);
         EXPECT_EQ(std::string(u.name), "shadowMaps[" + std::to_string(i) + "]");
     }
 }

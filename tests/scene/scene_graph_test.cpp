@@ -10,6 +10,7 @@
 #include "scene/name_registry.h"
 #include "scene/scene_graph.h"
 #include "scene/scene_renderer.h"
+#include "support/handle_printing.h"
 
 namespace {
 
@@ -31,21 +32,23 @@ const char* const kMaterialNames[] = {"emissive103", "trashCan", "white", "aslph
 constexpr int kMaterialNameCount = sizeof(kMaterialNames) / sizeof(kMaterialNames[0]);
 
 // Stand-ins for the registered objects: mesh i carries device handle i, material k colour program
-// 100 + k, so every draw item tells which mesh and material it came from.
+// 100 + k and depth program 200 + k, so every draw item tells which mesh and material it came from.
 MeshRecord fakeMeshes[kMeshNameCount];
 Material fakeMaterials[kMaterialNameCount];
 
-int meshIndexOf(const char* name) {
+MeshHandle meshIndexOf(const char* name) {
     for (int i = 0; i < kMeshNameCount; ++i)
-        if (std::strcmp(kMeshNames[i], name) == 0) return i;
-    return -1;
+        if (std::strcmp(kMeshNames[i], name) == 0) return MeshHandle{i};
+    return MeshHandle{};
 }
 
-int programOf(const char* materialName) {
+ProgramHandle programOf(const char* materialName, int32_t first = 100) {
     for (int k = 0; k < kMaterialNameCount; ++k)
-        if (std::strcmp(kMaterialNames[k], materialName) == 0) return 100 + k;
-    return -1;
+        if (std::strcmp(kMaterialNames[k], materialName) == 0) return ProgramHandle{first + k};
+    return ProgramHandle{};
 }
+
+ProgramHandle depthProgramOf(const char* materialName) { return programOf(materialName, 200); }
 
 SceneRenderer& sharedRenderer() {
     static RenderDevice unusedDevice;  // submit never draws
@@ -64,15 +67,15 @@ protected:
     void SetUp() override {
         constructNameRegistries();
         for (int i = 0; i < kMeshNameCount; ++i) {
-            // "streetLamp108" is the street's second name for mesh 1: same record as the first.
+            // "streetLamp108" is the street's second name for the park lamp: same record as the first.
             const int record = std::strcmp(kMeshNames[i], "streetLamp108") == 0 ? 0 : i;
-            fakeMeshes[i] = MeshRecord{record, 4, Vec3{-1, 0, -1}, Vec3{1, 2, 1}};
+            fakeMeshes[i] = MeshRecord{MeshHandle{record}, 4, Vec3{-1, 0, -1}, Vec3{1, 2, 1}};
             meshRegistry.add(kMeshNames[i], &fakeMeshes[record]);
         }
         for (int k = 0; k < kMaterialNameCount; ++k) {
             fakeMaterials[k].reset();
-            fakeMaterials[k].colourProgram = 100 + k;
-            fakeMaterials[k].depthProgram = 200 + k;
+            fakeMaterials[k].colourProgram = programOf(kMaterialNames[k]);
+            fakeMaterials[k].depthProgram = depthProgramOf(kMaterialNames[k]);
             materialRegistry.add(kMaterialNames[k], &fakeMaterials[k]);
         }
         buildSceneGraph();
@@ -95,7 +98,7 @@ protected:
         const DrawItem& item = renderer.items[index];
         EXPECT_EQ(item.mesh.mesh, meshIndexOf(mesh)) << mesh;
         EXPECT_EQ(item.colourState.program, programOf(material)) << material;
-        EXPECT_EQ(item.depthState.program, programOf(material) + 100) << material;
+        EXPECT_EQ(item.depthState.program, depthProgramOf(material)) << material;
         EXPECT_NEAR(item.ws_from_os.m[12], position.x, 1e-4f);
         EXPECT_NEAR(item.ws_from_os.m[13], position.y, 1e-4f);
         EXPECT_NEAR(item.ws_from_os.m[14], position.z, 1e-4f);
@@ -114,7 +117,7 @@ TEST_F(SceneGraph, TablesAreWellFormed) {
     for (const MeshAttachmentRow& row : kMeshAttachmentRows) {
         EXPECT_GE(row.node, 0);
         EXPECT_LT(row.node, kSceneNodeRowCount);
-        EXPECT_GE(meshIndexOf(row.meshName), 0) << row.meshName;
+        EXPECT_TRUE(meshIndexOf(row.meshName).valid()) << row.meshName;
     }
     ASSERT_NE(sceneRoot, nullptr);
     ASSERT_EQ(sceneRoot->childCount, 5);
@@ -200,10 +203,10 @@ TEST_F(SceneGraph, SkateParkNestedGroupsAndDefaultMaterial) {
 }
 
 TEST_F(SceneGraph, FirstRegistrationOfANameWins) {
-    // streetLamp108 and streetLampPark103 are both mesh 1; an earlier duplicate name is kept.
+    // streetLamp108 and streetLampPark103 are both the park lamp; an earlier duplicate name is kept.
     Material other;
     other.reset();
-    other.colourProgram = 999;
+    other.colourProgram = ProgramHandle{999};
     materialRegistry.add("ground", &other);
     buildSceneGraph();
     submitScene(kLampRowSubtree);
@@ -214,11 +217,11 @@ TEST(SceneNodeSubmit, PrototypesZeroRotationAndMaterialsAreNotInherited) {
     constructNameRegistries();
     Material fallback, own;
     fallback.reset();
-    fallback.colourProgram = 5;
+    fallback.colourProgram = ProgramHandle{5};
     own.reset();
-    own.colourProgram = 6;
+    own.colourProgram = ProgramHandle{6};
     materialRegistry.add("default", &fallback);
-    MeshRecord mesh{3, 6, Vec3{}, Vec3{1, 1, 1}};
+    MeshRecord mesh{MeshHandle{3}, 6, Vec3{}, Vec3{1, 1, 1}};
 
     SceneNode child;
     child.position = Vec3{0, 1, 0};
@@ -233,8 +236,8 @@ TEST(SceneNodeSubmit, PrototypesZeroRotationAndMaterialsAreNotInherited) {
     renderer.clear();
     parent.submit(renderer, translation(0, 0, 5));
     ASSERT_EQ(renderer.count, 2);
-    EXPECT_EQ(renderer.items[0].colourState.program, 6);
-    EXPECT_EQ(renderer.items[1].colourState.program, 5);  // child: "default", not the parent's
+    EXPECT_EQ(renderer.items[0].colourState.program, ProgramHandle{6});
+    EXPECT_EQ(renderer.items[1].colourState.program, ProgramHandle{5});  // child: "default", not the parent's
     expectMatrixNear(renderer.items[0].ws_from_os, translation(10, 0, 5));
     expectMatrixNear(renderer.items[1].ws_from_os, translation(10, 1, 5));
 

@@ -45,7 +45,7 @@ struct FogWorld {
     OffscreenTarget hdrScene;   // the demo's format: packed HDR colour + depth
     ShadowMaps bank;
     VolumetricPass pass;
-    int probeProgram = -1;
+    ProgramHandle probeProgram;
     OffscreenTarget probeTarget;
 };
 
@@ -77,18 +77,18 @@ std::string probeSource() {
 }
 
 // A 256 x 256 random texture whose every texel is `red`: a fixed jitter of red / 255.
-int flatRandomTexture(uint8_t red) {
+TextureHandle flatRandomTexture(uint8_t red) {
     std::vector<uint8_t> texels(256 * 256 * 4, 0);
     for (size_t i = 0; i < texels.size(); i += 4) texels[i] = red;
-    const int texture = world->device.createTexture();
+    const TextureHandle texture = world->device.createTexture();
     world->device.setTextureImage(texture, 256, 256, kTextureRgba8, texels.data(), &kDefaultSampler);
     return texture;
 }
 
 // A depth texture of the scene's size holding byte / 255 everywhere.
-int flatDepthTexture(uint8_t byte) {
+TextureHandle flatDepthTexture(uint8_t byte) {
     std::vector<uint8_t> depth(kSceneSize * kSceneSize, byte);
-    const int texture = world->device.createTexture();
+    const TextureHandle texture = world->device.createTexture();
     world->device.setTextureImage(texture, kSceneSize, kSceneSize, kTextureDepth, depth.data(), &kDefaultSampler);
     return texture;
 }
@@ -112,7 +112,7 @@ protected:
         RenderDevice& device = world->device;
         world->shaders = new ShaderTable(device);
         for (int slot = 0; slot <= 18; ++slot) world->shaders->step(slot);
-        ASSERT_TRUE(buildMesh(device, 0));
+        ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));
 
         MeshBuilder builder(256);
         world->plane = uploadGroundPlane(device, builder);
@@ -120,9 +120,9 @@ protected:
         world->slab = uploadBuilt(device, builder);
 
         world->renderer = createSceneRenderer(device);
-        const int exact[2] = {kTextureRgba32F, kTextureDepth};
+        const TextureFormat exact[2] = {kTextureRgba32F, kTextureDepth};
         world->scene.init(device, kSceneSize, kSceneSize, 2, nullptr, exact);
-        const int packed[2] = {kTextureR11G11B10F, kTextureDepth};
+        const TextureFormat packed[2] = {kTextureR11G11B10F, kTextureDepth};
         world->hdrScene.init(device, kSceneSize, kSceneSize, 2, nullptr, packed);
         world->bank.init(device, world->shaders->programs(), 1, kMapSize);
         world->pass.init(device, kSceneSize, kSceneSize, 8, world->shaders->programs(), flatRandomTexture(0));
@@ -141,7 +141,7 @@ protected:
         world->probeProgram = device.createProgram();
         ShaderSource sources[2] = {{glenum::kVertexShader, vertex}, {glenum::kFragmentShader, source.c_str()}};
         device.buildProgram(world->probeProgram, sources);
-        const int probeFormat[1] = {kTextureRgba32F};
+        const TextureFormat probeFormat[1] = {kTextureRgba32F};
         world->probeTarget.init(device, 1, 1, 1, nullptr, probeFormat);
     }
 
@@ -339,7 +339,7 @@ float expectScatterMatchesCpu(const CameraMatrices& camera, uint8_t depthByte, u
                               const LightSet& lights, const Medium& medium) {
     VolumetricPass& pass = world->pass;
     const int savedSteps = pass.marchingSteps;
-    const int savedRandom = pass.randomTexture;
+    const TextureHandle savedRandom = pass.randomTexture;
     pass.marchingSteps = steps;
     pass.randomTexture = flatRandomTexture(jitterByte);
     pass.scatter(2500, flatDepthTexture(depthByte), camera, lights, medium);
@@ -554,7 +554,7 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
     for (int y = 0; y < kSceneSize; ++y)
         for (int x = 0; x < kSceneSize; ++x)
             depth[y * kSceneSize + x] = static_cast<float>(blockDepth[(y / 2) * half + x / 2]);
-    const int depthTexture = world->device.createTexture();
+    const TextureHandle depthTexture = world->device.createTexture();
     world->device.setTextureImage(depthTexture, kSceneSize, kSceneSize, kTextureR32F, depth.data(), &kDefaultSampler);
 
     std::vector<uint8_t> noise(256 * 256 * 4);
@@ -563,12 +563,13 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
         state = state * 1664525u + 1013904223u;
         b = static_cast<uint8_t>(state >> 24);
     }
-    const int noiseTexture = world->device.createTexture();
+    const TextureHandle noiseTexture = world->device.createTexture();
     world->device.setTextureImage(noiseTexture, 256, 256, kTextureRgba8, noise.data(), &kDefaultSampler);
 
     VolumetricPass& pass = world->pass;
     const int steps = 16;
-    const int savedSteps = pass.marchingSteps, savedRandom = pass.randomTexture;
+    const int savedSteps = pass.marchingSteps;
+    const TextureHandle savedRandom = pass.randomTexture;
     pass.marchingSteps = steps;
     pass.randomTexture = noiseTexture;
     pass.scatter(0, depthTexture, camera, lights, medium);
@@ -603,11 +604,11 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
 
 TEST_F(VolumetricPassTest, SetUpUsesHalfSizeTargetsAndTheScatteringPrograms) {
     VolumetricPass pass;
-    pass.init(world->device, 45, 31, 16, world->shaders->programs(), 7);
+    pass.init(world->device, 45, 31, 16, world->shaders->programs(), TextureHandle{7});
     EXPECT_EQ(pass.target.width, 22);
     EXPECT_EQ(pass.target.height, 15);
     EXPECT_EQ(pass.marchingSteps, 16);
-    EXPECT_EQ(pass.randomTexture, 7);
+    EXPECT_EQ(pass.randomTexture, TextureHandle{7});
     EXPECT_EQ(pass.scatterState.program, world->shaders->program(ProgramSlot::Scatter));
     EXPECT_EQ(pass.blur.state.program, world->shaders->program(ProgramSlot::DepthAwareBlur));
     EXPECT_EQ(pass.compositeState.program, world->shaders->program(ProgramSlot::Copy));

@@ -29,7 +29,7 @@ SceneWorld* sharedSceneWorld() {
         return nullptr;
     }
     for (int32_t i = 0; world->shaders.step(i); ++i) {}
-    for (int32_t i = 0; buildMesh(world->device, i); ++i) {}
+    for (int32_t i = 0; buildMesh(world->device, static_cast<MeshRow>(i)); ++i) {}
     world->renderer = createSceneRenderer(world->device);
     world->scenes.create();
     Scene* list[kSceneCount];
@@ -38,7 +38,7 @@ SceneWorld* sharedSceneWorld() {
 
     world->sceneTargetColour = createTextureStorage(world->device, kTargetWidth, kTargetHeight, kTextureR11G11B10F);
     world->sceneTargetDepth = createTextureStorage(world->device, kTargetWidth, kTargetHeight, kTextureDepth);
-    const int32_t attachments[2] = {world->sceneTargetColour, world->sceneTargetDepth};
+    const TextureHandle attachments[2] = {world->sceneTargetColour, world->sceneTargetDepth};
     world->sceneFramebuffer = world->device.createFramebuffer(attachments, 2);
 
     SceneBuildInputs inputs;

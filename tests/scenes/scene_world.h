@@ -18,9 +18,9 @@ struct SceneWorld {
     SceneRenderer* renderer = nullptr;
     SceneSet scenes;
     Timeline timeline;
-    int32_t sceneTargetColour = -1;
-    int32_t sceneTargetDepth = -1;
-    int32_t sceneFramebuffer = -1;
+    TextureHandle sceneTargetColour;
+    TextureHandle sceneTargetDepth;
+    FramebufferHandle sceneFramebuffer;
     // Shared material constants as the builds left them, before any update ran.
     float builtDefaultRoughness = 0.0f;
     float builtStreetGlow[3] = {};

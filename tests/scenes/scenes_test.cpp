@@ -110,7 +110,7 @@ TEST_F(Scenes, EachUpdateFillsItsDrawListLightsShadowMapsAndMedium) {
         // maps past the lights are never rendered, and handles past the bank are none.
         for (int32_t i = 0; i < c.lights; ++i) EXPECT_FALSE(isZero(s.lightSet.lcs_from_ws[i])) << "light " << i;
         for (int32_t i = c.lights; i < kMaxLights; ++i) EXPECT_TRUE(isZero(s.lightSet.lcs_from_ws[i])) << i;
-        for (int32_t i = c.maps; i < kShadowMapCapacity; ++i) EXPECT_EQ(s.shadowMaps.handles[i], -1);
+        for (int32_t i = c.maps; i < kShadowMapCapacity; ++i) EXPECT_EQ(s.shadowMaps.handles[i], TextureHandle{-1});
 
         for (const LightCase& l : kLights)
             if (l.scene == c.scene) expectLight(s.lightSet.lights[l.light], l);
@@ -179,21 +179,21 @@ TEST_F(Scenes, LampRowPlacesSpeakersAndSignsItselfBeforeTheFloor) {
     ASSERT_EQ(world->renderer->count, 21);
     const DrawItem* items = world->renderer->items;
     // Lamp 0: pole, glow, two speakers, sign, sign glow; lamps 2 and 3 have no sign.
-    EXPECT_EQ(items[0].mesh.mesh, meshRecord(32).mesh);
-    EXPECT_EQ(items[1].mesh.mesh, meshRecord(33).mesh);
-    EXPECT_EQ(items[2].mesh.mesh, meshRecord(34).mesh);
-    EXPECT_EQ(items[4].mesh.mesh, meshRecord(35).mesh);
-    EXPECT_EQ(items[5].mesh.mesh, meshRecord(36).mesh);
-    EXPECT_EQ(items[20].mesh.mesh, meshRecord(31).mesh);  // the floor, from the graph, comes last
+    EXPECT_EQ(items[0].mesh.mesh, meshRecord(MeshRow::CloverStreetLamp).mesh);
+    EXPECT_EQ(items[1].mesh.mesh, meshRecord(MeshRow::CloverStreetLampEmissive).mesh);
+    EXPECT_EQ(items[2].mesh.mesh, meshRecord(MeshRow::StreetSpeaker).mesh);
+    EXPECT_EQ(items[4].mesh.mesh, meshRecord(MeshRow::ExitSign).mesh);
+    EXPECT_EQ(items[5].mesh.mesh, meshRecord(MeshRow::ExitSignEmissive).mesh);
+    EXPECT_EQ(items[20].mesh.mesh, meshRecord(MeshRow::Floor).mesh);  // the floor, from the graph, comes last
     // The first speaker: 5.9 m up, turned -36 degrees, 0.09 m out from the pole.
     const float a = -0.6283185f;
     EXPECT_NEAR(items[2].ws_from_os.m[12], 0.09f * std::cos(a), 1e-5f);
     EXPECT_NEAR(items[2].ws_from_os.m[13], 5.9f, 1e-5f);
     EXPECT_NEAR(items[2].ws_from_os.m[14], -0.09f * std::sin(a), 1e-5f);
     // The third lamp stands 80 m along +Z; its items start after 6 + 6 of the first two.
-    EXPECT_EQ(items[12].mesh.mesh, meshRecord(32).mesh);
+    EXPECT_EQ(items[12].mesh.mesh, meshRecord(MeshRow::CloverStreetLamp).mesh);
     EXPECT_FLOAT_EQ(items[12].ws_from_os.m[14], 80.0f);
-    EXPECT_EQ(items[16].mesh.mesh, meshRecord(32).mesh);
+    EXPECT_EQ(items[16].mesh.mesh, meshRecord(MeshRow::CloverStreetLamp).mesh);
     EXPECT_FLOAT_EQ(items[16].ws_from_os.m[14], 120.0f);
     // The sign hangs 4.5 m up the first pole.
     EXPECT_FLOAT_EQ(items[4].ws_from_os.m[13], 4.5f);
@@ -231,7 +231,7 @@ TEST_F(Scenes, SharedMaterialsKeepWhatEarlierUpdatesSet) {
     int found = 0;
     for (int32_t i = 0; i < world->renderer->count; ++i) {
         const DrawItem& item = world->renderer->items[i];
-        if (item.mesh.mesh != meshRecord(22).mesh) continue;
+        if (item.mesh.mesh != meshRecord(MeshRow::ParkStreetLampEmissive).mesh) continue;
         ++found;
         const UniformList& u = item.colourState.uniforms;
         ASSERT_GT(u.count, 0);
@@ -241,10 +241,10 @@ TEST_F(Scenes, SharedMaterialsKeepWhatEarlierUpdatesSet) {
 }
 
 TEST_F(Scenes, TheStreetLampMeshAnswersToItsFirstName) {
-    EXPECT_EQ(meshRegistry.find("streetLampPark103"), &meshRecord(1));
-    EXPECT_EQ(meshRegistry.find("streetLamp108"), &meshRecord(1));
-    EXPECT_EQ(meshRegistry.find("catenary203"), &meshRecord(30));
-    EXPECT_EQ(meshRegistry.find("exitSign_emissive"), &meshRecord(36));
+    EXPECT_EQ(meshRegistry.find("streetLampPark103"), &meshRecord(MeshRow::ParkStreetLamp));
+    EXPECT_EQ(meshRegistry.find("streetLamp108"), &meshRecord(MeshRow::ParkStreetLamp));
+    EXPECT_EQ(meshRegistry.find("catenary203"), &meshRecord(MeshRow::CatenaryMast));
+    EXPECT_EQ(meshRegistry.find("exitSign_emissive"), &meshRecord(MeshRow::ExitSignEmissive));
     EXPECT_EQ(materialRegistry.find("default"), &world->scenes.lampRow->defaultMaterial);
     EXPECT_EQ(materialRegistry.find("ground"), &world->scenes.lampRow->ground);
     EXPECT_EQ(materialRegistry.find("wood"), &world->scenes.street->wood);

@@ -105,7 +105,7 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
         return {};
     }
 
-    int program = device.createProgram();
+    const ProgramHandle program = device.createProgram();
     ShaderSource sources[2] = {{glenum::kVertexShader, kProbeVertexShader},
                                {glenum::kFragmentShader, source.c_str()}};
     device.buildProgram(program, sources);
@@ -115,15 +115,15 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
     for (int k = 0; k < count; ++k)
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) texels[(static_cast<size_t>(r) * count + k) * 4 + c] = cases[k][r * 4 + c];
-    int inputs = device.createTexture();
+    const TextureHandle inputs = device.createTexture();
     device.setTextureImage(inputs, count, 4, kTextureRgba32F, texels.data(), &kDefaultSampler);
 
     static const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
-    int mesh = device.createMesh();
+    const MeshHandle mesh = device.createMesh();
     device.setMeshData(mesh, glenum::kQuads, kPositionLayout, 1, 8, sizeof kQuad, kQuad, 0, nullptr);
 
     OffscreenTarget target;
-    const int formats[] = {kTextureRgba32F};
+    const TextureFormat formats[] = {kTextureRgba32F};
     target.init(device, count, 1, 1, nullptr, formats);
 
     RenderState state;
@@ -139,13 +139,13 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
     return results;
 }
 
-int GlslProbeTest::makeTexture(int width, int height, const std::vector<float>& rgba) {
-    int texture = device.createTexture();
+TextureHandle GlslProbeTest::makeTexture(int width, int height, const std::vector<float>& rgba) {
+    const TextureHandle texture = device.createTexture();
     device.setTextureImage(texture, width, height, kTextureRgba32F, rgba.data(), &kDefaultSampler);
     return texture;
 }
 
-int GlslProbeTest::makeFlatTexture(int width, int height, float r, float g, float b, float a) {
+TextureHandle GlslProbeTest::makeFlatTexture(int width, int height, float r, float g, float b, float a) {
     std::vector<float> rgba;
     for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, a});
     return makeTexture(width, height, rgba);
@@ -159,11 +159,11 @@ Mat4 identityMatrix() {
     return m;
 }
 
-std::vector<float> drawAndRead(RenderDevice& device, int program, int mesh, int width, int height, int outputs,
-                               int readOutput, const std::vector<Uniform>& standard,
+std::vector<float> drawAndRead(RenderDevice& device, ProgramHandle program, MeshHandle mesh, int width, int height,
+                               int outputs, int readOutput, const std::vector<Uniform>& standard,
                                const std::vector<Uniform>& uniforms) {
     OffscreenTarget target;
-    const int formats[] = {kTextureRgba32F, kTextureRgba32F, kTextureRgba32F, kTextureRgba32F};
+    const TextureFormat formats[] = {kTextureRgba32F, kTextureRgba32F, kTextureRgba32F, kTextureRgba32F};
     target.init(device, width, height, outputs, nullptr, formats);
     RenderState state;
     state.program = program;
@@ -180,14 +180,14 @@ std::vector<float> drawAndRead(RenderDevice& device, int program, int mesh, int 
     return pixels;
 }
 
-int buildEmbeddedProgram(RenderDevice& device, const char* vertexFile, const char* fragmentFile) {
+ProgramHandle buildEmbeddedProgram(RenderDevice& device, const char* vertexFile, const char* fragmentFile) {
     const char* vertex = findEmbeddedShader(vertexFile);
     const char* fragment = findEmbeddedShader(fragmentFile);
     if (!vertex || !fragment) {
         ADD_FAILURE() << "not embedded: " << vertexFile << " / " << fragmentFile;
-        return -1;
+        return ProgramHandle{};
     }
-    int program = device.createProgram();
+    const ProgramHandle program = device.createProgram();
     ShaderSource sources[2] = {{glenum::kVertexShader, vertex}, {glenum::kFragmentShader, fragment}};
     device.buildProgram(program, sources);
     return program;
@@ -197,15 +197,15 @@ int buildEmbeddedProgram(RenderDevice& device, const char* vertexFile, const cha
 
 std::vector<float> GlslProbeTest::runSurface(const char* vertexFile, const char* fragmentFile, int width,
                                              int height, const std::vector<Uniform>& uniforms) {
-    int program = buildEmbeddedProgram(device, vertexFile, fragmentFile);
-    if (program < 0) return {};
+    const ProgramHandle program = buildEmbeddedProgram(device, vertexFile, fragmentFile);
+    if (!program.valid()) return {};
     static const float kQuad[] = {
         -1, -1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0,  //
         1,  -1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0,  //
         1,  1,  0, 0, 0, 1, 1, 0, 0, 1, 1, 1,  //
         -1, 1,  0, 0, 0, 1, 1, 0, 0, 1, 0, 1,
     };
-    int mesh = device.createMesh();
+    const MeshHandle mesh = device.createMesh();
     device.setMeshData(mesh, glenum::kQuads, kSurfaceLayout, 4, 48, sizeof kQuad, kQuad, 0, nullptr);
 
     // Eye at (0, 0, 2): view = translation by -2 along z; orthographic x, y; depth 0 at the quad.
@@ -223,12 +223,12 @@ std::vector<float> GlslProbeTest::runSurface(const char* vertexFile, const char*
 std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width, int height,
                                                 const std::vector<Uniform>& uniforms, int outputs,
                                                 int readOutput) {
-    int program = buildEmbeddedProgram(device, "00_fullscreen_vs.glsl", fileName);
-    if (program < 0) return {};
+    const ProgramHandle program = buildEmbeddedProgram(device, "00_fullscreen_vs.glsl", fileName);
+    if (!program.valid()) return {};
 
     // The unit-square quad: screen y runs down, texture v runs up, as in the mesh table's quad.
     static const float kQuad[] = {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1};
-    int mesh = device.createMesh();
+    const MeshHandle mesh = device.createMesh();
     device.setMeshData(mesh, glenum::kQuads, kQuadLayout, 2, 16, sizeof kQuad, kQuad, 0, nullptr);
 
     // Unit-square screen projection: x' = 2x - 1, y' = 1 - 2y, z' = -z.

@@ -27,8 +27,8 @@ protected:
                                  const std::vector<ProbeInputs>& cases, const std::vector<Uniform>& extra = {});
 
     // A float RGBA texture of width x height from rgba (bottom row first), linear, clamped.
-    int makeTexture(int width, int height, const std::vector<float>& rgba);
-    int makeFlatTexture(int width, int height, float r, float g, float b, float a);
+    TextureHandle makeTexture(int width, int height, const std::vector<float>& rgba);
+    TextureHandle makeFlatTexture(int width, int height, float r, float g, float b, float a);
 
     // Draws the embedded full-screen fragment source `fileName` with vertex source 00 into a
     // width x height target of `outputs` RGBA32F attachments, after the standard uniforms of that

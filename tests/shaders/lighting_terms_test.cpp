@@ -248,7 +248,7 @@ TEST_F(GlslProbeTest, ParallaxSearchOverAFlatHeightLandsOnTheHeightPlane) {
                           {0.25f, 0.02f, 0.0f, -0.7f, 0.7f},
                           {0.97f, 0.05f, 0.6f, 0.6f, 0.5f}};
     for (const Case& c : cases) {
-        int heightMap = makeFlatTexture(4, 4, 0.5f, 0.5f, 1.0f, c.height);
+        const TextureHandle heightMap = makeFlatTexture(4, 4, 0.5f, 0.5f, 1.0f, c.height);
         auto results = run("uniform sampler2D heightMap;\n#include \"lib/parallax.glsl\"\n",
                            "result = vec4(getUVLinearSearch(heightMap, in0.xy, in1.xyz, in0.z), 0.0, 0.0);",
                            {{0.4f, 0.6f, c.scale, 0, c.ex, c.ey, c.ez}}, {makeUniformTexture("heightMap", heightMap)});
@@ -261,7 +261,7 @@ TEST_F(GlslProbeTest, ParallaxSearchOverAFlatHeightLandsOnTheHeightPlane) {
 TEST_F(GlslProbeTest, VarianceShadowLookupReadsTheMapOnlyInsideTheLightView) {
     // A map whose moments say "occluder at depth 0.4, no variance": points behind it are dark
     // inside the light's view and lit outside it or behind the light.
-    int map = makeFlatTexture(4, 4, 0.4f, 0.16f, 0, 1);
+    const TextureHandle map = makeFlatTexture(4, 4, 0.4f, 0.16f, 0, 1);
     std::vector<ProbeInputs> cases = {
         {0.2f, -0.3f, 0.0f, 1.0f},   // window depth 0.5, inside: shadowed
         {0.2f, -0.3f, -0.4f, 1.0f},  // window depth 0.3, in front of the occluder: lit

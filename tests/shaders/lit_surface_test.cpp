@@ -90,8 +90,8 @@ protected:
     }
 
     // Flat textures for the textured variants; the height (normal alpha) is flat too.
-    int flat(float r, float g, float b, float a = 1.0f) { return makeFlatTexture(4, 4, r, g, b, a); }
-    int normalTexture(V3 n) {
+    TextureHandle flat(float r, float g, float b, float a = 1.0f) { return makeFlatTexture(4, 4, r, g, b, a); }
+    TextureHandle normalTexture(V3 n) {
         V3 u = normalized(n);
         return flat(u.x * 0.5f + 0.5f, u.y * 0.5f + 0.5f, u.z * 0.5f + 0.5f, 0.5f);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/handle_printing.h"
+
 // Base for tests that need an OpenGL 4.6 compatibility context. The context is offscreen (no
 // display needed), opened once per test process and shared by every GL test in it. A machine
 // without any GL driver fails the test rather than skipping it: the suite must really run GL.

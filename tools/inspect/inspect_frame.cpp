@@ -79,11 +79,11 @@ void printMedium(const Medium& medium) {
 }
 
 // The name a mesh handle goes by: the scenes' registered name first, else the mesh table's.
-const char* meshName(int32_t handle) {
+const char* meshName(MeshHandle handle) {
     for (int32_t i = 0; i < meshRegistry.count; ++i)
         if (meshRegistry.values[i]->mesh == handle) return meshRegistry.names[i];
-    for (int32_t i = 0; i < kMeshCount; ++i)
-        if (meshRecord(i).mesh == handle) return kMeshRecipes[i].name;
+    for (const MeshRecipe& recipe : kMeshRecipes)
+        if (meshRecord(recipe.row).mesh == handle) return recipe.name;
     return nullptr;
 }
 
@@ -155,7 +155,7 @@ void printChangedMaterials(const std::vector<Material>& loaded) {
                 first = false;
             }
             std::printf("%s\"%s\":", any ? "," : "", kMaterialSchema[k].name);
-            if (now.params[k].isTexture()) std::printf("{\"texture\":%d}", static_cast<int>(now.params[k].texture));
+            if (now.params[k].isTexture()) std::printf("{\"texture\":%d}", static_cast<int>(now.params[k].texture.index));
             else printArray(now.params[k].value, components);
             any = true;
         }

@@ -60,7 +60,7 @@ int runMeshes(const InspectRequest& request) {
     char line[512];
     for (int32_t i = 0; i < kMeshCount; ++i) {
         if (!selected(request, i)) continue;
-        formatMeshDigest(digestMesh(i, builder), line, sizeof line);
+        formatMeshDigest(digestMesh(kMeshRecipes[i].row, builder), line, sizeof line);
         std::printf("%s\n", line);
     }
     return 0;

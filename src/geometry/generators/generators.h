@@ -10,54 +10,54 @@
 
 // street_lamps.cpp
 void generateParkStreetLamp(MeshBuilder& out, bool emissive);
-void generateParkStreetLamp(MeshBuilder& out);           // row 1
-void generateParkStreetLampEmissive(MeshBuilder& out);   // row 22
-void generateTallStreetLamp(MeshBuilder& out);           // row 21
-void generateDistantLight(MeshBuilder& out);             // row 23
+void generateParkStreetLamp(MeshBuilder& out);
+void generateParkStreetLampEmissive(MeshBuilder& out);
+void generateTallStreetLamp(MeshBuilder& out);
+void generateDistantLight(MeshBuilder& out);
 void generateCloverStreetLamp(MeshBuilder& out, bool emissive);
-void generateCloverStreetLamp(MeshBuilder& out);         // row 32
-void generateCloverStreetLampEmissive(MeshBuilder& out); // row 33
+void generateCloverStreetLamp(MeshBuilder& out);
+void generateCloverStreetLampEmissive(MeshBuilder& out);
 
 // bridge.cpp
-void generateHorizontalGuardRail(MeshBuilder& out);      // row 15
-void generateInclinedGuardRail(MeshBuilder& out);        // row 16
-void generateBridgeWingWall(MeshBuilder& out);           // row 17
-void generateBridgeEmbankmentSlope(MeshBuilder& out);    // row 18
-void generateBridgeDeck(MeshBuilder& out);               // row 19
-void generateBridgePillar(MeshBuilder& out);             // row 20
+void generateHorizontalGuardRail(MeshBuilder& out);
+void generateInclinedGuardRail(MeshBuilder& out);
+void generateBridgeWingWall(MeshBuilder& out);
+void generateBridgeEmbankmentSlope(MeshBuilder& out);
+void generateBridgeDeck(MeshBuilder& out);
+void generateBridgePillar(MeshBuilder& out);
 
 // Skate-park objects
-void generateHalfPipePlatform(MeshBuilder& out);         // row 2
-void generateHalfPipeFence(MeshBuilder& out);            // row 3
-void generateRampComplex(MeshBuilder& out);              // row 7
-void generateTrashCan(MeshBuilder& out);                 // row 8
-void generateBench(MeshBuilder& out);                    // row 9
-void generateSkateParkGuardRail(MeshBuilder& out);       // row 14
+void generateHalfPipePlatform(MeshBuilder& out);
+void generateHalfPipeFence(MeshBuilder& out);
+void generateRampComplex(MeshBuilder& out);
+void generateTrashCan(MeshBuilder& out);
+void generateBench(MeshBuilder& out);
+void generateSkateParkGuardRail(MeshBuilder& out);
 
 // Skate-park ground, walls and patches
-void generateSkateParkGround(MeshBuilder& out);          // row 4
-void generateSkateParkWall(MeshBuilder& out);            // row 5
-void generateTrapezoidWall(MeshBuilder& out);            // row 6
-void generateAsphaltGroundPatch(MeshBuilder& out);       // row 10
-void generateLeftDirtGroundPatch(MeshBuilder& out);      // row 11
-void generateRightDirtGroundPatch(MeshBuilder& out);     // row 12
-void generateWhiteStrip(MeshBuilder& out);               // row 13
+void generateSkateParkGround(MeshBuilder& out);
+void generateSkateParkWall(MeshBuilder& out);
+void generateTrapezoidWall(MeshBuilder& out);
+void generateAsphaltGroundPatch(MeshBuilder& out);
+void generateLeftDirtGroundPatch(MeshBuilder& out);
+void generateRightDirtGroundPatch(MeshBuilder& out);
+void generateWhiteStrip(MeshBuilder& out);
 
 // Railway scene
-void generateFence(MeshBuilder& out);                    // row 26
-void generateRoadEmbankment(MeshBuilder& out);           // row 27
-void generatePedestrianFigure(MeshBuilder& out);         // row 28
-void generateDirtPatch(MeshBuilder& out);                // row 29
-void generateCatenaryMast(MeshBuilder& out);             // row 30
+void generateFence(MeshBuilder& out);
+void generateRoadEmbankment(MeshBuilder& out);
+void generatePedestrianFigure(MeshBuilder& out);
+void generateDirtPatch(MeshBuilder& out);
+void generateCatenaryMast(MeshBuilder& out);
 
 // Street and lamp-row objects
-void generateConcreteBlock(MeshBuilder& out);            // row 24
-void generateGrass(MeshBuilder& out);                    // row 25
-void generateFloor(MeshBuilder& out);                    // row 31
-void generateStreetSpeaker(MeshBuilder& out);            // row 34
+void generateConcreteBlock(MeshBuilder& out);
+void generateGrass(MeshBuilder& out);
+void generateFloor(MeshBuilder& out);
+void generateStreetSpeaker(MeshBuilder& out);
 void generateExitSign(MeshBuilder& out, bool emissive);
-void generateExitSign(MeshBuilder& out);                 // row 35
-void generateExitSignEmissive(MeshBuilder& out);         // row 36
+void generateExitSign(MeshBuilder& out);
+void generateExitSignEmissive(MeshBuilder& out);
 
 // ---- Pieces of the generators that tests probe on their own
 
