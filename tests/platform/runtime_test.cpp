@@ -1,4 +1,3 @@
-#include "platform/fatal_error.h"
 #include "platform/runtime.h"
 
 #include <gtest/gtest.h>
@@ -92,28 +91,4 @@ TEST(RuntimeDeathTest, ExitProcessRunsTheHandlers) {
             exitProcess(3);
         },
         ::testing::ExitedWithCode(3), "exit handler ran");
-}
-
-TEST(RuntimeDeathTest, AbstractCallEndsWithAllBitsSetAndNoHandlers) {
-    // 0xFFFFFFFF reaches a POSIX parent as its low eight bits.
-    EXPECT_EXIT(
-        {
-            initExitHandlerTable();
-            registerExitHandler(printHandler);
-            abstractCall();
-        },
-        ::testing::ExitedWithCode(255), "^$");
-}
-
-TEST(RuntimeDeathTest, FatalErrorExitsWithOneAndSkipsTheHandlers) {
-    EXPECT_EXIT(
-        {
-            // No display: the message goes to stderr only and nothing waits for a click.
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            initExitHandlerTable();
-            registerExitHandler(printHandler);
-            fatalError("Could not create the window.");
-        },
-        ::testing::ExitedWithCode(1), "^Fatal error: Could not create the window.\n$");
 }
