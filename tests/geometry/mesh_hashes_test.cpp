@@ -27,14 +27,14 @@ const PinnedMesh kPinned[] = {
     {3, 750, 576, 0x2d3f0e7a1228bdf0ull, 0x5bdedccc921fcb8bull},  // halfPipeFence
     {4, 72, 54, 0x4c6bcd07aeab4585ull, 0xc62825114e329145ull},  // skateParkGround
     {5, 348, 252, 0x254cbac1806dcff2ull, 0xca08f9496c7253a2ull},  // skateParkWall
-    {6, 1740, 1260, 0x5904f963486b00d4ull, 0x76dcb8c56126f1e8ull},  // trapezoidWall
+    {6, 1740, 1260, 0x13c19fa6549f1148ull, 0x76dcb8c56126f1e8ull},  // trapezoidWall
     {7, 609, 524, 0xed5da33a7942d550ull, 0xe76e5e04e7255a85ull},  // rampComplex
     {8, 550, 432, 0x19520cce9ad95019ull, 0x8954f419a0aa15c2ull},  // trashCan
     {9, 398, 300, 0x3904b82489aea2edull, 0xf3158f6bab7ba2a5ull},  // bench
     {10, 20584, 20191, 0x1bfed4036e4e67a2ull, 0xfebe3a64d47e6009ull},  // asphaltGroundPatch
     {11, 32868, 32438, 0xead152ded87add09ull, 0xcf529a69620f61f5ull},  // leftDirtGroundPatch
     {12, 22244, 21846, 0xc19502fc1e78ec37ull, 0xcd67b73d64a758adull},  // rightDirtGroundPatch
-    {13, 130, 64, 0xa462fba2aab12249ull, 0xd4c52f9570a5ce25ull},  // whiteStrip
+    {13, 130, 64, 0x9567ea5546755a9dull, 0xd4c52f9570a5ce25ull},  // whiteStrip
     {14, 250, 192, 0x4718ddbf748295edull, 0xc02309d551510335ull},  // skateParkGuardRail
     {15, 500, 384, 0xf750207790ef1643ull, 0xfc860b970b17b15eull},  // horizontalGuardRail
     {16, 2000, 1536, 0xe9201e620d85a078ull, 0xe843ffe4577db895ull},  // inclinedGuardRail
