@@ -6,8 +6,11 @@
 
 namespace {
 
-// Compressed bytes handed to the codec per call: a few dozen frames.
-constexpr DWORD kSourceChunk = 32 * 1024;
+// Compressed bytes handed to the codec per call: a handful of frames, so that a call the codec
+// refuses over damaged bytes costs little of the track.
+constexpr DWORD kSourceChunk = 4 * 1024;
+// A run of refused calls this long (over 100 KB of bytes the codec cannot read) ends the decoding.
+constexpr int kMaxRefusedChunks = 25;
 
 MPEGLAYER3WAVEFORMAT sourceFormatFor(const Mp3Format& mp3) {
     MPEGLAYER3WAVEFORMAT source{};
@@ -100,21 +103,27 @@ bool decodeMp3(const uint8_t* file, std::size_t size, const Mp3Format& mp3, PcmT
     const int32_t frames = countMp3Frames(file, size, mp3);
     out.reserve(static_cast<std::size_t>(frames + 1) * static_cast<std::size_t>(mp3.samplesPerFrame) * pcm.nBlockAlign);
 
-    bool failed = !scratch;
     DWORD flags = ACM_STREAMCONVERTF_START | ACM_STREAMCONVERTF_BLOCKALIGN;
     std::size_t at = mp3.firstFrame;
-    while (!failed && at < size) {
+    int refused = 0;
+    while (scratch && at < size && refused < kMaxRefusedChunks) {
         const DWORD chunk = size - at > kSourceChunk ? kSourceChunk : static_cast<DWORD>(size - at);
         const std::size_t before = out.size;
-        const long taken = convert(stream, file + at, chunk, flags, scratch, scratchBytes, out);
+        long taken = convert(stream, file + at, chunk, flags, scratch, scratchBytes, out);
         flags = ACM_STREAMCONVERTF_BLOCKALIGN;
-        if (taken < 0) break;  // damaged past here: keep what decoded
-        // A codec that neither takes input nor gives output is stuck on this chunk.
-        if (taken == 0 && out.size == before) break;
+        if (taken < 0) {
+            // Damaged bytes: the codec finds the next frame after them by itself.
+            ++refused;
+            taken = static_cast<long>(chunk);
+        } else {
+            refused = 0;
+            // A codec that neither takes input nor gives output is stuck on this chunk.
+            if (taken == 0 && out.size == before) break;
+        }
         at += static_cast<std::size_t>(taken);
     }
     // Whatever the codec still holds comes out with calls that bring no new input.
-    for (int drains = 0; !failed && scratch && drains < 64; ++drains) {
+    for (int drains = 0; scratch && drains < 64; ++drains) {
         const std::size_t before = out.size;
         if (convert(stream, file, 0, ACM_STREAMCONVERTF_END, scratch, scratchBytes, out) < 0 || out.size == before)
             break;
