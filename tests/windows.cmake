@@ -29,3 +29,6 @@ target_compile_definitions(test_win32 PRIVATE VELORIN_SOURCE_DIR="${CMAKE_SOURCE
 target_link_libraries(test_win32 PRIVATE velorin_app gtest gmock gtest_main)
 # One process for the whole set: starting Wine once per test would cost more than the tests.
 add_test(NAME win32_units COMMAND test_win32)
+
+# For the end-to-end run under Wine: reads the controls of the running demo's windows.
+add_executable(velorin-window-probe ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32/probe/window_probe.cpp)
