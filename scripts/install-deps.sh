@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
+#   scripts/install-deps.sh           the Linux build and its tests
+#   scripts/install-deps.sh windows   the Windows cross build and its tests under Wine
 set -euo pipefail
 
 PACKAGES=(
@@ -31,6 +33,27 @@ PACKAGES=(
   clang
   libclang-rt-14-dev
 )
+
+# The mingw-w64 cross compiler (posix threads), GoogleTest's sources, Wine, zip, and the X tools that
+# drive the program under Xvfb.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev
+  googletest
+  wine
+  wine64
+  libgl1
+  libxrandr2
+  zip
+  unzip
+  xvfb
+  xauth
+  xdotool
+  x11-utils
+  ffmpeg
+)
+[ "${1:-}" = windows ] && PACKAGES=("${WINDOWS_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do
