@@ -65,6 +65,7 @@ media=$scratch/media
 mkdir -p "$media"
 ffmpeg -loglevel error -f lavfi -i "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=2" -ac 2 -c:a libmp3lame -b:a 128k \
   "$media/sine440.mp3"
+cp demos/velorin/assets/velorin4.mp3 "$media/"
 if ! VELORIN_TEST_MEDIA=$(winepath -w "$media") wine build-windows/tests/test_win32.exe --gtest_brief=1 \
   >"$out/unit-tests.log" 2>&1; then
   grep -E 'FAILED|Failure' "$out/unit-tests.log" | head -20

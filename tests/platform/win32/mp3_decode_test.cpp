@@ -83,3 +83,26 @@ TEST(Mp3Decode, ACutFileGivesItsWholeFrames) {
     EXPECT_NEAR(static_cast<double>(d.track.size / 4), (whole - 1) * 1152.0, 2 * 1152.0);
     EXPECT_NEAR(crossingsPerSecond(d.track, 4000, 20000), 440.0, 5.0);
 }
+
+TEST(Mp3Decode, TheSoundtrackDecodesWhole) {
+    REQUIRE_TEST_MEDIA();
+    const std::vector<uint8_t> bytes = readTestFile(testMediaFolder() + "\\velorin4.mp3");
+    ASSERT_FALSE(bytes.empty()) << "velorin4.mp3 is missing from the test sounds";
+    Mp3Format mp3;
+    ASSERT_TRUE(findMp3Format(bytes.data(), bytes.size(), &mp3));
+    const int32_t frames = countMp3Frames(bytes.data(), bytes.size(), mp3);
+    Decoded d;
+    decodeBytes(bytes, d);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.track.format.nSamplesPerSec, static_cast<DWORD>(mp3.sampleRate));
+    EXPECT_EQ(d.track.format.nChannels, mp3.channels);
+    // Every frame comes out, give or take the codec's delay.
+    const double decoded = static_cast<double>(d.track.size / d.track.format.nBlockAlign);
+    EXPECT_NEAR(decoded, static_cast<double>(frames) * mp3.samplesPerFrame, 2.0 * mp3.samplesPerFrame);
+    EXPECT_GE(decoded / mp3.sampleRate, 177.0) << "the track covers the demo";
+    // Music, not silence: the level over the whole track.
+    double sumSquares = 0;
+    const size_t count = d.track.size / 2;
+    for (size_t i = 0; i < count; ++i) sumSquares += static_cast<double>(samples(d.track)[i]) * samples(d.track)[i];
+    EXPECT_GT(std::sqrt(sumSquares / static_cast<double>(count)), 300.0);
+}

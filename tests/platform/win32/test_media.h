@@ -6,9 +6,10 @@
 
 #include <windows.h>
 
-// Sound files made on the build machine for these tests (scripts/test-windows.sh writes them and
-// names their folder in VELORIN_TEST_MEDIA): sine440.mp3, two seconds of a 440 Hz sine, 44100 Hz
-// stereo at 128 kbit/s, with the tag and the information frame an encoder writes.
+// Sound files made on the build machine for these tests (scripts/test-windows.sh puts them in one
+// folder and names it in VELORIN_TEST_MEDIA): sine440.mp3, two seconds of a 440 Hz sine, 44100 Hz
+// stereo at 128 kbit/s, with the tag and the information frame an encoder writes; velorin4.mp3,
+// the soundtrack as the Linux build bakes it.
 inline std::string testMediaFolder() {
     const char* folder = std::getenv("VELORIN_TEST_MEDIA");
     return folder ? folder : "";
