@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in build/ and runs the test suite.
+# Installs what is missing (the test tools too), builds everything in build/ and runs the test suite.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/install-deps.sh test
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORIN_BUILD_TESTS=ON >/dev/null
 cmake --build build
 # Window tests need an X server; everything else ignores it (GL tests run offscreen). The whole-demo
 # run (label e2e) starts first and plays its three minutes beside the rest.

@@ -4,7 +4,6 @@
 #   scripts/build-windows.sh [extra Windows targets]   (test-windows.sh adds its test programs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
 scripts/install-deps.sh windows
 
 JOBS=${JOBS:-2}

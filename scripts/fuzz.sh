@@ -5,7 +5,7 @@
 # one, so that a run is repeatable; unset, each run explores differently).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 JOBS=${JOBS:-2}
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}

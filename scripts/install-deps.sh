@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
-#   scripts/install-deps.sh           the Linux build and its tests
-#   scripts/install-deps.sh windows   the Windows cross build and its tests under Wine
+#   scripts/install-deps.sh         what building and playing need (./run.sh)
+#   scripts/install-deps.sh test    that and the test tools (./test.sh, CI, the scripts in scripts/)
+#   scripts/install-deps.sh windows that, and the Windows cross build with its tests under Wine
 set -euo pipefail
 
-PACKAGES=(
+# Building the program, the tools and the assets, and playing the demo.
+BUILD_PACKAGES=(
   cmake
   ninja-build
   g++
@@ -14,28 +16,37 @@ PACKAGES=(
   libsdl2-mixer-dev
   libgtk-3-dev
   libstb-dev
+  libcli11-dev
   libgl-dev
   libegl-dev
   libgl1-mesa-dri
   libegl-mesa0
+  libmp3lame-dev
+  fonts-dejavu-core
+)
+
+# The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
+# fuzz builds. The compiler runtime comes through its unversioned package, which follows the
+# release's default clang.
+TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libmpg123-dev
+  libx11-dev
   xvfb
   xauth
   xdotool
-  libx11-dev
+  openbox
   x11-utils
-  libmp3lame-dev
-  libmpg123-dev
-  fonts-dejavu-core
   ffmpeg
   clang
-  libclang-rt-14-dev
+  libclang-rt-dev
 )
 
-# The mingw-w64 cross compiler (posix threads), GoogleTest's sources, Wine, zip, and the X tools that
-# drive the program under Xvfb.
+# The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),
+# beside the build and test tools: the mingw-w64 cross compiler with posix threads, GoogleTest's
+# sources, Wine, zip.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64
@@ -47,24 +58,41 @@ WINDOWS_PACKAGES=(
   libxrandr2
   zip
   unzip
-  xvfb
-  xauth
-  xdotool
-  x11-utils
-  ffmpeg
 )
-[ "${1:-}" = windows ] && PACKAGES=("${WINDOWS_PACKAGES[@]}")
+
+case "${1:-build}" in
+  build) wanted=("${BUILD_PACKAGES[@]}") ;;
+  test) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  windows) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
+esac
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = "installed" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-echo "install-deps: installing ${missing[*]}"
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: missing ${missing[*]}; run this as root or install sudo" >&2
+    exit 1
+  fi
+  SUDO=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${SUDO[@]}" apt-get update -qq
+
+# Releases before the unversioned compiler-runtime package have only libclang-rt-N-dev: take N
+# from the clang package's own dependency (clang -> clang-N).
+for i in "${!missing[@]}"; do
+  if [ "${missing[$i]}" = libclang-rt-dev ] && ! apt-cache show libclang-rt-dev >/dev/null 2>&1; then
+    version=$(apt-cache depends clang | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1)
+    missing[$i]=libclang-rt-${version}-dev
+  fi
+done
+
+echo "install-deps: installing ${missing[*]}"
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

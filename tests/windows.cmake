@@ -1,6 +1,7 @@
 # Windows build: one test program of the tests that need no OpenGL context and no POSIX process
 # control (math, geometry, timeline, the driver's loop and configuration, the neutral platform
-# pieces), together with the tests of the Win32 backend under tests/platform/win32/. It runs
+# pieces), together with the tests of the Win32 backend under tests/platform/win32/ (the worker
+# threads behind texture generation among them). It runs
 # under Wine on the build machine (scripts/test-windows.sh).
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -15,18 +16,18 @@ file(GLOB windows_test_sources CONFIGURE_DEPENDS
 # Uploads meshes through a GL context.
 list(REMOVE_ITEM windows_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/geometry/mesh_upload_test.cpp)
 list(APPEND windows_test_sources
-  ${CMAKE_CURRENT_SOURCE_DIR}/demo/texture_generation_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/runtime_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/setup_layout_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/window_placement_test.cpp
+  ${CMAKE_SOURCE_DIR}/tools/inspect/inspect_cli.cpp
   ${CMAKE_SOURCE_DIR}/tools/inspect/inspect_timeline.cpp)
 
 add_executable(test_win32 ${windows_test_sources})
 set_target_properties(test_win32 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-target_include_directories(test_win32 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(test_win32 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/inspect)
 target_compile_definitions(test_win32 PRIVATE VELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                               VELORIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-target_link_libraries(test_win32 PRIVATE velorin_app gtest gmock gtest_main)
+target_link_libraries(test_win32 PRIVATE velorin_app velorin_tool_cli gtest gmock gtest_main)
 # One process for the whole set: starting Wine once per test would cost more than the tests.
 add_test(NAME win32_units COMMAND test_win32)
 

@@ -6,33 +6,10 @@
 #include <cstring>
 
 #include "demo/image_codec.h"
+#include "demo/image_jpeg_check.h"
 #include "platform/runtime.h"
 
 namespace {
-
-// The decoder builds each JPEG Huffman table in arrays of 256 codes without checking the counts the
-// table declares, so a damaged table writes past them. Every "define Huffman table" marker in the
-// bytes is checked the way the decoder would read it (tables are read even past the segment's
-// declared end, and bytes past the buffer read as zero). Looking at every occurrence rather than
-// walking the segments means no difference between this walk and the decoder's can let one through;
-// the marker cannot occur inside coded data, and a real file has no other reason to hold it.
-bool jpegTablesFitTheDecoder(const uint8_t* bytes, std::size_t size) {
-    if (size < 2 || bytes[0] != 0xFF) return true;  // every JPEG starts with a marker
-    auto byteAt = [&](std::size_t i) -> int { return i < size ? bytes[i] : 0; };
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        if (bytes[i] != 0xFF || bytes[i + 1] != 0xC4) continue;
-        int64_t remaining = ((byteAt(i + 2) << 8) | byteAt(i + 3)) - 2;
-        std::size_t t = i + 4;
-        while (remaining > 0 && t < size) {
-            int codes = 0;
-            for (std::size_t k = 1; k <= 16; ++k) codes += byteAt(t + k);
-            if (codes > 256) return false;
-            t += 17 + static_cast<std::size_t>(codes);
-            remaining -= 17 + codes;
-        }
-    }
-    return true;
-}
 
 uint32_t readBigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -130,7 +107,7 @@ bool pngDataFitsItsHeader(const uint8_t* bytes, std::size_t size) {
 
 uint8_t* decodeImageRgba8(const uint8_t* bytes, std::size_t size, int32_t* width, int32_t* height) {
     if (!bytes || size == 0 || size > 0x7FFFFFFF) return nullptr;
-    if (!jpegTablesFitTheDecoder(bytes, size) || !pngDataFitsItsHeader(bytes, size)) return nullptr;
+    if (!jpegFitsTheDecoder(bytes, size) || !pngDataFitsItsHeader(bytes, size)) return nullptr;
     int w = 0, h = 0;
     uint8_t* pixels = codecLoadRgba8(bytes, static_cast<int>(size), &w, &h);
     if (!pixels) return nullptr;
@@ -143,7 +120,7 @@ void freeDecodedPixels(uint8_t* pixels) { codecFreePixels(pixels); }
 
 bool readImageSize(const uint8_t* bytes, std::size_t size, int32_t* width, int32_t* height) {
     if (!bytes || size == 0 || size > 0x7FFFFFFF) return false;
-    if (!jpegTablesFitTheDecoder(bytes, size)) return false;  // the header pass builds tables too
+    if (!jpegFitsTheDecoder(bytes, size)) return false;  // the header pass builds tables too
     int w = 0, h = 0;
     if (!codecReadSize(bytes, static_cast<int>(size), &w, &h) || w <= 0 || h <= 0)
         return false;

@@ -10,6 +10,12 @@ namespace {
 // No picture of ours comes near this; anything larger is not worth holding in memory to find out.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 28;
 
+// The decoder allocates for whatever size a header declares, before it reads a single pixel: a
+// header of tens of thousands of pixels a side in front of a few bytes of data takes gigabytes.
+// 8192 x 8192 lets through every real photograph a texture is made from (the largest texture
+// photographs are 8K square) while such a bomb is refused on its header.
+constexpr int64_t kMaxPicturePixels = int64_t{8192} * 8192;
+
 }  // namespace
 
 FileBytes readFileBytes(const char* path) {
@@ -57,12 +63,8 @@ void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatI
     if (firstChannel < 0 || firstChannel + (channelCount < 3 ? channelCount : 3) > image.channels) return;
     FileBytes file = readFileBytes(path);
     if (!file.data) return;
-    // The decoder allocates for whatever size the header declares. Pictures may be larger than the
-    // image (they wrap), but one with more pixels than the image has floats is not a texture of
-    // ours, and a header declaring tens of thousands of pixels a side would take gigabytes.
     int32_t w = 0, h = 0;
-    const int64_t floats = static_cast<int64_t>(image.width) * image.height * image.channels;
-    if (!readImageSize(file.data, file.size, &w, &h) || static_cast<int64_t>(w) * h > floats) {
+    if (!readImageSize(file.data, file.size, &w, &h) || static_cast<int64_t>(w) * h > kMaxPicturePixels) {
         freeFileBytes(file);
         return;
     }

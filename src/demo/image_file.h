@@ -29,7 +29,8 @@ float srgbToLinear(float v);
 // Reads one picture file into `channelCount` (1 or 3) consecutive channels of `image`, starting at
 // `firstChannel`. The picture is turned upside down (image row 0 is its bottom row) and wraps
 // around the image when the sizes differ. Red, green and blue go to the channels in order; with
-// `srgb` they are converted to linear. A missing or undecodable file leaves the image untouched, and
-// so does a picture with more pixels than the image has floats (decoding it could take gigabytes).
+// `srgb` they are converted to linear. A picture larger than the image overwrites it from the start.
+// A missing or undecodable file leaves the image untouched, and so does a picture of more than
+// 8192 x 8192 pixels (decoding it could take gigabytes).
 void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
                        int32_t firstChannel);

@@ -39,7 +39,8 @@ int32_t processorCount();
 void generateParallel(FloatImage& image, PixelFunction function);
 
 // generateParallel with an explicit worker count (clamped to 1..kMaxGeneratorWorkers). Rows are
-// split evenly; the last worker also takes the remainder.
+// split evenly; the last worker also takes the remainder. A worker whose thread cannot be created
+// has its rows computed on the calling thread.
 void generateWithWorkers(FloatImage& image, PixelFunction function, int32_t workerCount);
 
 // Fills rows [firstRow, endRow) on the calling thread.

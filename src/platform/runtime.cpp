@@ -46,3 +46,8 @@ void* fillBytes(void* dst, int value, std::size_t count) {
     for (std::size_t i = words * 4; i < count; ++i) bytes[i] = static_cast<unsigned char>(value);
     return dst;
 }
+
+// The C++ runtime fills the table slot of every pure virtual function with this entry; its own
+// version prints a line and aborts. Defined in the program, ours takes precedence, so a call of an
+// abstract operation ends the process the one way the system defines for it.
+extern "C" [[noreturn]] void __cxa_pure_virtual() { abstractCall(); }

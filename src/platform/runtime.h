@@ -38,6 +38,6 @@ void* copyBytes(void* dst, const void* src, std::size_t count);
 void* fillBytes(void* dst, int value, std::size_t count);
 
 // Ends the process from an abstract operation: exit code 0xFFFFFFFF (a POSIX parent sees 255),
-// no message, no exit handlers.
+// no message, no exit handlers. Calls of pure virtual functions come here too (runtime.cpp).
 // (Operating-system services the lower layers need: runtime/worker_threads.h, runtime/file_read.h.)
 [[noreturn]] void abstractCall();

@@ -36,20 +36,24 @@ GlProcLookup gLookup = nullptr;
 
 GlProcLookup glProcLookup() { return gLookup; }
 
-bool loadGlEntryPoints(GlProcLookup lookup) {
+bool loadGlEntryPoints(GlProcLookup lookup, const char** missing) {
     gLookup = lookup;
     (void)glapi::gLinkedSlotsFilled;
+    const char* firstMissing = nullptr;
     // Only probes: a context without glGetStringi cannot offer the modern entry points.
-    if (!lookup("glGetStringi")) return false;
-    bool allFound = true;
-    const char* name = glapi::kEntryPointList;
-    for (int slot = 0; slot < glapi::kLoadedSlotCount; ++slot) {
-        std::string_view entry(name);
-        if (!entry.empty()) {
-            glapi::gSlots[slot] = lookup(name);
-            if (!glapi::gSlots[slot]) allFound = false;
+    if (!lookup("glGetStringi")) {
+        firstMissing = "glGetStringi";
+    } else {
+        const char* name = glapi::kEntryPointList;
+        for (int slot = 0; slot < glapi::kLoadedSlotCount; ++slot) {
+            std::string_view entry(name);
+            if (!entry.empty()) {
+                glapi::gSlots[slot] = lookup(name);
+                if (!glapi::gSlots[slot] && !firstMissing) firstMissing = name;
+            }
+            name += entry.size() + 1;
         }
-        name += entry.size() + 1;
     }
-    return allFound;
+    if (missing) *missing = firstMissing;
+    return firstMissing == nullptr;
 }

@@ -32,8 +32,8 @@ GLuint savedBinding(GLenum query) {
 
 }  // namespace
 
-bool RenderDevice::init(GlProcLookup lookup) {
-    if (!loadGlEntryPoints(lookup)) return false;
+bool RenderDevice::init(GlProcLookup lookup, const char** missing) {
+    if (!loadGlEntryPoints(lookup, missing)) return false;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     anisotropyCeiling = (renderer && std::strstr(renderer, "llvmpipe")) ? 1.0f : 16.0f;
     allocateTable(framebuffers, kFramebufferCapacity);

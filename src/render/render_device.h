@@ -6,7 +6,7 @@
 // Usage (main thread, with a current GL context):
 //
 //   RenderDevice device;                       // or a zeroed heap block; init sets every field
-//   if (!device.init(lookupGlProc)) return 0;              // a missing GL entry point: end quietly
+//   if (!device.init(lookupGlProc)) ...      // a missing GL entry point: report it and end
 //
 //   // Loading: create and fill resources. Handles count from 0 per table; -1 means none.
 //   int mesh = device.createMesh();
@@ -42,7 +42,6 @@
 #include "render/render_state.h"
 #include "render/uniform.h"
 #include "render/uniform_cache.h"
-#include "render/vertex_attribute.h"
 
 struct SamplerParams {
     unsigned minFilter;
@@ -130,8 +129,9 @@ struct RenderDevice {
     float anisotropyCeiling = 16.0f;
 
     // Loads the GL entry points through `lookup`; false (with nothing allocated) when one is
-    // missing. Otherwise allocates the tables and sets the caches to GL's initial state.
-    bool init(GlProcLookup lookup);
+    // missing, naming the first missing one in `*missing` when given. Otherwise allocates the
+    // tables and sets the caches to GL's initial state.
+    bool init(GlProcLookup lookup, const char** missing = nullptr);
     // Returns the host memory of the tables (not the GL objects). For tests and tools that make
     // more than one device in a process; the demo's device lives until the process ends.
     void releaseTables();

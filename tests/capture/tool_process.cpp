@@ -36,7 +36,7 @@ ScratchDir::~ScratchDir() {
 std::string captureBinary() { return std::string(VELORIN_BINARY_DIR) + "/bin/velorin-capture"; }
 
 ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string& workDir,
-                         const std::string& stderrPath, const char* pathOverride)
+                         const std::string& stderrPath, const char* pathOverride, const std::string& stdoutPath)
     : stderrPath_(stderrPath) {
     std::vector<std::string> full = {captureBinary()};
     full.insert(full.end(), args.begin(), args.end());
@@ -48,8 +48,9 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string
         if (pathOverride) setenv("PATH", pathOverride, 1);
         const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int devnull = open("/dev/null", O_RDWR);
+        const int out = stdoutPath.empty() ? devnull : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(devnull, 0);
-        dup2(devnull, 1);
+        dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv = argvOf(full);
         execv(argv[0], argv.data());

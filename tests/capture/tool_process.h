@@ -10,8 +10,9 @@
 class ToolProcess {
 public:
     // `pathOverride`: when not null, the child's PATH (to hide programs from the tool).
+    // `stdoutPath`: when not empty, where the child's standard output goes (else nowhere).
     ToolProcess(const std::vector<std::string>& args, const std::string& workDir, const std::string& stderrPath,
-                const char* pathOverride = nullptr);
+                const char* pathOverride = nullptr, const std::string& stdoutPath = "");
     ~ToolProcess();
     ToolProcess(const ToolProcess&) = delete;
     ToolProcess& operator=(const ToolProcess&) = delete;

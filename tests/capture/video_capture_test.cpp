@@ -1,5 +1,5 @@
-// velorin-capture --video / --frames as a user runs it: refusals before any rendering, and an
-// interrupted capture that still leaves a playable video with its sound.
+// velorin-capture --video / --frames as a user runs it: refusals before loading, an interrupted
+// capture that still leaves a playable video with its sound, and chunks that join without a seam.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -57,16 +57,31 @@ std::string valueOf(const std::string& probe, const std::string& key) {
 
 }  // namespace
 
-TEST(VideoCapture, RefusesBeforeRenderingWithOneLineAndExitCodeTwo) {
+TEST(VideoCapture, RefusesBeforeLoadingWithOneLineAndExitCodeTwo) {
     ScratchDir scratch("velorin-video-test");
     ASSERT_FALSE(scratch.path().empty());
-    std::ofstream(scratch.path() + "/plain_file") << "x";
+    const std::string root = scratch.path();
+    std::ofstream(root + "/plain_file") << "x";
+    std::ofstream(root + "/taken.mp4") << "an earlier video";
+    fs::create_directories(root + "/earlier");
+    std::ofstream(root + "/earlier/000012.png") << "an earlier frame";
+    std::ofstream(root + "/earlier/notes.txt") << "not a frame";
+    fs::create_directories(root + "/shots");
+    std::ofstream(root + "/shots/frame_001000.png") << "an earlier single frame";
+    fs::create_directories(root + "/partial_assets/textures");
+    // An ffmpeg that knows only H.264, as some builds do.
+    const std::string fakeBin = root + "/fakebin";
+    fs::create_directories(fakeBin);
+    std::ofstream(fakeBin + "/ffmpeg") << "#!/bin/sh\necho ' V....D libx264   libx264 H.264'\necho ' A..... aac   AAC'\n";
+    fs::permissions(fakeBin + "/ffmpeg", fs::perms::owner_all);
+    const std::string fakePath = fakeBin + ":/usr/bin:/bin";
     struct Case {
         std::vector<std::string> args;
         const char* path;  // PATH of the tool, null for the test's own
         const char* mentions;
+        bool withAssets = true;
     };
-    const std::string emptyBin = scratch.path() + "/emptybin";
+    const std::string emptyBin = root + "/emptybin";
     fs::create_directories(emptyBin);
     const Case cases[] = {
         {{"--video", "out.mp4", "--fps", "30"}, emptyBin.c_str(), "ffmpeg"},
@@ -77,21 +92,41 @@ TEST(VideoCapture, RefusesBeforeRenderingWithOneLineAndExitCodeTwo) {
         {{"--video", "out.mp4", "--fps", "30", "--from", "170000", "--to", "177001"}, nullptr, "177001"},
         {{"--video", "out.mp4", "--fps", "30", "--from", "9000", "--to", "9000"}, nullptr, "9000"},
         {{"--video", "out.mp4"}, nullptr, "--fps"},
+        // An unknown container is refused by its extension, not after rendering by ffmpeg.
+        {{"--video", "out.xyz", "--fps", "30"}, nullptr, "unknown container '.xyz'"},
+        {{"--video", "out.webm", "--fps", "30"}, nullptr, "h264 does not go into .webm"},
+        {{"--video", "out.mp4", "--fps", "30", "--codec", "h265"}, fakePath.c_str(), "no libx265 encoder"},
+        // Earlier work is not replaced without --overwrite.
+        {{"--video", "taken.mp4", "--fps", "30"}, nullptr, "'taken.mp4' already exists (--overwrite"},
+        {{"--frames", "earlier", "--fps", "30"}, nullptr, "holds earlier frames (000012.png)"},
+        {{"--at", "1000", "--out", "shots"}, nullptr, "frame_001000.png' already exists"},
+        {{"--at", "0", "--report", "plain_file"}, nullptr, "'plain_file' already exists"},
+        // Assets: the folder tried and how to bake them.
+        {{"--at", "0", "--out", "new"}, nullptr, "/demos/velorin/assets: no such folder", false},
+        {{"--at", "0", "--assets", "partial_assets"}, nullptr, "asphalt_02_diff_2k.jpg is missing", false},
+        {{"--at", "0", "--assets", "nowhere"}, nullptr, "velorin-bake --out DIR", false},
     };
     ScratchDir logs("velorin-video-test-log");
+    const std::string assets = std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets";
     for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (c.withAssets) args.insert(args.end(), {"--assets", assets});
         std::string joined;
-        for (const std::string& a : c.args) joined += a + " ";
-        ToolProcess tool(c.args, scratch.path(), logs.path() + "/stderr.txt", c.path);
+        for (const std::string& a : args) joined += a + " ";
+        ToolProcess tool(args, root, logs.path() + "/stderr.txt", c.path);
         ASSERT_TRUE(tool.started());
         EXPECT_EQ(tool.waitExit(kRefusalTimeoutMs), 2) << joined << tool.stderrText();
         const std::string text = tool.stderrText();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << joined << text;
         EXPECT_EQ(text.rfind("velorin-capture: ", 0), 0u) << joined << text;
         EXPECT_NE(text.find(c.mentions), std::string::npos) << joined << text;
+        EXPECT_EQ(text.find("loading"), std::string::npos) << joined << text;
     }
-    EXPECT_EQ(entriesOf(scratch.path()), (std::vector<std::string>{"emptybin", "plain_file"}))
+    EXPECT_EQ(entriesOf(root), (std::vector<std::string>{"earlier", "emptybin", "fakebin", "partial_assets",
+                                                         "plain_file", "shots", "taken.mp4"}))
         << "a refused capture left files behind";
+    EXPECT_EQ(entriesOf(root + "/earlier"), (std::vector<std::string>{"000012.png", "notes.txt"}));
+    EXPECT_EQ(readTextFile(root + "/taken.mp4"), "an earlier video");
 }
 
 TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRendered) {
@@ -115,13 +150,15 @@ TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRende
     const std::string log = tool.stderrText();
     EXPECT_EQ(code, 130) << log;
     EXPECT_NE(log.find("interrupted after"), std::string::npos) << log;
+    EXPECT_NE(log.find("65x37 is padded to 66x38 in the video (yuv420p"), std::string::npos) << log;
 
     const int written = pngCount(frames);
     EXPECT_LT(written, 100);
-    EXPECT_TRUE(fs::exists(frames + "/000000.png"));
+    // Frames are numbered from demo time 0: 10 s at 10 fps is frame 100.
+    EXPECT_TRUE(fs::exists(frames + "/000100.png"));
     EXPECT_TRUE(fs::exists(frames + "/" + [&] {
         char name[32];
-        std::snprintf(name, sizeof(name), "%06d.png", written - 1);
+        std::snprintf(name, sizeof(name), "%06d.png", 100 + written - 1);
         return std::string(name);
     }()));
     // Only the finished video is left: no partial encoder output beside it.
@@ -140,4 +177,58 @@ TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRende
     EXPECT_EQ(valueOf(probe, "nb_read_frames"), std::to_string(written)) << probe;
     const double duration = std::atof(valueOf(probe, "duration").c_str());
     EXPECT_NEAR(duration, written / 10.0, 0.15) << probe;
+}
+
+namespace {
+
+// ffmpeg's per-frame hashes of the decoded video stream, without the header comments.
+std::string frameHashes(const std::string& file) {
+    std::istringstream lines(commandOutput({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v", "-f", "framemd5", "-"}));
+    std::string hashes;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#') hashes += line + "\n";
+    return hashes;
+}
+
+}  // namespace
+
+TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
+    if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-chunk-test");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> common = {"--size", "64x36", "--quality", "low", "--codec", "ffv1", "--fps", "10",
+                                             "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    const auto capture = [&](std::vector<std::string> args) {
+        if (args[0] != "--join") args.insert(args.end(), common.begin(), common.end());
+        else args.insert(args.end(), common.end() - 2, common.end());
+        ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt");
+        const int code = tool.started() ? tool.waitExit(kCaptureTimeoutMs) : -1;
+        EXPECT_EQ(code, 0) << tool.stderrText();
+        return code == 0;
+    };
+    // Frames 100 to 107 (10.0 to 10.7 s) in one go, and as two chunks cut between frames 102 and 103.
+    ASSERT_TRUE(capture({"--video", "whole.mkv", "--from", "10000", "--to", "10800", "--no-audio"}));
+    ASSERT_TRUE(capture({"--video", "a.mkv", "--frame-range", "100-102"}));
+    ASSERT_TRUE(capture({"--video", "b.mkv", "--frame-range", "103-107"}));
+    ASSERT_TRUE(capture({"--join", "a.mkv", "--join", "b.mkv", "--video", "joined.mkv"}));
+
+    const std::string whole = frameHashes(scratch.path() + "/whole.mkv");
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 8) << whole;
+    EXPECT_EQ(frameHashes(scratch.path() + "/joined.mkv"), whole);
+
+    // The chunks are silent; the joined video has the sound of the whole span, once.
+    EXPECT_EQ(probeStreams(scratch.path() + "/a.mkv").find("codec_type=audio"), std::string::npos);
+    const std::string joined = probeStreams(scratch.path() + "/joined.mkv");
+    EXPECT_NE(joined.find("codec_type=audio"), std::string::npos) << joined;
+    EXPECT_NEAR(std::atof(valueOf(joined, "duration").c_str()), 0.8, 0.1) << joined;
+
+    // A chunk that does not follow is refused before anything is written.
+    ToolProcess gap({"--join", "b.mkv", "--join", "a.mkv", "--video", "wrong.mkv", "--no-audio"}, scratch.path(),
+                    scratch.path() + "/stderr.txt");
+    ASSERT_TRUE(gap.started());
+    EXPECT_EQ(gap.waitExit(kRefusalTimeoutMs), 2) << gap.stderrText();
+    EXPECT_NE(gap.stderrText().find("'a.mkv' starts at frame 100, but 'b.mkv' ends before frame 108"),
+              std::string::npos)
+        << gap.stderrText();
+    EXPECT_FALSE(fs::exists(scratch.path() + "/wrong.mkv"));
 }

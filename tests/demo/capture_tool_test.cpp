@@ -21,10 +21,11 @@ struct RunResult {
     std::string stderrText;
 };
 
-// Runs velorin-capture without a display, as on a headless machine.
+// Runs velorin-capture without a display, as on a headless machine, on the assets the build baked.
 RunResult runCapture(const std::string& args, const fs::path& workDir) {
     const std::string command = "cd '" + workDir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" VELORIN_BINARY_DIR
-                                "/bin/velorin-capture' " + args + " 2>&1 >/dev/null";
+                                "/bin/velorin-capture' " + args + " --assets '" VELORIN_SOURCE_DIR
+                                "/demos/velorin/assets' 2>&1 >/dev/null";
     RunResult result{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -86,7 +87,9 @@ TEST_F(CaptureTool, BadArgumentsGiveOneLineAndExitCodeTwo) {
 
 TEST_F(CaptureTool, WritesFramesAndAReportWithoutADisplay) {
     // One frame (a repeated time is captured once): real frames are costly on a software rasteriser.
-    const RunResult run = runCapture("--size 64x36 --quality low --at 0,0 --out frames --report report.json", root_);
+    const std::string assets = std::string(" --assets ") + VELORIN_SOURCE_DIR + "/demos/velorin/assets";
+    const RunResult run =
+        runCapture(("--size 64x36 --quality low --at 0,0 --out frames --report report.json" + assets).c_str(), root_);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     for (const char* name : {"frame_000000.png"}) {
         int w = 0, h = 0;

@@ -4,18 +4,10 @@
 #include <vector>
 
 #include "demo/demo.h"
-#include "platform/gl_lookup.h"
-#include "demo/loading_screen.h"
 #include "demo/loading_state.h"
-#include "demo/static_init.h"
-#include "render/window_config.h"
-#include "render/diagnostics/readback.h"
-#include "render/render_device.h"
-#include "support/gl_fixture.h"
+#include "support/small_demo.h"
 
 namespace {
-
-bool keepRunning() { return true; }
 
 std::vector<int> gSteps;
 std::vector<float> gProgress;
@@ -33,33 +25,19 @@ void recordStep(int n) {
     gPrograms.push_back(gLoadingState->program);
 }
 
-class DemoLoad : public GlTest {
+class DemoLoad : public SmallDemoTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ensureGlContext());
-        runStaticInitializers();
-        ASSERT_TRUE(device_.init(lookupGlProc));
+        SmallDemoTest::SetUp();
         gSteps.clear();
         gProgress.clear();
         gPrograms.clear();
-        LoadingScreen::init(device_, keepRunning, nullptr, kWidth, kHeight);
         LoadingScreen::setStepObserver(recordStep);
-        config_.renderWidth = 40;
-        config_.renderHeight = 30;
-        config_.windowWidth = kWidth;
-        config_.windowHeight = kHeight;
-        config_.fullscreen = false;
-        // Low quality: the fewest scattering steps.
-        config_.qualityUp = 1;
-        config_.qualityDown = 2;
     }
     void TearDown() override {
         LoadingScreen::setStepObserver(nullptr);
-        LoadingScreen::finish();
-        device_.releaseTables();
+        SmallDemoTest::TearDown();
     }
-    RenderDevice device_;
-    WindowConfig config_;
 };
 
 }  // namespace
@@ -88,8 +66,8 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(demo.rightEyeTexture, -1);
     EXPECT_EQ(demo.leftEyeFramebuffer, -1);
     EXPECT_EQ(demo.rightEyeFramebuffer, -1);
-    EXPECT_EQ(demo.overlayProgram, demo.shaderTable.program(ProgramSlot::Overlay));
-    EXPECT_EQ(demo.overlayQuad.mesh, meshRecord(0).mesh);
+    EXPECT_EQ(demo.overlays.program, demo.shaderTable.program(ProgramSlot::Overlay));
+    EXPECT_EQ(demo.overlays.quad.mesh, meshRecord(0).mesh);
     EXPECT_EQ(demo.timeline.count(), 8);
     // Every set has eight handles, the set textures come first, in set order.
     for (int set = 0; set < kTextureSetCount; ++set)

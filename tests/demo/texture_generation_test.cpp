@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +48,43 @@ void coordinatePixel(float* out, const PixelContext& c) {
     out[4] = static_cast<float>(c.width * 1000 + c.height);
     // Values past the image's channel count must not land in the image.
     for (int i = 5; i < kMaxPixelChannels; ++i) out[i] = -1.0f;
+}
+
+// Counts the pixels computed on the thread that asked for the image.
+pthread_t gCaller;
+std::atomic<int> gCallerPixels{0};
+
+void coordinatePixelOnWhichThread(float* out, const PixelContext& c) {
+    if (pthread_equal(pthread_self(), gCaller)) gCallerPixels.fetch_add(1, std::memory_order_relaxed);
+    coordinatePixel(out, c);
+}
+
+// A user id no account uses, so the thread limit below counts this process's threads alone.
+constexpr uid_t kSpareUid = 54321;
+
+// Child process body: generates with `workers` workers while the process may hold at most
+// `threadLimit` threads, and exits 0 only when the image equals the one-thread image and the
+// calling thread computed between `minCallerRows` and `maxCallerRows` rows. Root is exempt from the
+// limit, so a root child first becomes a user of its own.
+void generateUnderThreadLimit(int32_t workers, rlim_t threadLimit, int32_t minCallerRows, int32_t maxCallerRows) {
+    constexpr int32_t kWidth = 16, kHeight = 70;
+    FloatImage single, limited;
+    single.allocate(kWidth, kHeight, 5);
+    limited.allocate(kWidth, kHeight, 5);
+    generateRows(single, coordinatePixel, 0, kHeight);
+    if (geteuid() == 0 && setresuid(kSpareUid, kSpareUid, kSpareUid) != 0) std::_Exit(3);
+    const rlimit limit{threadLimit, threadLimit};
+    if (setrlimit(RLIMIT_NPROC, &limit) != 0) std::_Exit(4);
+
+    gCaller = pthread_self();
+    gCallerPixels = 0;
+    gCalls = 0;
+    generateWithWorkers(limited, coordinatePixelOnWhichThread, workers);
+    const bool same = std::memcmp(single.data, limited.data, sizeof(float) * kWidth * kHeight * 5) == 0 &&
+                      gCalls.load() == kWidth * kHeight;
+    const int32_t callerRows = gCallerPixels.load() / kWidth;
+    if (!same) std::_Exit(1);
+    std::_Exit(callerRows >= minCallerRows && callerRows <= maxCallerRows ? 0 : 2);
 }
 
 PixelContext contextAt(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -142,6 +183,19 @@ TEST(GenerateParallel, EveryWorkerCountGivesTheSameImage) {
             << k.workers << " workers, " << k.height << " rows";
         single.release();
         parallel.release();
+    }
+}
+
+// When the system refuses threads, the rows of the workers it refused are computed on the calling
+// thread: the image comes out whole and the same, and loading goes on.
+TEST(GenerateParallelDeathTest, RefusedThreadsLeaveTheirRowsToTheCaller) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A limit of one thread: none of the 7 workers starts, all 70 rows are the caller's.
+    EXPECT_EXIT(generateUnderThreadLimit(7, 1, 70, 70), ::testing::ExitedWithCode(0), "");
+    // A limit of three: some workers start (each has 10 rows), the caller takes the rest. Only a
+    // root child can count on a user of its own; an ordinary user's other processes use the limit.
+    if (geteuid() == 0) {
+        EXPECT_EXIT(generateUnderThreadLimit(7, 3, 10, 60), ::testing::ExitedWithCode(0), "");
     }
 }
 

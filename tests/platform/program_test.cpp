@@ -247,7 +247,10 @@ TEST_F(ProgramTest, ContextFailureShowsTheFatalMessageAndEndsWithOne) {
     EXPECT_TRUE(program_->running()) << "the message box must wait for the user";
     requestClose(display(), box.id);
     EXPECT_EQ(program_->waitExit(30000), 1) << program_->log();
-    EXPECT_NE(program_->log().find("Could not create OpenGL rendering context."), std::string::npos)
+    // The message names what the driver lacks, not only that something failed.
+    EXPECT_NE(program_->log().find("Could not create OpenGL rendering context. The driver offers no OpenGL 4.6 "
+                                   "context with the compatibility profile."),
+              std::string::npos)
         << program_->log();
 }
 

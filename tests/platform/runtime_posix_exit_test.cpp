@@ -3,6 +3,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/runtime.h"
+#include "pure_virtual_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,17 @@ TEST(RuntimeDeathTest, AbstractCallEndsWithAllBitsSetAndNoHandlers) {
             initExitHandlerTable();
             registerExitHandler(printHandler);
             abstractCall();
+        },
+        ::testing::ExitedWithCode(255), "^$");
+}
+
+TEST(RuntimeDeathTest, PureVirtualCallEndsLikeAnAbstractCall) {
+    EXPECT_EXIT(
+        {
+            initExitHandlerTable();
+            registerExitHandler(printHandler);
+            pure_virtual_fixture::Square square;
+            std::exit(square.corners());  // not reached
         },
         ::testing::ExitedWithCode(255), "^$");
 }

@@ -105,11 +105,35 @@ TEST_F(PostChainTest, ZeroBloomColourDrawsNoPyramidAndAddsNoBloom) {
     stopGlCallLog();
 
     EXPECT_EQ(withoutBloom, 3);  // grade, anti-aliasing, copy
-    EXPECT_EQ(withBloom, 3 + 18);
+    // At 16 x 10 the pyramid has pixels down to 2 x 1 (level 3): three draws down, three up.
+    EXPECT_EQ(chain.bloom.levelCount, 4);
+    EXPECT_EQ(withBloom, 3 + 6);
 
     in.bloomColor = Vec3{};
     chain.run(1000, destination.renderTarget(), source, in);
     expectGradedMatches(scene, in);
+}
+
+TEST_F(PostChainTest, PyramidDrawsEveryLevelThatHasPixelsAndNoOther) {
+    // Ten levels halve 1024 x 512 down to 2 x 1. The 512 x 288 internal image of a 320 x 180 window
+    // has pixels down to level 8 (2 x 1); level 9 would be 1 x 0, a framebuffer nothing can be drawn
+    // into. Draws into such a level are refused with a GL error, which the fixture fails on.
+    struct Case {
+        int32_t width, height, levels;
+    };
+    const int32_t source = flatScene(1.0f, 1.0f, 1.0f);
+    for (const Case& c : {Case{1024, 512, 10}, Case{512, 288, 9}}) {
+        SCOPED_TRACE(c.height);
+        BloomPyramid pyramid;
+        pyramid.init(device(), c.width, c.height, shaders().program(ProgramSlot::BloomDownsample),
+                     shaders().program(ProgramSlot::BloomUpsample), quad());
+        EXPECT_EQ(pyramid.levelCount, c.levels);
+        startGlCallLog();
+        EXPECT_EQ(pyramid.run(source, Vec3{1.0f, 1.0f, 1.0f}), pyramid.levels[0].textures[0]);
+        const long long draws = drawCalls();
+        stopGlCallLog();
+        EXPECT_EQ(draws, 2 * (c.levels - 1));
+    }
 }
 
 TEST_F(PostChainTest, BloomBrightensTheGradedImage) {

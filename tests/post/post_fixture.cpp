@@ -13,6 +13,7 @@ struct PostWorld {
     RenderDevice device;
     ShaderTable* shaders = nullptr;
     int32_t noise = -1;
+    std::vector<uint8_t> noiseBytes;
 };
 
 PostWorld* world = nullptr;
@@ -31,7 +32,8 @@ void PostTest::SetUpTestSuite() {
     for (int32_t i = 0; world->shaders->step(i); ++i) {
     }
     ASSERT_TRUE(buildMesh(world->device, 0));
-    std::vector<uint8_t> noise(256 * 256 * 4);
+    std::vector<uint8_t>& noise = world->noiseBytes;
+    noise.resize(256 * 256 * 4);
     uint32_t state = 0x9e3779b9u;
     for (uint8_t& b : noise) {
         state = state * 1664525u + 1013904223u;
@@ -49,6 +51,7 @@ GeometryRef PostTest::quad() {
     return GeometryRef{record.mesh, record.indexCount};
 }
 int32_t PostTest::noiseTexture() { return world->noise; }
+const std::vector<uint8_t>& PostTest::noiseBytes() { return world->noiseBytes; }
 
 int32_t PostTest::floatTexture(int width, int height, const std::vector<float>& rgba, int format) {
     int32_t texture = device().createTexture();

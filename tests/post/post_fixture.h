@@ -19,6 +19,8 @@ protected:
     static const ShaderTable& shaders();
     static GeometryRef quad();
     static int32_t noiseTexture();
+    // Its texels, RGBA, row by row.
+    static const std::vector<uint8_t>& noiseBytes();
 
     // A linear, clamped texture from rgba floats (bottom row first) in `format` (float formats).
     static int32_t floatTexture(int width, int height, const std::vector<float>& rgba,

@@ -135,18 +135,24 @@ TEST_F(HostileImages, UnreadableFileIsSkippedLikeAMissingOne) {
     image.release();
 }
 
-TEST_F(HostileImages, PictureWithMorePixelsThanTheImageHasFloatsIsSkipped) {
-    // 9 channels of 4 x 4 hold 144 floats: a 12 x 12 picture still wraps in, a 13 x 12 one is
-    // refused before it is decoded.
+TEST_F(HostileImages, PictureLargerThanTheImageOverwritesItFromTheStart) {
+    // 13 x 12 pixels over a 4 x 4 image (more pixels than its 144 floats): columns and rows wrap,
+    // and each image pixel ends with the last file pixel that lands on it, rows turned upside down.
+    constexpr int kW = 13, kH = 12;
     FloatImage image;
     image.allocate(4, 4, 9);
-    writeGoodPicture("fits.png", 12, 12, 3);
-    writeGoodPicture("too_big.png", 13, 12, 3);
-    loadImageChannels("too_big.png", 3, false, image, 0);
-    for (int i = 0; i < 16 * 9; ++i) ASSERT_EQ(image.data[i], 0.0f) << i;
-    loadImageChannels("fits.png", 3, false, image, 0);
-    // The last write to (0, 0) comes from file column 8 and image row 8 (file row 3).
-    EXPECT_EQ(image.pixel(0, 0)[0], linear(goodPictureByte(8, 3, 0, 12, 3)));
+    writeGoodPicture("larger.png", kW, kH, 3);
+    loadImageChannels("larger.png", 3, false, image, 4);
+    float expected[4][4][3];
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (int c = 0; c < 3; ++c) expected[y % 4][x % 4][c] = linear(goodPictureByte(x, kH - 1 - y, c, kW, 3));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int c = 0; c < 9; ++c) {
+                const float want = c >= 4 && c < 7 ? expected[y][x][c - 4] : 0.0f;
+                ASSERT_EQ(image.pixel(x, y)[c], want) << x << "," << y << " channel " << c;
+            }
     image.release();
 }
 

@@ -14,17 +14,12 @@
 #include "platform/gl_lookup.h"
 #include "demo/demo.h"
 #include "demo/loading_screen.h"
-#include "demo/static_init.h"
 #include "timeline/clock.h"
-#include "render/window_config.h"
 #include "render/gl_api.h"
-#include "render/render_device.h"
 #include "scratch_assets.h"
-#include "support/gl_fixture.h"
+#include "support/small_demo.h"
 
 namespace {
-
-bool keepRunning() { return true; }
 
 constexpr int kWarmUpFrames = 5;
 constexpr unsigned kRasterizerDiscard = 0x8C89;
@@ -56,25 +51,13 @@ void drawFrame(Demo& demo, int32_t t) {
     demo.frame(clock);
 }
 
-class SteadyFrames : public GlTest {
+class SteadyFrames : public SmallDemoTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ensureGlContext());
         ASSERT_TRUE(assets_.ok());  // no asset files: loading takes its missing-file paths
-        runStaticInitializers();
-        ASSERT_TRUE(device_.init(lookupGlProc));
-        LoadingScreen::init(device_, keepRunning, nullptr, kWidth, kHeight);
+        SmallDemoTest::SetUp();
         config_.renderWidth = 48;
         config_.renderHeight = 27;
-        config_.windowWidth = kWidth;
-        config_.windowHeight = kHeight;
-        config_.fullscreen = false;
-        config_.qualityUp = 1;
-        config_.qualityDown = 2;
-    }
-    void TearDown() override {
-        LoadingScreen::finish();
-        device_.releaseTables();
     }
 
     // Allocations made by the counted frames, which step through every shot.
@@ -97,8 +80,6 @@ protected:
     }
 
     ScratchAssets assets_{"velorin-steady"};
-    RenderDevice device_;
-    WindowConfig config_;
 };
 
 }  // namespace

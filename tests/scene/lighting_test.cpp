@@ -2,6 +2,7 @@
 // of the lighting formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -229,6 +230,55 @@ INSTANTIATE_TEST_SUITE_P(
                       LightingCase{"roughnessOne", kProfileNone, 1.0f, Vec3{1, 1, 1}, 0.0f},
                       LightingCase{"smoothCone", kProfileCone, 0.2f, Vec3{0.9f, 0.9f, 0.95f}, 0.1f}),
     [](const ::testing::TestParamInfo<LightingCase>& info) { return std::string(info.param.label); });
+
+// A black light is skipped by the shadow pass, so its light-space matrix may never have been
+// written: all zeros, through which its profile is 0 / 0. It must still add exactly nothing.
+TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
+    const Material ground = constantMaterial(Vec3{0.6f, 0.5f, 0.4f}, 0.6f);
+    world->renderer->clear();
+    world->renderer->add(world->plane, ground, identity());
+    const Medium medium{Vec3{0.5f, 0.8f, 1.0f}, 0.1f, 0.0f, 0.0f};
+    const CameraMatrices camera = cameraMatrices(overheadCamera(), 1.0f, 0.1f);
+    const float nearDistances[1] = {0.15f};
+    auto expectNoNan = [](const std::vector<float>& pixels) {
+        for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_FALSE(std::isnan(pixels[i])) << "value " << i;
+    };
+
+    for (int32_t profile : {kProfileCone, kProfileStreetLight, kProfileParkingLight, kProfileCaustic, kProfileProjector}) {
+        SCOPED_TRACE(profile);
+        // Alone, through the real shadow pass: the image stays black.
+        Light black{Vec3{-1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{0, 0, 0}, 2.0f, 0.0f, profile};
+        LightSet alone;
+        alone.shadowMaps = world->bank.handles;
+        alone.init(1, &black);
+        world->bank.render(*world->renderer, 1500, alone, nearDistances);
+        for (float element : alone.lcs_from_ws[0].m) ASSERT_EQ(element, 0.0f) << "the pass wrote a matrix";
+        const std::vector<float> dark = drawColour(alone, medium, camera);
+        expectNoNan(dark);
+        for (std::size_t i = 0; i < dark.size(); i += 4) ASSERT_EQ(dark[i] + dark[i + 1] + dark[i + 2], 0.0f) << i / 4;
+
+        // Beside a lit light, the picture is that light's alone.
+        Light pair[2] = {Light{Vec3{1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{4.0f, 3.0f, 2.0f}, 2.0f, 0.0f, kProfileCone},
+                         black};
+        Light single = pair[0];
+        Camera lightCamera;
+        lightCamera.position = single.position;
+        lightCamera.rotation = single.rotation;
+        lightCamera.fieldOfView = single.coneAngle;
+        const Mat4 lcs = cameraMatrices(lightCamera, 1.0f, 0.15f).viewProjection;
+        world->device.clear(world->bank.targets[0].framebuffer, 1.0f, 1.0f);
+        LightSet both, one;
+        both.shadowMaps = one.shadowMaps = world->bank.handles;
+        both.init(2, pair);
+        one.init(1, &single);
+        both.lcs_from_ws[0] = one.lcs_from_ws[0] = lcs;
+        const std::vector<float> withBlack = drawColour(both, medium, camera);
+        const std::vector<float> without = drawColour(one, medium, camera);
+        expectNoNan(withBlack);
+        EXPECT_GT(*std::max_element(without.begin(), without.end()), 0.01f);
+        EXPECT_EQ(withBlack, without);
+    }
+}
 
 class ShadowMapPass : public SceneLighting {
 protected:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/screen_uniforms.h"
+#include "render/fullscreen_pass.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
@@ -25,6 +25,7 @@
 #include "scene/volumetric_pass.h"
 #include "scene_test_world.h"
 #include "shaders/embedded_shaders.h"
+#include "support/cpu_image.h"
 #include "support/gl_fixture.h"
 #include "timeline/camera.h"
 
@@ -396,6 +397,206 @@ TEST_F(VolumetricPassTest, SkyPixelsMarchOnlyTheFirstEightyUnits) {
     camera.fieldOfView = 0.5f;
     const CameraMatrices matrices = cameraMatrices(camera, 1.0f, 0.1f);
     EXPECT_GT(expectScatterMatchesCpu(matrices, 255, 51, 8, lights, medium), 1.0f);
+}
+
+// ---- The march through a shaped, shadowed cone -------------------------------------------------
+
+// The 4 x 4 matrix applied to (p, 1), in double.
+struct D4 {
+    double x, y, z, w;
+};
+D4 transform(const Mat4& m, D3 p) {
+    auto row = [&](int r) { return m.m[r] * p.x + m.m[4 + r] * p.y + m.m[8 + r] * p.z + m.m[12 + r]; };
+    return D4{row(0), row(1), row(2), row(3)};
+}
+D4 mix(D4 a, D4 b, double t) {
+    return D4{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+}
+D3 normalized(D3 v) { return v * (1.0 / std::sqrt(dot(v, v))); }
+
+// Ray {o, d} against the forward half of the cone {apex c, unit axis v, cos of the half angle k}:
+// false for no hit, else the interval's two ends (1e6: no far end).
+bool cpuIntersectCone(D3 o, D3 d, D3 c, D3 v, double k, double hit[2]) {
+    const D3 co = o - c;
+    const double dv = dot(d, v), cov = dot(co, v);
+    const double a = dv * dv - k * k;
+    const double b = 2 * (dv * cov - dot(d, co) * k * k);
+    const double q = cov * cov - dot(co, co) * k * k;
+    const double disc = b * b - 4 * a * q;
+    if (disc < 0) return false;
+    const double t1 = (-b - std::sqrt(disc)) / (2 * a), t2 = (-b + std::sqrt(disc)) / (2 * a);
+    const bool valid1 = dot(o + d * t1 - c, v) >= 0, valid2 = dot(o + d * t2 - c, v) >= 0;
+    if (!valid1 && !valid2) return false;
+    if (disc > 0 && valid1 && valid2) {
+        if (t1 < 0 && t2 < 0) return false;
+        hit[0] = t1;
+        hit[1] = t2;
+        return true;
+    }
+    const bool inside = cov >= std::sqrt(dot(co, co)) * k;
+    const double t = valid1 ? t1 : t2;
+    if (!inside && t < 0) return false;
+    hit[0] = inside ? 0.0 : t;
+    hit[1] = ((t >= 0) == inside) ? t : 1000000.0;
+    return true;
+}
+
+// Parking-light shape with no front distance: 2 cos(r pi / 2) inside the unit disc of the light's
+// clip space, nothing behind the lamp.
+double parkingLightProfile(D4 p) {
+    const double cx = p.x / p.w, cy = p.y / p.w, d2 = cx * cx + cy * cy;
+    const double front = p.w >= 1e-8 ? 1.0 : (p.w <= 0.0 ? 0.0 : p.w / 1e-8);
+    const double shape = d2 >= 1.0 ? 0.0 : 2.0 * std::cos(std::sqrt(d2) * kPi / 2.0);
+    return (0.005 + (1.0 - 0.005) * front) * shape;
+}
+
+// What the march can give at one pixel: samples whose shadow test float rounding could decide
+// either way count in `high` only.
+struct ScatterBounds {
+    double low[3] = {0, 0, 0};
+    double high[3] = {0, 0, 0};
+    int shadowed = 0;  // samples that would have been lit but for the shadow map
+};
+
+// The march of one light with a proper cone, a parking-light profile and hard shadows from `map`
+// (its first moment against the window depth in the light's clip space), from the near point to
+// the surface at window depth `depth`, with jitter `offset`.
+ScatterBounds cpuMarch(const CameraMatrices& camera, double u, double v, double depth, double offset, int steps,
+                       const LightSet& lights, const CpuImage& map, const Medium& medium) {
+    ScatterBounds out;
+    const Mat4 ws_from_cs = inverted(camera.viewProjection);
+    auto unproject = [&](double zNdc) {
+        const D4 p = transform(ws_from_cs, D3{2 * u - 1, 2 * v - 1, zNdc});
+        return D3{p.x / p.w, p.y / p.w, p.z / p.w};
+    };
+    const D3 o = unproject(-1.0);
+    const D3 end = unproject(2 * std::min(1.0 - 1e-6, depth) - 1);
+    const D3 d = normalized(end - o);
+    const double maxt = dot(d, end - o);
+
+    const Light& light = lights.lights[0];
+    const Mat4& lcs = lights.lcs_from_ws[0];
+    const D3 axis = normalized(D3{lcs.m[2], lcs.m[6], lcs.m[10]});
+    const D3 apex{light.position.x, light.position.y, light.position.z};
+    const double k = std::cos(light.coneAngle * 0.5f);
+    double hit[2];
+    if (!cpuIntersectCone(o, d, apex, axis, k, hit)) return out;
+    const double startt = std::min(std::max(0.0, std::min(hit[0], hit[1])), maxt);
+    const double endt = std::min(std::min(std::max(hit[0], hit[1]), maxt), startt + 80.0);
+    if (endt <= startt) return out;
+    const D4 S = transform(lcs, o + d * startt), E = transform(lcs, o + d * endt);
+    const double stepWeight = (endt - startt) / steps;
+    const double g = medium.forwardScatteringStrength;
+    const double colour[3] = {light.colour.x, light.colour.y, light.colour.z};
+    const double fog[3] = {medium.colour.x, medium.colour.y, medium.colour.z};
+    for (int n = 0; offset + n < steps; ++n) {
+        const double x = (offset + n) / steps;
+        const double s = endt + (startt - endt) * x;
+        const D4 p = mix(E, S, x);
+        const double profile = parkingLightProfile(p);
+        if (profile == 0.0) continue;
+        // Hard visibility: lit where the blurred first moment is at least the sample's depth.
+        bool lit = true, certain = true;
+        const double cx = p.x / p.w * 0.5 + 0.5, cy = p.y / p.w * 0.5 + 0.5, cz = p.z / p.w * 0.5 + 0.5;
+        if (p.w > 0 && cx >= 0 && cx <= 1 && cy >= 0 && cy <= 1) {
+            const double moment = map.bilinear(cx, cy, 0);
+            lit = moment >= cz;
+            certain = std::fabs(moment - cz) > 1e-4;
+        }
+        out.shadowed += !lit && certain;
+        const D3 lightVec = apex - (o + d * s);
+        const double ldist = std::sqrt(dot(lightVec, lightVec));
+        const double cosTheta = dot(lightVec, d) / std::max(0.0001, ldist);
+        const double phase = 0.25 * (1 - g * g) / std::pow(1 + g * g - 2 * g * cosTheta, 1.5);
+        for (int c = 0; c < 3; ++c) {
+            const double arriving = stepWeight * profile * colour[c] / (1 + ldist * ldist) *
+                                    std::pow(fog[c], medium.density * ldist);
+            const double scattered = arriving * phase * std::pow(fog[c], medium.density * s) *
+                                     medium.scatteringIntensity;
+            if (lit || !certain) out.high[c] += scattered;
+            if (lit && certain) out.low[c] += scattered;
+        }
+    }
+    return out;
+}
+
+TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
+    // A tilted parking light above the slab: its beam is cut by the slab's shadow. The camera sees
+    // the ground and, behind the lamp, a wall; a random texture jitters every pixel differently.
+    Light lamp{Vec3{0.4f, 5.0f, 0.3f}, fromAxisAngle(0.25f, 0.0f, 0.0f, 1.0f) * pointingDown(),
+               Vec3{1.0f, 0.8f, 0.6f}, 1.0f, 0.0f, kProfileParkingLight};
+    LightSet lights;
+    lights.shadowMaps = world->bank.handles;
+    lights.init(1, &lamp);
+    const Medium medium{Vec3{0.8f, 0.85f, 0.9f}, 0.25f, 2.0f, 0.6f};
+    const CameraMatrices camera = sideView();
+    drawScene(world->scene, lights, medium, camera);  // renders the shadow map, writes lcs_from_ws
+    const CpuImage map = CpuImage::fromFloats(kMapSize, kMapSize, 4, readTarget(world->bank.targets[0]));
+
+    // Window depth of the ground (y = 0) or the wall (z = -6), whichever the ray through the middle
+    // of each half-size pixel meets first, held over that pixel's 2 x 2 scene texels.
+    const int half = kSceneSize / 2;
+    const Mat4 ws_from_cs = inverted(camera.viewProjection);
+    std::vector<double> blockDepth(half * half);
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
+            const double u = (x + 0.5) / half, v = (y + 0.5) / half;
+            const D4 a = transform(ws_from_cs, D3{2 * u - 1, 2 * v - 1, -1.0});
+            const D4 b = transform(ws_from_cs, D3{2 * u - 1, 2 * v - 1, 0.0});
+            const D3 o{a.x / a.w, a.y / a.w, a.z / a.w};
+            const D3 d = normalized(D3{b.x / b.w, b.y / b.w, b.z / b.w} - o);
+            double t = (-6.0 - o.z) / d.z;
+            if (d.y < 0) t = std::min(t, -o.y / d.y);
+            const D4 clip = transform(camera.viewProjection, o + d * t);
+            blockDepth[y * half + x] = clip.z / clip.w * 0.5 + 0.5;
+        }
+    std::vector<float> depth(kSceneSize * kSceneSize);
+    for (int y = 0; y < kSceneSize; ++y)
+        for (int x = 0; x < kSceneSize; ++x)
+            depth[y * kSceneSize + x] = static_cast<float>(blockDepth[(y / 2) * half + x / 2]);
+    const int depthTexture = world->device.createTexture();
+    world->device.setTextureImage(depthTexture, kSceneSize, kSceneSize, kTextureR32F, depth.data(), &kDefaultSampler);
+
+    std::vector<uint8_t> noise(256 * 256 * 4);
+    uint32_t state = 77u;
+    for (uint8_t& b : noise) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    const int noiseTexture = world->device.createTexture();
+    world->device.setTextureImage(noiseTexture, 256, 256, kTextureRgba8, noise.data(), &kDefaultSampler);
+
+    VolumetricPass& pass = world->pass;
+    const int steps = 16;
+    const int savedSteps = pass.marchingSteps, savedRandom = pass.randomTexture;
+    pass.marchingSteps = steps;
+    pass.randomTexture = noiseTexture;
+    pass.scatter(0, depthTexture, camera, lights, medium);
+    pass.marchingSteps = savedSteps;
+    pass.randomTexture = savedRandom;
+    const std::vector<float> gpu = readTarget(pass.target);
+
+    int lit = 0, shadowed = 0;
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
+            // The jitter: red of the texel at 255 x the pixel position, wrapped.
+            const int tx = static_cast<int>(255.0f * (x + 0.5f)) & 255, ty = static_cast<int>(255.0f * (y + 0.5f)) & 255;
+            const double jitter = noise[(static_cast<size_t>(ty) * 256 + tx) * 4] / 255.0;
+            const ScatterBounds b = cpuMarch(camera, (x + 0.5) / half, (y + 0.5) / half, blockDepth[y * half + x],
+                                             jitter, steps, lights, map, medium);
+            shadowed += b.shadowed;
+            lit += b.low[0] > 0.01;
+            for (int c = 0; c < 3; ++c) {
+                const double got = gpu[(static_cast<size_t>(y) * half + x) * 4 + c];
+                // The target keeps a packed float: one step of it either way, and float rounding.
+                const double slack = packedFloatStep(std::max(got, b.high[c]), c) + 1e-3 * b.high[c] + 1e-6;
+                ASSERT_GE(got, toPackedFloat(b.low[c], c) - slack) << "pixel " << x << "," << y << " channel " << c;
+                ASSERT_LE(got, toPackedFloat(b.high[c], c) + slack) << "pixel " << x << "," << y << " channel " << c;
+            }
+        }
+    // The beam fills part of the picture and the slab's shadow takes a real share of it.
+    EXPECT_GT(lit, 60);
+    EXPECT_GT(shadowed, 200);
 }
 
 // ---- The whole pass on a scene -----------------------------------------------------------------

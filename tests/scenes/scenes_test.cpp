@@ -7,6 +7,7 @@
 #include "scene/materials.h"
 #include "scene/name_registry.h"
 #include "scene_world.h"
+#include "timeline/param_curve.h"
 
 namespace {
 
@@ -122,6 +123,44 @@ TEST_F(Scenes, EachUpdateFillsItsDrawListLightsShadowMapsAndMedium) {
         EXPECT_GT(s.medium.density, 0.0f);
         EXPECT_GT(s.medium.colour.x, 0.0f);
         EXPECT_LE(s.medium.colour.x, 1.0f);
+    }
+}
+
+// A scene's fog: the colour is the first three components of its medium curve at the scene time,
+// the density the square of the fourth.
+class FogProbe : public Scene {
+public:
+    void draw(Clock, Camera, const RenderTarget&) override {}
+    void fogAt(const ParamCurve& curve, int32_t sceneTime) { updateMedium(curve, sceneTime, 0.02f, 0.6f); }
+};
+
+TEST_F(Scenes, MediumDensityIsTheSquareOfTheCurvesFourthComponent) {
+    // Every scene's curve holds (0.93, 0.94, 0.95, 0.5) from its first row on.
+    for (const MediumCase& m : kMedia) {
+        SCOPED_TRACE(sceneName(m.scene));
+        Scene& s = scene(m.scene);
+        updateAt(s, 4321);
+        EXPECT_FLOAT_EQ(s.medium.density, 0.25f);
+        EXPECT_FLOAT_EQ(s.medium.colour.x, 0.93f);
+        EXPECT_FLOAT_EQ(s.medium.colour.y, 0.94f);
+        EXPECT_FLOAT_EQ(s.medium.colour.z, 0.95f);
+    }
+
+    // A curve that moves: linear from (0.2, 0.4, 0.6, 0.2) at 0 ms to (0.6, 0.8, 1.0, 0.8) at 1000 ms.
+    static const float rows[] = {0, 0.2f, 0.4f, 0.6f, 0.2f, 1000, 0.6f, 0.8f, 1.0f, 0.8f};
+    const ParamCurve curve{rows, 10, 5, InterpolationMode::Linear};
+    struct Case {
+        int32_t sceneTime;
+        float red, fourth;
+    };
+    const Case cases[] = {{0, 0.2f, 0.2f}, {250, 0.3f, 0.35f}, {750, 0.5f, 0.65f}, {5000, 0.6f, 0.8f}};
+    FogProbe probe;
+    for (const Case& c : cases) {
+        probe.fogAt(curve, c.sceneTime);
+        EXPECT_NEAR(probe.medium.colour.x, c.red, 1e-6f) << c.sceneTime;
+        EXPECT_NEAR(probe.medium.density, c.fourth * c.fourth, 1e-6f) << c.sceneTime;
+        EXPECT_FLOAT_EQ(probe.medium.scatteringIntensity, 0.02f);
+        EXPECT_FLOAT_EQ(probe.medium.forwardScatteringStrength, 0.6f);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-int inspectTimeline(int argc, char** argv);
+#include "inspect_command.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ struct InspectRun {
 
 InspectRun inspect(std::vector<std::string> args) {
     args.insert(args.begin(), "timeline");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    const InspectCommand timeline = {addTimelineCommand, runTimeline};
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int code = inspectTimeline(static_cast<int>(args.size()), argv.data());
+    const int code = runInspector(static_cast<int>(argv.size()), argv.data(), &timeline, 1);
     InspectRun run{code, ::testing::internal::GetCapturedStdout(), ""};
     run.err = ::testing::internal::GetCapturedStderr();
     return run;
@@ -34,23 +34,46 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-TEST(InspectTimeline, RejectsBadTimesWithUsage) {
-    const std::vector<std::vector<std::string>> bad = {
-        {},           {"--at"},          {"--at", "-1"},        {"--at", "abc"}, {"--at", "12x"},
-        {"--at", ""}, {"--at", "1e3"},   {"--at", "99999999999"}, {"--frame", "5"},
-        {"--at", "100", "--at", "-5"},
+TEST(InspectTimeline, RejectsBadTimesWithOneLineNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
     };
-    for (const auto& args : bad) {
-        const InspectRun run = inspect(args);
-        EXPECT_EQ(run.code, 2) << (args.empty() ? "(none)" : args.back());
+    const Case bad[] = {
+        {{}, "--at is required"},
+        {{"--at"}, "--at needs a value"},
+        {{"--at", "-1"}, "'-1'"},
+        {{"--at", "abc"}, "--at: 'abc'"},
+        {{"--at", "12x"}, "--at: '12x'"},
+        {{"--at", ""}, "--at: ''"},
+        {{"--at", "1e3"}, "--at: '1e3'"},
+        {{"--at", "99999999999"}, "past the end of the demo (177000 ms)"},
+        {{"--at", "177001"}, "past the end of the demo (177000 ms)"},
+        {{"--frame", "5"}, "unknown option '--frame'"},
+        {{"--at", "100", "--at", "-5"}, "'-5'"},
+        {{"--at", "100", "stray"}, "unexpected argument 'stray'"},
+    };
+    for (const Case& c : bad) {
+        const InspectRun run = inspect(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args.back();
+        EXPECT_EQ(run.code, 2) << shown;
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
-        EXPECT_EQ(run.err.rfind("usage:", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("velorin-inspect: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << shown << ": " << run.err;
     }
 }
 
+TEST(InspectTimeline, HelpListsTheOptionAndExamples) {
+    const InspectRun run = inspect({"--help"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_NE(run.out.find("--at MS[,MS...]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Examples:\n  velorin-inspect timeline --at"), std::string::npos) << run.out;
+}
+
 TEST(InspectTimeline, OneObjectPerTime) {
-    const InspectRun run = inspect({"--at", "0", "--at", "24000", "--at=177000"});
+    const InspectRun run = inspect({"--at", "0,24000", "--at=177000"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> out = lines(run.out);
     ASSERT_EQ(out.size(), 3u) << run.out;

@@ -15,6 +15,8 @@ struct Picture {
 };
 
 // The lit emergency-exit sign (RGB, sRGB-encoded).
+constexpr int kSignWidth = 1024;
+constexpr int kSignHeight = 512;
 void drawExitSign(Picture& picture);
 
 // The overlay cards: white text on black, read by the overlay shader from red.

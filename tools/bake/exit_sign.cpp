@@ -8,9 +8,6 @@
 namespace bake {
 namespace {
 
-constexpr int kSignWidth = 1024;
-constexpr int kSignHeight = 512;
-
 struct P {
   float x, y;
 };

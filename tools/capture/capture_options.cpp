@@ -1,170 +1,236 @@
 #include "capture_options.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "video_formats.h"
 
 namespace {
 
-// A whole decimal number in [low, high]; no signs, spaces or trailing characters.
-bool parseInt(const char* text, long low, long high, long& out) {
-    if (!text || !*text) return false;
-    for (const char* p = text; *p; ++p)
-        if (*p < '0' || *p > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    out = v;
-    return true;
+const char kDescription[] =
+    "Plays the demo headlessly (no window, no display needed) and writes what the window would show:\n"
+    "single frames at chosen times (--at), or a fixed-rate sequence as a video (--video) and/or PNG\n"
+    "files (--frames). Every frame is a function of its time: frame k of a sequence shows demo time\n"
+    "k * 1000 / fps ms, whatever range renders it.";
+
+const char kExamples[] =
+    "  velorin-capture --at 12000,63000 --out shots --report report.json\n"
+    "  velorin-capture --video demo.mp4 --fps 30 --size 640x360 --quality low\n"
+    "  velorin-capture --video clip.mkv --codec ffv1 --fps 30000/1001 --from 24000 --to 39000 --no-audio\n"
+    "  velorin-capture --frames seq --frame-name 'bridge_%05d.png' --fps 24 --from 39000 --to 41000\n"
+    "  velorin-capture --assets ~/velorin/demos/velorin/assets --at 0 --progress json --overwrite\n"
+    "  velorin-capture --video part0.mkv --codec ffv1 --fps 30 --frame-range 0-299   # a chunk\n"
+    "  velorin-capture --video whole.mkv --join part0.mkv --join part1.mkv";
+
+std::vector<std::string> namesOf(const auto& table) {
+    std::vector<std::string> names;
+    for (const auto& row : table) names.emplace_back(row.name);
+    return names;
 }
 
-bool parseSize(const std::string& text, CaptureOptions& options) {
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    long w = 0, h = 0;
-    if (!parseInt(text.substr(0, x).c_str(), 1, 16384, w) || !parseInt(text.substr(x + 1).c_str(), 1, 16384, h))
-        return false;
-    options.width = static_cast<int>(w);
-    options.height = static_cast<int>(h);
-    return true;
-}
-
-bool isSequenceArgument(const std::string& arg) {
-    return arg == "--video" || arg == "--frames" || arg == "--fps" || arg == "--from" || arg == "--to";
-}
-
-bool parseSequenceArgument(const std::string& arg, const std::string& value, CaptureOptions& options,
-                           std::string& error) {
-    if (arg == "--video" || arg == "--frames") {
-        if (value.empty()) {
-            error = arg + " needs a " + (arg == "--video" ? "file name" : "directory");
-            return false;
+// One printf conversion, %d or %0Nd, for the frame number; %% for a percent sign; a .png name
+// without a folder part.
+bool checkFramePattern(const std::string& pattern, std::string& why) {
+    int conversions = 0;
+    bool malformed = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            ++i;
+            continue;
         }
-        (arg == "--video" ? options.videoPath : options.framesDir) = value;
-        return true;
-    }
-    long number = 0;
-    if (arg == "--fps") {
-        if (!parseInt(value.c_str(), 1, 1000, number)) {
-            error = "--fps: '" + value + "' is not a whole number of frames per second from 1 to 1000";
-            return false;
+        std::size_t j = i + 1;
+        if (j < pattern.size() && pattern[j] == '0') {
+            ++j;
+            if (j < pattern.size() && pattern[j] >= '1' && pattern[j] <= '9') ++j;
+            else malformed = true;
         }
-        options.fps = static_cast<int>(number);
-        return true;
+        if (j >= pattern.size() || pattern[j] != 'd') malformed = true;
+        ++conversions;
+        i = j;
     }
-    if (!parseInt(value.c_str(), 0, kLastCaptureTime, number)) {
-        error = arg + ": '" + value + "' is not a demo time in milliseconds from 0 to 177000";
-        return false;
-    }
-    (arg == "--from" ? options.fromMs : options.toMs) = static_cast<int32_t>(number);
-    return true;
-}
-
-bool checkSequenceOptions(const CaptureOptions& options, bool timesGiven, std::string& error) {
-    if (!options.sequence()) {
-        error = "--fps needs --video FILE or --frames DIR";
-        return false;
-    }
-    if (timesGiven) {
-        error = "--at cannot be combined with --video or --frames";
-        return false;
-    }
-    if (options.fps == 0) {
-        error = "--video and --frames need --fps N";
-        return false;
-    }
-    if (options.fromMs >= options.toMs) {
-        error = "--from " + std::to_string(options.fromMs) + " is not before --to " + std::to_string(options.toMs);
+    std::string lower = pattern;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (malformed || conversions != 1 || pattern.find('/') != std::string::npos || lower.size() < 5 ||
+        lower.compare(lower.size() - 4, 4, ".png") != 0) {
+        why = "'" + pattern + "' is not a PNG file name with one frame number (%d or %0Nd, e.g. frame_%06d.png)";
         return false;
     }
     return true;
 }
 
-bool parseTimes(const std::string& text, CaptureOptions& options, std::string& error) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long ms = 0;
-        if (!parseInt(item.c_str(), 0, kLastCaptureTime, ms)) {
-            error = "--at: '" + item + "' is not a demo time in milliseconds from 0 to 177000";
-            return false;
-        }
-        options.times.push_back(static_cast<int32_t>(ms));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+cli::ParseResult refuse(const std::string& why) { return {cli::Parsed::Refused, why}; }
+
+// The combinations each option needs, once every option is read.
+cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
+    const auto given = [&app](const char* name) { return app.get_option(name)->count() > 0; };
+    if (!o.joinChunks.empty()) {
+        if (o.videoPath.empty()) return refuse("--join needs --video FILE for the joined video");
+        for (const char* name : {"--at", "--out", "--report", "--frames", "--frame-name", "--fps", "--from", "--to",
+                                 "--frame-range", "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo"})
+            if (given(name)) return refuse(std::string(name) + " cannot be combined with --join (the chunks decide)");
+        return {};
     }
-    return true;
+    const char* const sequenceOptions[] = {"--fps", "--from", "--to", "--frame-name", "--frame-range"};
+    const char* const videoOptions[] = {"--codec", "--crf", "--pix-fmt", "--no-audio"};
+    if (!o.sequence()) {
+        for (const char* name : sequenceOptions)
+            if (given(name)) return refuse(std::string(name) + " belongs to a sequence: add --video FILE or --frames DIR");
+        for (const char* name : videoOptions)
+            if (given(name)) return refuse(std::string(name) + " shapes a video: add --video FILE");
+        if (o.times.empty()) o.times.push_back(0);
+        std::sort(o.times.begin(), o.times.end());
+        o.times.erase(std::unique(o.times.begin(), o.times.end()), o.times.end());
+        return {};
+    }
+    if (given("--at")) return refuse("--at cannot be combined with --video or --frames (use --from and --to)");
+    if (given("--out")) return refuse("--out is for --at frames; a sequence goes to --video FILE or --frames DIR");
+    if (!o.rate.valid()) return refuse("--video and --frames need --fps N (or N/D, e.g. 30000/1001)");
+    if (o.frameRange.count() > 0) {
+        if (given("--from") || given("--to")) return refuse("--frame-range replaces --from and --to");
+        const int32_t lastMs = frameTime(o.frameRange.end - 1, o.rate);
+        if (lastMs >= kLastCaptureTime)
+            return refuse("--frame-range: frame " + std::to_string(o.frameRange.end - 1) + " at " + o.rate.text() +
+                          " fps is at " + std::to_string(lastMs) + " ms, past the demo's frames (before " +
+                          std::to_string(kLastCaptureTime) + " ms)");
+        // A chunk is video only: the join adds the soundtrack once for the whole span.
+        o.audio = false;
+        o.fromMs = frameTime(o.frameRange.first, o.rate);
+        o.toMs = lastMs + 1;
+    }
+    if (o.fromMs >= o.toMs)
+        return refuse("--from " + std::to_string(o.fromMs) + " is not before --to " + std::to_string(o.toMs));
+    for (const char* name : videoOptions)
+        if (given(name) && o.videoPath.empty()) return refuse(std::string(name) + " shapes a video: add --video FILE");
+    const VideoCodec& codec = kVideoCodecs[o.codec];
+    if (given("--crf") && codec.largestCrf == 0)
+        return refuse(std::string("--crf: ") + codec.name + " is lossless and takes no --crf");
+    if (given("--crf") && o.crf > codec.largestCrf)
+        return refuse("--crf: " + std::to_string(o.crf) + " is past " + codec.name + "'s scale 0.." +
+                      std::to_string(codec.largestCrf));
+    return {};
 }
 
 }  // namespace
 
-bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options, std::string& error) {
-    bool timesGiven = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool takesValue = arg == "--size" || arg == "--quality" || arg == "--at" || arg == "--out" ||
-                                arg == "--report" || isSequenceArgument(arg);
-        if (arg == "--stereo") {
-            options.stereo = true;
-            continue;
-        }
-        if (!takesValue) {
-            error = "unknown argument '" + arg + "' (expected --size WxH, --quality low|medium|high, --stereo, "
-                    "--at MS[,MS...], --out DIR, --report FILE, --video FILE, --frames DIR, --fps N, --from MS, --to MS)";
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = arg + " needs a value";
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (arg == "--size") {
-            if (!parseSize(value, options)) {
-                error = "--size: '" + value + "' is not WIDTHxHEIGHT with both from 1 to 16384";
-                return false;
-            }
-        } else if (arg == "--quality") {
-            if (value == "low") options.graphicsIndex = 0;
-            else if (value == "medium") options.graphicsIndex = 1;
-            else if (value == "high") options.graphicsIndex = 2;
-            else {
-                error = "--quality: '" + value + "' is not one of low, medium, high";
-                return false;
-            }
-        } else if (isSequenceArgument(arg)) {
-            if (!parseSequenceArgument(arg, value, options, error)) return false;
-        } else if (arg == "--at") {
-            if (!parseTimes(value, options, error)) return false;
-            timesGiven = true;
-        } else if (arg == "--out") {
-            if (value.empty()) {
-                error = "--out needs a directory";
-                return false;
-            }
-            options.outDir = value;
-        } else {
-            if (value.empty()) {
-                error = "--report needs a file name";
-                return false;
-            }
-            options.reportPath = value;
-        }
-    }
-    if (options.sequence() || options.fps != 0 || options.fromMs != 0 || options.toMs != kLastCaptureTime)
-        return checkSequenceOptions(options, timesGiven, error);
-    if (!timesGiven) options.times.push_back(0);
-    std::sort(options.times.begin(), options.times.end());
-    options.times.erase(std::unique(options.times.begin(), options.times.end()), options.times.end());
-    return true;
+cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o) {
+    CLI::App app{kDescription, "velorin-capture"};
+    cli::setUpTool(app, kExamples);
+    const std::string lastMs = std::to_string(kLastCaptureTime);
+
+    cli::addValue(app, "--size", "WxH", "Window size in pixels (default 1280x720)",
+                  [&o](const std::string& text, std::string& why) {
+                      return cli::parsePictureSize(text, 16384, o.width, o.height, why);
+                  });
+    cli::addChoice(app, "--quality", o.graphicsIndex, {"low", "medium", "high"},
+                   "Graphics quality as the setup dialog offers it (default high)");
+    app.add_flag("--stereo", o.stereo, "Red/cyan anaglyph stereo");
+    cli::addText(app, "--assets", o.assetsDir, "DIR",
+                 "The baked asset folder (textures/, velorin4.mp3); default demos/velorin/assets under the "
+                 "working directory");
+
+    cli::addDemoTimes(app, "--at", o.times, kLastCaptureTime,
+                      "Single frames at these demo times in ms, 0 to " + lastMs +
+                          ", written as frame_MS.png (repeatable; default 0)");
+    cli::addText(app, "--out", o.outDir, "DIR", "Folder for --at frames (default: the working directory)");
+    cli::addText(app, "--report", o.reportPath, "FILE", "JSON report: loading steps, per-frame render times, pace");
+
+    cli::addText(app, "--video", o.videoPath, "FILE",
+                 "Sequence as a video; the container comes from the extension (.mp4, .m4v, .mov, .mkv, .webm)");
+    cli::addText(app, "--frames", o.framesDir, "DIR", "Sequence as PNG files in this folder");
+    cli::addValue(app, "--frame-name", "PATTERN",
+                  "File names of --frames, numbered by the frame's index from demo time 0 (default %06d.png)",
+                  [&o](const std::string& text, std::string& why) {
+                      if (!checkFramePattern(text, why)) return false;
+                      o.framePattern = text;
+                      return true;
+                  });
+    cli::addValue(app, "--fps", "N|N/D", "Sequence frame rate, whole or fractional (30, 30000/1001), up to 1000",
+                  [&o](const std::string& text, std::string& why) { return cli::parseFrameRate(text, o.rate, why); });
+    cli::addValue(app, "--from", "MS", "Sequence start in demo ms (default 0)",
+                  [&o](const std::string& text, std::string& why) {
+                      return cli::parseDemoTime(text, kLastCaptureTime, o.fromMs, why);
+                  });
+    cli::addValue(app, "--to", "MS", "Sequence end in demo ms, not included (default " + lastMs + ")",
+                  [&o](const std::string& text, std::string& why) {
+                      return cli::parseDemoTime(text, kLastCaptureTime, o.toMs, why);
+                  });
+    cli::addValue(app, "--frame-range", "FIRST-LAST",
+                  "A chunk: sequence frames FIRST to LAST (indices from demo time 0, both included) instead of\n"
+                  "--from/--to; a chunk video has no sound (--join adds it)",
+                  [&o](const std::string& text, std::string& why) {
+                      const std::size_t dash = text.find('-');
+                      long first = 0, last = 0;
+                      const bool read = dash != std::string::npos &&
+                                        cli::parseWholeNumber(text.substr(0, dash), 0, 177000000, first, why) &&
+                                        cli::parseWholeNumber(text.substr(dash + 1), 0, 177000000, last, why);
+                      if (!read || last < first) {
+                          why = "'" + text + "' is not FIRST-LAST, two frame numbers with FIRST <= LAST";
+                          return false;
+                      }
+                      o.frameRange.first = first;
+                      o.frameRange.end = last + 1;
+                      return true;
+                  });
+    cli::addValue(app, "--join", "CHUNK",
+                  "Put chunk videos (from --frame-range, in order; repeatable) together into --video without\n"
+                  "re-encoding, with the soundtrack of their whole span added once",
+                  [&o](const std::string& text, std::string& why) {
+                      if (text.empty()) {
+                          why = "needs a chunk file";
+                          return false;
+                      }
+                      o.joinChunks.push_back(text);
+                      return true;
+                  });
+    std::string codecHelp = "Video codec (default h264):";
+    for (const VideoCodec& c : kVideoCodecs) codecHelp += std::string("\n") + c.name + ": " + c.summary;
+    cli::addChoice(app, "--codec", o.codec, namesOf(kVideoCodecs), codecHelp);
+    cli::addWholeNumber(app, "--crf", o.crf, 0, 63,
+                        "Constant quality, lower is better: h264/h265 0..51 (default 18/22), vp9 0..63 (default 31)");
+    cli::addChoice(app, "--pix-fmt", o.pixelFormat, namesOf(kPixelFormats),
+                   "Pixel format of the video (default yuv420p; odd sides are padded for 4:2:x)");
+    app.add_flag_callback("--no-audio", [&o] { o.audio = false; }, "A video without the soundtrack");
+    app.add_flag("--overwrite", o.overwrite, "Replace existing output files (otherwise refused)");
+
+    int progress = 0;
+    cli::addChoice(app, "--progress", progress, {"auto", "bar", "lines", "json"},
+                   "Progress on stderr: bar (redrawn), lines (now and then), auto (bar on a terminal); json: one "
+                   "object per line on stdout");
+    bool quiet = false;
+    app.add_flag("-q,--quiet", quiet, "No progress and no summary, only errors");
+
+    cli::ParseResult result = cli::parseArguments(app, argc, argv);
+    if (result.status != cli::Parsed::Run) return result;
+    o.progress = quiet ? ProgressMode::Quiet : static_cast<ProgressMode>(progress);
+    return checkCombinations(o, app);
 }
 
 std::string frameFileName(int32_t ms) {
     char name[32];
     std::snprintf(name, sizeof(name), "frame_%06d.png", static_cast<int>(ms));
+    return name;
+}
+
+std::string sequenceFileName(const std::string& pattern, int64_t frameIndex) {
+    std::string name;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            name += pattern[i];
+            continue;
+        }
+        if (pattern[i + 1] == '%') {
+            name += '%';
+            ++i;
+            continue;
+        }
+        const std::size_t d = pattern.find('d', i);
+        char number[40];
+        std::snprintf(number, sizeof(number), ("%" + pattern.substr(i + 1, d - i - 1) + "lld").c_str(),
+                      static_cast<long long>(frameIndex));
+        name += number;
+        i = d;
+    }
     return name;
 }
 

@@ -38,17 +38,15 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-namespace {
 // Permissions alone do not tell (read-only mounts, root): try to create a file.
-bool canCreateFileIn(const fs::path& dir) {
-    const std::string probe = (dir / (".velorin-capture-probe" + std::to_string(getpid()))).string();
-    std::FILE* f = std::fopen(probe.c_str(), "wb");
+bool canCreateFileIn(const std::string& dir) {
+    const std::string probe = (fs::path(dir) / (".velorin-capture-probe" + std::to_string(getpid()))).string();
+    std::FILE* f = std::fopen(probe.c_str(), "wbx");
     if (!f) return false;
     std::fclose(f);
     std::remove(probe.c_str());
     return true;
 }
-}  // namespace
 
 bool prepareOutputDirectory(const std::string& dir, std::string& error) {
     std::error_code ec;
@@ -68,7 +66,7 @@ bool reportLocationWritable(const std::string& path, std::string& error) {
     fs::path dir = fs::path(path).parent_path();
     if (dir.empty()) dir = ".";
     std::error_code ec;
-    if (fs::is_directory(path, ec) || !fs::is_directory(dir, ec) || !canCreateFileIn(dir)) {
+    if (fs::is_directory(path, ec) || !fs::is_directory(dir, ec) || !canCreateFileIn(dir.string())) {
         error = "report file '" + path + "' cannot be written";
         return false;
     }

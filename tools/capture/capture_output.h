@@ -6,6 +6,9 @@
 // Files are written under a temporary name in the destination directory and renamed into place,
 // so an interrupted or failed write never leaves a partial file under the final name.
 
+// True when a new file can be created in the folder `dir` (tried, not judged by permissions).
+bool canCreateFileIn(const std::string& dir);
+
 // True when `dir` is (or could be made) a directory we can create files in; else a reason.
 bool prepareOutputDirectory(const std::string& dir, std::string& error);
 

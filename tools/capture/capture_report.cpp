@@ -2,22 +2,14 @@
 
 #include <cstdio>
 
+#include "capture_progress.h"
+
 namespace {
 
 std::string number(double v) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.3f", v);
     return text;
-}
-
-// File names are ours (frame_NNNNNN.png), so only the JSON specials need escaping.
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
 }
 
 }  // namespace
@@ -39,7 +31,7 @@ std::string captureReportJson(const CaptureOptions& options, const std::vector<d
                               const std::vector<CaptureFrame>& frames, double captureMs) {
     std::string json = "{\n";
     json += "  \"size\": [" + std::to_string(options.width) + ", " + std::to_string(options.height) + "],\n";
-    json += "  \"quality\": " + quoted(qualityName(options.graphicsIndex)) + ",\n";
+    json += "  \"quality\": " + jsonString(qualityName(options.graphicsIndex)) + ",\n";
     json += std::string("  \"stereo\": ") + (options.stereo ? "true" : "false") + ",\n";
     json += "  \"loading\": {\n    \"totalMs\": " + number(loadMs) + ",\n    \"steps\": [\n";
     // Steps of one kind are numbered from 0 within their table (program slot, mesh, set).
@@ -52,7 +44,7 @@ std::string captureReportJson(const CaptureOptions& options, const std::vector<d
                 index = step - firsts[k];
                 break;
             }
-        json += "      {\"step\": " + std::to_string(step) + ", \"what\": " + quoted(loadingStepLabel(step));
+        json += "      {\"step\": " + std::to_string(step) + ", \"what\": " + jsonString(loadingStepLabel(step));
         if (index >= 0) json += ", \"index\": " + std::to_string(index);
         json += ", \"ms\": " + number(stepMs[i]) + "}";
         json += i + 1 < stepMs.size() ? ",\n" : "\n";
@@ -60,7 +52,7 @@ std::string captureReportJson(const CaptureOptions& options, const std::vector<d
     json += "    ]\n  },\n  \"frames\": [\n";
     for (std::size_t i = 0; i < frames.size(); ++i) {
         json += "    {\"timeMs\": " + std::to_string(frames[i].timeMs) + ", \"renderMs\": " + number(frames[i].renderMs) +
-                ", \"file\": " + quoted(frames[i].file) + "}";
+                ", \"file\": " + jsonString(frames[i].file) + "}";
         json += i + 1 < frames.size() ? ",\n" : "\n";
     }
     json += "  ],\n";

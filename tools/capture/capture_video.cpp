@@ -15,7 +15,7 @@
 #include "capture_frame.h"
 #include "capture_output.h"
 #include "render/window_config.h"
-#include "progress.h"
+#include "video_formats.h"
 #include "video_plan.h"
 
 extern char** environ;
@@ -24,22 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kSoundtrack[] = "demos/velorin/assets/velorin4.mp3";
-
 volatile sig_atomic_t gStopRequested = 0;
 
 void requestStop(int) { gStopRequested = 1; }
-
-bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
-
-bool canCreateFileIn(const fs::path& dir) {
-    const std::string probe = (dir / (".velorin-capture-probe" + std::to_string(getpid()))).string();
-    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return false;
-    close(fd);
-    unlink(probe.c_str());
-    return true;
-}
 
 std::string partialVideoPath(const std::string& path) {
     const fs::path p(path);
@@ -101,69 +88,13 @@ bool finishEncoder(int fd, pid_t pid) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-class ProgressDisplay {
-public:
-    explicit ProgressDisplay(int total) : total_(total), start_(std::chrono::steady_clock::now()) {}
-    void show(int done) {
-        const auto now = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(now - start_).count();
-        const std::string line = progressLine(done, total_, elapsed);
-        if (stderrIsTerminal()) {
-            std::fprintf(stderr, "\r%s\033[K", line.c_str());
-        } else if (done == total_ || std::chrono::duration<double>(now - lastPrinted_).count() >= 10.0) {
-            // A log file gets a line now and then rather than a carriage-return stream.
-            std::fprintf(stderr, "%s\n", line.c_str());
-            lastPrinted_ = now;
-        }
-        std::fflush(stderr);
-    }
-    void end() {
-        if (stderrIsTerminal()) std::fputc('\n', stderr);
-    }
-
-private:
-    int total_;
-    std::chrono::steady_clock::time_point start_;
-    std::chrono::steady_clock::time_point lastPrinted_{};
-};
-
-std::string sequenceFrameName(int index) {
-    char name[32];
-    std::snprintf(name, sizeof(name), "%06d.png", index);
-    return name;
-}
-
 }  // namespace
 
-bool checkSequenceOutputs(const CaptureOptions& options, std::string& error) {
-    if (!options.videoPath.empty()) {
-        if (findExecutable("ffmpeg").empty()) {
-            error = "ffmpeg is not installed (no ffmpeg on PATH); it is needed for --video";
-            return false;
-        }
-        fs::path dir = fs::path(options.videoPath).parent_path();
-        if (dir.empty()) dir = ".";
-        std::error_code ec;
-        if (fs::is_directory(options.videoPath, ec) || !fs::is_directory(dir, ec) || !canCreateFileIn(dir)) {
-            error = "video file '" + options.videoPath + "' cannot be written";
-            return false;
-        }
-    }
-    if (!options.framesDir.empty() && !prepareOutputDirectory(options.framesDir, error)) return false;
-    return true;
-}
-
-void showLoadingStep(int step) {
-    if (stderrIsTerminal())
-        std::fprintf(stderr, "\rloading %d/75\033[K%s", step, step == 75 ? "\n" : "");
-    else if (step == 1 || step == 75)
-        std::fprintf(stderr, "loading step %d/75\n", step);
-    std::fflush(stderr);
-}
-
 int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions& options,
-                    std::vector<CaptureFrame>& frames) {
-    const int total = sequenceFrameCount(options.fromMs, options.toMs, options.fps);
+                    const std::string& soundtrack, CaptureProgress& progress, std::vector<CaptureFrame>& frames) {
+    const FrameSpan span =
+        options.frameRange.count() > 0 ? options.frameRange : framesBetween(options.fromMs, options.toMs, options.rate);
+    const int total = span.count();
     const bool video = !options.videoPath.empty();
     std::string error;
 
@@ -176,16 +107,14 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
         partial = partialVideoPath(options.videoPath);
         encoding.outputPath = partial;
         encoding.container = containerForPath(options.videoPath);
+        encoding.codec = &kVideoCodecs[options.codec];
+        encoding.pixelFormat = &kPixelFormats[options.pixelFormat];
+        encoding.crf = options.crf;
         encoding.width = config.windowWidth;
         encoding.height = config.windowHeight;
-        encoding.fps = options.fps;
-        encoding.fromMs = options.fromMs;
-        encoding.frameCount = total;
-        std::error_code ec;
-        if (fs::is_regular_file(kSoundtrack, ec))
-            encoding.audioPath = kSoundtrack;
-        else
-            std::fprintf(stderr, "velorin-capture: no soundtrack at %s, the video has no sound\n", kSoundtrack);
+        encoding.rate = options.rate;
+        encoding.frames = span;
+        if (options.audio) encoding.audioPath = soundtrack;
         signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not as our death
         encoderInput = startEncoder(ffmpegArguments(encoding), &encoder);
         if (encoderInput < 0) {
@@ -202,13 +131,13 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     sigaction(SIGTERM, &stop, nullptr);
 
     std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
-    ProgressDisplay progress(total);
-    progress.show(0);
+    progress.startFrames(total);
     int32_t replayed = 0;
     int done = 0;
     bool failed = false;
     for (; done < total && !gStopRequested; ++done) {
-        const int32_t t = sequenceFrameTime(options.fromMs, options.fps, done);
+        const int64_t frame = span.first + done;
+        const int32_t t = frameTime(frame, options.rate);
         const double renderMs = renderFrameAt(demo, config, t, replayed, pixels.data());
         if (video && !writeAll(encoderInput, pixels.data(), pixels.size())) {
             error = "ffmpeg stopped taking frames";
@@ -217,7 +146,7 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
         }
         std::string name;
         if (!options.framesDir.empty()) {
-            name = sequenceFrameName(done);
+            name = sequenceFileName(options.framePattern, frame);
             if (!writeFramePng(options.framesDir + "/" + name, config.windowWidth, config.windowHeight, pixels.data(),
                                error)) {
                 failed = true;
@@ -225,9 +154,9 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
             }
         }
         frames.push_back(CaptureFrame{t, renderMs, name});
-        progress.show(done + 1);
+        progress.frameDone(done + 1, t);
     }
-    progress.end();
+    progress.endFrames();
 
     if (video) {
         const bool encoded = finishEncoder(encoderInput, encoder);

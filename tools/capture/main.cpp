@@ -1,26 +1,24 @@
 // velorin-capture: plays the real demo headlessly and writes what the window would show at chosen
-// demo times, plus an optional timing report.
+// demo times, or a fixed-rate sequence as video and/or PNG files, plus an optional timing report.
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "asset_root.h"
+#include "capture_checks.h"
 #include "capture_frame.h"
-#include "platform/gl_lookup.h"
+#include "capture_join.h"
 #include "capture_options.h"
 #include "capture_output.h"
+#include "capture_progress.h"
 #include "capture_report.h"
 #include "capture_video.h"
 #include "demo/demo.h"
-#include "demo/loading_screen.h"
-#include "demo/static_init.h"
-#include "platform/events.h"
-#include "platform/offscreen_context.h"
+#include "headless_demo.h"
 #include "platform/runtime.h"
-#include "platform/settings.h"
-#include "app/window_config_fill.h"
-#include "render/diagnostics/readback.h"
-#include "render/render_device.h"
+#include "render/diagnostics/gl_error_log.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 SteadyClock::time_point gLastStep;
 std::vector<double> gStepMs;
-bool gShowLoading = false;
+CaptureProgress* gProgress = nullptr;
 
 double millisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
@@ -37,7 +35,7 @@ double millisecondsSince(SteadyClock::time_point start) {
 void timeStep(int step) {
     gStepMs.push_back(millisecondsSince(gLastStep));
     gLastStep = SteadyClock::now();
-    if (gShowLoading) showLoadingStep(step);
+    gProgress->loadingStep(step, LoadingScreen::kStepCount);
 }
 
 [[noreturn]] void fail(int code, const std::string& message) {
@@ -46,78 +44,81 @@ void timeStep(int step) {
     exitProcess(code);
 }
 
+void printSummary(const CaptureOptions& options, const CaptureProgress& progress, const WindowConfig& config,
+                  std::size_t frameCount) {
+    const std::string where = !options.sequence() ? options.outDir
+                              : options.videoPath.empty() ? options.framesDir
+                                                          : options.videoPath;
+    if (progress.json()) {
+        std::printf("{\"event\":\"done\",\"frames\":%zu,\"width\":%d,\"height\":%d,\"output\":%s}\n", frameCount,
+                    config.windowWidth, config.windowHeight, jsonString(where).c_str());
+    } else if (!progress.quiet()) {
+        std::printf("velorin-capture: %zu frame(s) of %dx%d%s written to %s\n", frameCount, config.windowWidth,
+                    config.windowHeight, options.sequence() ? (" at " + options.rate.text() + " fps").c_str() : "",
+                    where.c_str());
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     initExitHandlerTable();
     CaptureOptions options;
+    const cli::ParseResult parsed = parseCaptureOptions(argc - 1, argv + 1, options);
+    if (parsed.status != cli::Parsed::Run) exitProcess(cli::finish("velorin-capture", parsed));
+
+    // Every refusal comes before the demo loads. A join loads nothing and reads only the soundtrack.
     std::string error;
-    if (!parseCaptureOptions(argc - 1, argv + 1, options, error)) fail(2, error);
-    if (options.sequence() ? !checkSequenceOutputs(options, error) : !prepareOutputDirectory(options.outDir, error))
-        fail(2, error);
-    gShowLoading = options.sequence();
-    if (!options.reportPath.empty() && !reportLocationWritable(options.reportPath, error)) fail(2, error);
+    const bool joining = !options.joinChunks.empty();
+    AssetRoot assets;
+    if ((!joining || options.audio) && !assets.locate(options.assetsDir, error)) fail(cli::kExitUsage, error);
+    if (!checkCaptureOutputs(options, error)) fail(cli::kExitUsage, error);
+    const std::string soundtrack = assets.file("velorin4.mp3");
+    if (!options.videoPath.empty() && options.audio && !std::filesystem::is_regular_file(soundtrack))
+        fail(cli::kExitUsage, "no soundtrack at " + soundtrack + " (--no-audio makes a silent video)");
+    if (joining) exitProcess(joinChunks(options, soundtrack));
 
-    runStaticInitializers();
-    // The choices the setup dialog would have made, windowed at the chosen size.
-    Settings settings;
-    settings.confirmed = true;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.graphicsIndex = options.graphicsIndex;
-    settings.stereoIndex = options.stereo ? 1 : 0;
-    WindowConfig config;
-    fillWindowConfig(config, settings);
+    CaptureProgress progress(options.progress);
+    gProgress = &progress;
+    const std::string padding = paddingNote(options);
+    if (!padding.empty() && !progress.quiet()) std::fprintf(stderr, "velorin-capture: %s\n", padding.c_str());
 
-    const char* contextError = "";
-    if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError))
-        fail(1, std::string("no offscreen OpenGL context: ") + contextError);
-    auto* device = new RenderDevice();
-    if (!device->init(lookupGlProc)) fail(1, "the OpenGL context lacks a required entry point");
+    const HeadlessChoices choices{options.width, options.height, options.graphicsIndex, options.stereo};
+    HeadlessDemo headless;
+    const SteadyClock::time_point loadStart = SteadyClock::now();
+    gLastStep = loadStart;
+    if (!loadHeadlessDemo(choices, assets, timeStep, headless, error)) fail(1, error);
+    const double loadMs = millisecondsSince(loadStart);
+    const WindowConfig& config = headless.config;
 
-    LoadingScreen::init(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
-    LoadingScreen::setStepObserver(timeStep);
     std::vector<CaptureFrame> frames;
-    double loadMs = 0.0;
-    double captureMs = 0.0;
     int exitCode = 0;
-    {
-        Demo demo(*device);
-        const SteadyClock::time_point loadStart = SteadyClock::now();
-        gLastStep = loadStart;
-        demo.load(config);
-        loadMs = millisecondsSince(loadStart);
-        LoadingScreen::finish();
-
-        const SteadyClock::time_point captureStart = SteadyClock::now();
-        if (options.sequence()) {
-            exitCode = captureSequence(demo, config, options, frames);
-        } else {
-            std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
-            int32_t replayed = 0;
-            for (int32_t t : options.times) {
-                const double renderMs = renderFrameAt(demo, config, t, replayed, pixels.data());
-                const std::string name = frameFileName(t);
-                const std::string path = options.outDir + "/" + name;
-                if (!writeFramePng(path, config.windowWidth, config.windowHeight, pixels.data(), error))
-                    fail(1, error);
-                frames.push_back(CaptureFrame{t, renderMs, name});
-            }
+    const SteadyClock::time_point captureStart = SteadyClock::now();
+    if (options.sequence()) {
+        exitCode = captureSequence(*headless.demo, config, options, soundtrack, progress, frames);
+    } else {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
+        int32_t replayed = 0;
+        progress.startFrames(static_cast<int>(options.times.size()));
+        for (int32_t t : options.times) {
+            const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels.data());
+            const std::string name = frameFileName(t);
+            if (!writeFramePng(options.outDir + "/" + name, config.windowWidth, config.windowHeight, pixels.data(),
+                               error))
+                fail(1, error);
+            frames.push_back(CaptureFrame{t, renderMs, name});
+            progress.frameDone(static_cast<int>(frames.size()), t);
         }
-        captureMs = millisecondsSince(captureStart);
+        progress.endFrames();
     }
+    const double captureMs = millisecondsSince(captureStart);
     if (!options.reportPath.empty() &&
         !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames, captureMs), error))
         fail(1, error);
-    if (options.sequence()) {
-        if (exitCode == 0)
-            std::printf("velorin-capture: %zu frame(s) of %dx%d at %d fps written to %s\n", frames.size(),
-                        config.windowWidth, config.windowHeight, options.fps,
-                        (options.videoPath.empty() ? options.framesDir : options.videoPath).c_str());
-    } else {
-        std::printf("velorin-capture: %zu frame(s) of %dx%d written to %s\n", frames.size(), config.windowWidth,
-                    config.windowHeight, options.outDir.c_str());
-    }
+    if (exitCode == 0) printSummary(options, progress, config, frames.size());
     std::fflush(stdout);
+    if (glErrorCount() > 0)
+        fail(1, std::to_string(glErrorCount()) + " OpenGL error(s) while loading and capturing:\n" + describeGlErrors());
     exitProcess(exitCode);
 }

@@ -7,18 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-int sequenceFrameCount(int32_t fromMs, int32_t toMs, int fps) {
-    if (toMs <= fromMs || fps <= 0) return 0;
-    // Frame k is inside the range while k * 1000 < (to - from) * fps.
-    const int64_t scaled = static_cast<int64_t>(toMs - fromMs) * fps;
-    return static_cast<int>((scaled + 999) / 1000);
-}
-
-int32_t sequenceFrameTime(int32_t fromMs, int fps, int frameIndex) {
-    return fromMs + static_cast<int32_t>(static_cast<int64_t>(frameIndex) * 1000 / fps);
-}
+#include "video_formats.h"
 
 namespace {
+
+// ceil(a / b) for a >= 0, b > 0.
+int64_t ceilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 std::string seconds(int64_t numerator, int64_t denominator) {
     char text[32];
@@ -26,48 +20,70 @@ std::string seconds(int64_t numerator, int64_t denominator) {
     return text;
 }
 
+void append(std::vector<std::string>& args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more.begin(), more.end());
+}
+
 }  // namespace
+
+int32_t frameTime(int64_t frame, const cli::FrameRate& rate) {
+    return static_cast<int32_t>(frame * 1000 * rate.denominator / rate.numerator);
+}
+
+FrameSpan framesBetween(int32_t fromMs, int32_t toMs, const cli::FrameRate& rate) {
+    // floor(k * 1000 * d / n) >= from  <=>  k * 1000 * d >= from * n, and likewise < to.
+    FrameSpan span;
+    const int64_t step = 1000 * rate.denominator;
+    span.first = ceilDiv(static_cast<int64_t>(fromMs) * rate.numerator, step);
+    span.end = std::max(span.first, ceilDiv(static_cast<int64_t>(toMs) * rate.numerator, step));
+    return span;
+}
+
+void paddedSize(const PixelFormat& format, int width, int height, int& paddedWidth, int& paddedHeight) {
+    paddedWidth = format.halfWidthChroma ? (width + 1) / 2 * 2 : width;
+    paddedHeight = format.halfHeightChroma ? (height + 1) / 2 * 2 : height;
+}
 
 std::vector<std::string> ffmpegArguments(const VideoEncoding& e) {
     const bool audio = !e.audioPath.empty();
+    const VideoCodec& codec = *e.codec;
     std::vector<std::string> args = {
         e.ffmpegPath, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
         "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", std::to_string(e.width) + "x" + std::to_string(e.height),
-        "-framerate", std::to_string(e.fps), "-i", "pipe:0"};
+        "-framerate", e.rate.text(), "-i", "pipe:0"};
     if (audio) {
-        // Input options: seek and cut the soundtrack to exactly the frames' time span.
-        const std::vector<std::string> input = {"-ss", seconds(e.fromMs, 1000),
-                                                "-t",  seconds(static_cast<int64_t>(e.frameCount), e.fps),
-                                                "-i",  e.audioPath};
-        args.insert(args.end(), input.begin(), input.end());
+        // Input options: seek and cut the soundtrack to exactly the frames' span, frame `first`
+        // starting at first / rate seconds.
+        append(args, {"-ss", seconds(e.frames.first * e.rate.denominator, e.rate.numerator), "-t",
+                      seconds(e.frames.count() * e.rate.denominator, e.rate.numerator), "-i", e.audioPath});
     }
-    // Frames arrive bottom row first; H.264 in 4:2:0 wants even sides, so odd ones get a black edge.
-    const std::vector<std::string> video = {"-map", "0:v:0", "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2",
-                                            "-c:v", "libx264", "-preset", "medium", "-crf", "18",
-                                            "-pix_fmt", "yuv420p"};
-    args.insert(args.end(), video.begin(), video.end());
+    // Frames arrive bottom row first; subsampled chroma wants even sides, so odd ones get a black edge.
+    int paddedWidth = 0, paddedHeight = 0;
+    paddedSize(*e.pixelFormat, e.width, e.height, paddedWidth, paddedHeight);
+    std::string filter = "vflip";
+    if (paddedWidth != e.width || paddedHeight != e.height)
+        filter += ",pad=" + std::to_string(paddedWidth) + ":" + std::to_string(paddedHeight);
+    append(args, {"-map", "0:v:0", "-vf", filter, "-c:v", codec.encoder});
+    const std::string crf = std::to_string(e.crf >= 0 ? e.crf : codec.defaultCrf);
+    const std::string encoder = codec.encoder;
+    if (encoder == "libx264") append(args, {"-preset", "medium", "-crf", crf});
+    else if (encoder == "libx265") append(args, {"-preset", "medium", "-crf", crf, "-x265-params", "log-level=error"});
+    else if (encoder == "libvpx-vp9") append(args, {"-crf", crf, "-b:v", "0", "-row-mt", "1"});
+    else if (encoder == "ffv1") append(args, {"-level", "3"});
+    append(args, {"-pix_fmt", e.pixelFormat->name});
+    const std::string format = e.container->format;
+    if (encoder == "libx265" && (format == "mp4" || format == "mov")) append(args, {"-tag:v", "hvc1"});
     if (audio) {
         // -shortest: an interrupted capture ends the sound with the last rendered frame.
-        const std::vector<std::string> sound = {"-map", "1:a:0", "-c:a", "aac", "-b:a", "192k", "-shortest"};
-        args.insert(args.end(), sound.begin(), sound.end());
+        append(args, {"-map", "1:a:0", "-c:a", e.container->audioEncoder, "-b:a", "192k", "-shortest"});
     }
-    if (e.container == "mp4" || e.container == "mov") {
-        args.push_back("-movflags");
-        args.push_back("+faststart");
-    }
-    args.push_back("-f");
-    args.push_back(e.container);
-    args.push_back(e.outputPath);
+    // Where the frames sit in the whole sequence, so that chunks can be checked and joined.
+    append(args, {"-metadata", "velorin_first_frame=" + std::to_string(e.frames.first), "-metadata",
+                  "velorin_frames=" + std::to_string(e.frames.count()), "-metadata",
+                  "velorin_rate=" + e.rate.text()});
+    if (format == "mp4" || format == "mov") append(args, {"-movflags", "+faststart+use_metadata_tags"});
+    append(args, {"-f", format, e.outputPath});
     return args;
-}
-
-std::string containerForPath(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext.empty() || ext == "m4v") return "mp4";
-    if (ext == "mkv") return "matroska";
-    return ext;
 }
 
 std::string findExecutable(const std::string& name) {

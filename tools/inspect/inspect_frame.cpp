@@ -1,54 +1,52 @@
-// velorin-inspect frame --at MS
+// velorin-inspect frame --at MS [--at MS ...]
 //
-// Loads the demo headlessly, replays the scene updates of the shots before MS (once each, in
-// playback order, as the capture tool does), runs the update of the shot playing at MS and prints
-// one JSON object: the time, the shot, its scene, the draw-list size after the update, every
-// light of the scene as the shaders receive it and the fog medium.
+// Loads the demo headlessly once and, for each time MS in ascending order, replays the scene
+// updates of the shots before it (once each, in playback order, as the capture tool does), runs
+// the update of the shot playing at MS and prints one JSON object: the time, the shot, its scene,
+// every draw item (mesh name, material name, world matrix), every light of the scene as the shaders
+// receive it, the fog medium, and the shared materials whose values differ from their loaded ones
+// (the state earlier shots' updates leave for later shots).
 
-#include <charconv>
-#include <climits>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "asset_root.h"
 #include "demo/demo.h"
-#include "platform/gl_lookup.h"
-#include "demo/loading_screen.h"
-#include "demo/static_init.h"
-#include "platform/events.h"
-#include "platform/offscreen_context.h"
-#include "platform/runtime.h"
+#include "headless_demo.h"
+#include "inspect_command.h"
 #include "inspect_output.h"
-#include "platform/settings.h"
-#include "app/window_config_fill.h"
-#include "render/render_device.h"
+#include "app/main_loop.h"
+#include "platform/runtime.h"
 #include "scene/lights.h"
+#include "scene/materials.h"
+#include "scene/name_registry.h"
 #include "scene/scene_renderer.h"
 #include "scenes/scene.h"
 
 namespace {
 
-const char kUsage[] = "usage: velorin-inspect frame --at MS (MS: demo time in ms, 0 or more)\n";
-
 // The update does not depend on the picture size; a small window keeps loading cheap.
 constexpr int kInspectWidth = 160;
 constexpr int kInspectHeight = 90;
 
-// Exactly one --at MS (or --at=MS).
-bool parseArguments(int argc, char** argv, int32_t& t) {
-    if (argc == 3 && std::strcmp(argv[1], "--at") == 0) return parseTime(argv[2], t);
-    if (argc == 2 && std::strncmp(argv[1], "--at=", 5) == 0) return parseTime(argv[1] + 5, t);
-    return false;
+void printString(const char* text) {
+    if (!text) {
+        std::fputs("null", stdout);
+        return;
+    }
+    std::fputc('"', stdout);
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"' || *p == '\\') std::fputc('\\', stdout);
+        std::fputc(*p, stdout);
+    }
+    std::fputc('"', stdout);
 }
 
 void printVec3(Vec3 v) {
-    std::fputc('[', stdout);
-    printNumber(v.x);
-    std::fputc(',', stdout);
-    printNumber(v.y);
-    std::fputc(',', stdout);
-    printNumber(v.z);
-    std::fputc(']', stdout);
+    const float values[3] = {v.x, v.y, v.z};
+    printArray(values, 3);
 }
 
 void printLights(const LightSet& set) {
@@ -80,58 +78,155 @@ void printMedium(const Medium& medium) {
     std::fputc('}', stdout);
 }
 
+// The name a mesh handle goes by: the scenes' registered name first, else the mesh table's.
+const char* meshName(int32_t handle) {
+    for (int32_t i = 0; i < meshRegistry.count; ++i)
+        if (meshRegistry.values[i]->mesh == handle) return meshRegistry.names[i];
+    for (int32_t i = 0; i < kMeshCount; ++i)
+        if (meshRecord(i).mesh == handle) return kMeshRecipes[i].name;
+    return nullptr;
+}
+
+bool sameState(const RenderState& a, const RenderState& b) {
+    if (a.program != b.program || a.uniforms.count != b.uniforms.count) return false;
+    for (int i = 0; i < a.uniforms.count; ++i) {
+        const Uniform& x = a.uniforms.items[i];
+        const Uniform& y = b.uniforms.items[i];
+        if (std::strcmp(x.name, y.name) != 0 || !uniformsEqual(x, y)) return false;
+    }
+    return true;
+}
+
+// A draw item keeps what its material bound, not the material: the registered material whose
+// colour-pass binding matches it now names it (the first, when several bind alike).
+class MaterialNames {
+public:
+    MaterialNames() : bound_(static_cast<std::size_t>(materialRegistry.count)) {}
+    void refresh() {
+        for (int32_t i = 0; i < materialRegistry.count; ++i) bindMaterial(*materialRegistry.values[i], bound_[i], kColourPass);
+    }
+    const char* nameOf(const RenderState& state) const {
+        for (int32_t i = 0; i < materialRegistry.count; ++i)
+            if (sameState(bound_[i], state)) return materialRegistry.names[i];
+        return nullptr;
+    }
+
+private:
+    std::vector<RenderState> bound_;
+};
+
+void printDrawItems(const SceneRenderer& renderer, const MaterialNames& materials) {
+    std::fputc('[', stdout);
+    for (int32_t i = 0; i < renderer.count; ++i) {
+        const DrawItem& item = renderer.items[i];
+        std::fputs(i ? ",{\"mesh\":" : "{\"mesh\":", stdout);
+        printString(meshName(item.mesh.mesh));
+        std::fputs(",\"material\":", stdout);
+        printString(materials.nameOf(item.colourState));
+        std::fputs(",\"ws_from_os\":", stdout);
+        printArray(item.ws_from_os.m, 16);
+        std::fputc('}', stdout);
+    }
+    std::fputc(']', stdout);
+}
+
+bool sameParam(const MaterialParam& a, const MaterialParam& b, int components) {
+    if (a.channelMask != b.channelMask) return false;
+    if (a.isTexture()) return a.texture == b.texture;
+    for (int c = 0; c < components; ++c)
+        if (a.value[c] != b.value[c]) return false;
+    return true;
+}
+
+// Registered materials whose parameters differ from `loaded` (their values right after loading).
+void printChangedMaterials(const std::vector<Material>& loaded) {
+    std::fputc('[', stdout);
+    bool first = true;
+    for (int32_t i = 0; i < materialRegistry.count; ++i) {
+        const Material& now = *materialRegistry.values[i];
+        bool any = false;
+        for (int32_t k = 0; k < kMaterialSchemaRows; ++k) {
+            const int components = kMaterialSchema[k].componentCount;
+            if (sameParam(now.params[k], loaded[i].params[k], components)) continue;
+            if (!any) {
+                std::fputs(first ? "{\"material\":" : ",{\"material\":", stdout);
+                printString(materialRegistry.names[i]);
+                std::fputs(",\"changed\":{", stdout);
+                first = false;
+            }
+            std::printf("%s\"%s\":", any ? "," : "", kMaterialSchema[k].name);
+            if (now.params[k].isTexture()) std::printf("{\"texture\":%d}", static_cast<int>(now.params[k].texture));
+            else printArray(now.params[k].value, components);
+            any = true;
+        }
+        if (any) std::fputs("}}", stdout);
+    }
+    std::fputc(']', stdout);
+}
+
 }  // namespace
 
-int inspectFrame(int argc, char** argv) {
-    int32_t t = 0;
-    if (!parseArguments(argc, argv, t)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+CLI::App* addFrameCommand(CLI::App& app, InspectRequest& request) {
+    CLI::App* sub = cli::addSubcommand(
+        app, "frame",
+        "Load the demo offscreen once and print, for each time, the shot's draw list (mesh, material, world\n"
+        "matrix), lights, fog and the shared materials earlier shots changed; times run in ascending order",
+        "  velorin-inspect frame --at 63000\n  velorin-inspect frame --at 31500,46000 --at 100500 --assets /data/velorin-assets");
+    cli::addDemoTimes(*sub, "--at", request.times, kDemoLengthMs,
+                      "Demo times in ms, 0 to " + std::to_string(kDemoLengthMs) + " (repeatable)")
+        ->required();
+    cli::addText(*sub, "--assets", request.assetsDir, "DIR",
+                 "The baked asset folder; default demos/velorin/assets under the working directory");
+    return sub;
+}
+
+int runFrame(const InspectRequest& request) {
     initExitHandlerTable();
-    runStaticInitializers();
-    Settings settings;
-    settings.confirmed = true;
-    settings.width = kInspectWidth;
-    settings.height = kInspectHeight;
-    WindowConfig config;
-    fillWindowConfig(config, settings);
-    config.fullscreen = false;
-    config.windowWidth = kInspectWidth;
-    config.windowHeight = kInspectHeight;
-
-    const char* contextError = "";
-    if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError)) {
-        std::fprintf(stderr, "velorin-inspect: no offscreen OpenGL context: %s\n", contextError);
+    AssetRoot assets;
+    std::string error;
+    if (!assets.locate(request.assetsDir, error)) {
+        std::fprintf(stderr, "velorin-inspect: %s\n", error.c_str());
+        return cli::kExitUsage;
+    }
+    HeadlessDemo headless;
+    if (!loadHeadlessDemo(HeadlessChoices{kInspectWidth, kInspectHeight, 2, false}, assets, nullptr, headless, error)) {
+        std::fprintf(stderr, "velorin-inspect: %s\n", error.c_str());
         return 1;
     }
-    auto* device = new RenderDevice();
-    if (!device->init(lookupGlProc)) {
-        std::fputs("velorin-inspect: the OpenGL context lacks a required entry point\n", stderr);
-        return 1;
-    }
-    LoadingScreen::init(*device, pumpMessages, swapOffscreenContext, config.windowWidth, config.windowHeight);
-    auto* demo = new Demo(*device);  // lives until exit, like the scenes it holds
-    demo->load(config);
-    LoadingScreen::finish();
+    Demo& demo = *headless.demo;
+    std::vector<Material> loaded;
+    for (int32_t i = 0; i < materialRegistry.count; ++i) loaded.push_back(*materialRegistry.values[i]);
+    MaterialNames materials;
 
-    const int32_t shotIndex = demo->timeline.shotIndexAt(t);
-    demo->replayShotUpdates(0, shotIndex);
-    const Shot& shot = demo->timeline.shot(shotIndex);
-    Clock clock;
-    clock.now = t;
-    clock.elapsed = t;
-    clock.sceneTime = shot.sceneTime(t);
-    std::printf("{\"t\":%d,\"shot\":%d,\"scene\":\"%s\"", static_cast<int>(t), static_cast<int>(shotIndex),
-                sceneName(shot.sceneId));
-    if (shot.scene) {
-        shot.scene->update(clock);
-        std::printf(",\"drawItems\":%d,\"lights\":", static_cast<int>(demo->sceneRenderer->count));
-        printLights(shot.scene->lightSet);
-        std::fputs(",\"medium\":", stdout);
-        printMedium(shot.scene->medium);
+    std::vector<int32_t> times = request.times;
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    int32_t replayed = 0;
+    for (int32_t t : times) {
+        const int32_t shotIndex = demo.timeline.shotIndexAt(t);
+        demo.replayShotUpdates(replayed, shotIndex);
+        replayed = std::max(replayed, shotIndex);
+        const Shot& shot = demo.timeline.shot(shotIndex);
+        Clock clock;
+        clock.now = t;
+        clock.elapsed = t;
+        clock.sceneTime = shot.sceneTime(t);
+        std::printf("{\"t\":%d,\"shot\":%d,\"scene\":\"%s\"", static_cast<int>(t), static_cast<int>(shotIndex),
+                    sceneName(shot.sceneId));
+        if (shot.scene) {
+            shot.scene->update(clock);
+            materials.refresh();
+            std::printf(",\"drawItems\":%d,\"items\":", static_cast<int>(demo.sceneRenderer->count));
+            printDrawItems(*demo.sceneRenderer, materials);
+            std::fputs(",\"lights\":", stdout);
+            printLights(shot.scene->lightSet);
+            std::fputs(",\"medium\":", stdout);
+            printMedium(shot.scene->medium);
+        }
+        std::fputs(",\"sharedMaterials\":", stdout);
+        printChangedMaterials(loaded);
+        std::fputs("}\n", stdout);
     }
-    std::fputs("}\n", stdout);
     std::fflush(stdout);
-    exitProcess(0);
+    return 0;
 }

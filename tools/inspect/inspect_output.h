@@ -1,26 +1,11 @@
 #pragma once
 
-// Pieces every inspector subcommand shares: reading a demo time from the command line and printing
-// floats as JSON numbers.
+// Pieces every inspector subcommand shares: floats as JSON numbers, arrays of them.
 
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-
-// A plain non-negative decimal that fits 32 bits; nothing else is a time.
-inline bool parseTime(const char* text, int32_t& out) {
-    if (!text || !*text) return false;
-    int64_t value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        value = value * 10 + (*p - '0');
-        if (value > INT32_MAX) return false;
-    }
-    out = static_cast<int32_t>(value);
-    return true;
-}
 
 // The shortest text that reads back as the same float; JSON has no NaN or infinity, so null.
 inline void printNumber(float v) {
@@ -31,4 +16,13 @@ inline void printNumber(float v) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof(text), v);
     std::fwrite(text, 1, static_cast<size_t>(result.ptr - text), stdout);
+}
+
+inline void printArray(const float* v, int n) {
+    std::fputc('[', stdout);
+    for (int i = 0; i < n; ++i) {
+        if (i) std::fputc(',', stdout);
+        printNumber(v[i]);
+    }
+    std::fputc(']', stdout);
 }

@@ -5,54 +5,17 @@
 // parameter curve as the system reads it. Uses the same tracks, shot table and curve pool as the
 // demo, but no scene objects and no GL.
 
-#include <charconv>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "demo/static_init.h"
 #include "platform/runtime.h"
+#include "inspect_command.h"
 #include "inspect_output.h"
+#include "app/main_loop.h"
 #include "timeline/curves.h"
 #include "timeline/timeline.h"
 
 namespace {
-
-const char kUsage[] = "usage: velorin-inspect timeline --at MS [--at MS ...] (MS: demo time in ms, 0 or more)\n";
-
-// Walks the arguments after the subcommand name; calls `visit(time)` for every --at. False on
-// anything that is not a well-formed --at.
-template <typename Visit>
-bool forEachTime(int argc, char** argv, Visit visit) {
-    int found = 0;
-    for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--at") == 0) {
-            if (i + 1 >= argc) return false;
-            value = argv[++i];
-        } else if (std::strncmp(argv[i], "--at=", 5) == 0) {
-            value = argv[i] + 5;
-        } else {
-            return false;
-        }
-        int32_t t = 0;
-        if (!parseTime(value, t)) return false;
-        visit(t);
-        ++found;
-    }
-    return found > 0;
-}
-
-// Shortest text that reads back as the same float; JSON has no NaN or infinity.
-void printArray(const float* v, int n) {
-    std::fputc('[', stdout);
-    for (int i = 0; i < n; ++i) {
-        if (i) std::fputc(',', stdout);
-        printNumber(v[i]);
-    }
-    std::fputc(']', stdout);
-}
 
 void printCamera(const Camera& c) {
     const float position[3] = {c.position.x, c.position.y, c.position.z};
@@ -108,19 +71,25 @@ void printRecord(const Timeline& timeline, int32_t t) {
 
 }  // namespace
 
-int inspectTimeline(int argc, char** argv) {
-    // Check every argument before printing anything, so bad input gives only the usage line.
-    if (!forEachTime(argc, argv, [](int32_t) {})) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+CLI::App* addTimelineCommand(CLI::App& app, InspectRequest& request) {
+    CLI::App* sub = cli::addSubcommand(
+        app, "timeline", "Print the shot, camera and every parameter curve at demo times (no GL, no assets)",
+        "  velorin-inspect timeline --at 0 --at 24000\n  velorin-inspect timeline --at=0,63000,177000");
+    cli::addDemoTimes(*sub, "--at", request.times, kDemoLengthMs,
+                      "Demo times in ms, 0 to " + std::to_string(kDemoLengthMs) +
+                          ", one object each in the order given (repeatable)")
+        ->required();
+    return sub;
+}
+
+int runTimeline(const InspectRequest& request) {
     initExitHandlerTable();
     runStaticInitializers();
     initCurves();
     Timeline timeline;
     Scene* const noScenes[kSceneCount] = {};
     timeline.build(noScenes);
-    forEachTime(argc, argv, [&](int32_t t) { printRecord(timeline, t); });
+    for (int32_t t : request.times) printRecord(timeline, t);
     std::fflush(stdout);
     return 0;
 }

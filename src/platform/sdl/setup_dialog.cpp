@@ -115,10 +115,10 @@ void* buildSetupDialog(Settings& s) {
             gtk_label_set_yalign(GTK_LABEL(widget), 0.0f);
             break;
         case ControlKind::List:
-            if (c.id == 2) {
+            if (c.id == kResolutionListId) {
                 widget = makeList(resolutionNames, gResolutions.count, gResolutions.count - 1);
                 s.resolutionList = widget;
-            } else if (c.id == 4) {
+            } else if (c.id == kGraphicsListId) {
                 widget = makeList(kGraphicsNames, 3, kDefaultGraphicsIndex);
                 s.graphicsList = widget;
             } else {

@@ -62,9 +62,13 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
 
     if (!hasNativeDrawable(sdlWindow)) fatalError("Could not create drawing context.");
 
+    // The request above names version and profile, so a driver that cannot give both refuses the
+    // context here; the message says which, since that is what a user has to look for.
     glContext = SDL_GL_CreateContext(sdlWindow);
-    if (!glContext || SDL_GL_MakeCurrent(sdlWindow, glContext) != 0)
-        fatalError("Could not create OpenGL rendering context.");
+    if (!glContext)
+        fatalError("Could not create OpenGL rendering context. "
+                   "The driver offers no OpenGL 4.6 context with the compatibility profile.");
+    if (SDL_GL_MakeCurrent(sdlWindow, glContext) != 0) fatalError("Could not create OpenGL rendering context.");
     if (!framebufferIsUsable()) fatalError("Could not set pixel format.");
 
     // Vertical sync paces the demo; a driver that refuses it simply runs unpaced.

@@ -137,10 +137,10 @@ void* buildSetupDialog(Settings& s) {
         case ControlKind::Label:
             break;
         case ControlKind::List:
-            if (!s.resolutionList) {
+            if (c.id == kResolutionListId) {
                 s.resolutionList = control;
                 fillList(control, resolutionNames, gResolutions.count, gResolutions.count - 1);
-            } else if (!s.graphicsList) {
+            } else if (c.id == kGraphicsListId) {
                 s.graphicsList = control;
                 fillList(control, kGraphicsNames, 3, kDefaultGraphicsIndex);
             } else {

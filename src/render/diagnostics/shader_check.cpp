@@ -29,7 +29,8 @@ struct ShaderCheckApi {
 
 template <typename T>
 void resolve(T& slot, const char* name, bool& complete) {
-    slot = reinterpret_cast<T>(glProcLookup()(name));
+    const GlProcLookup lookup = glProcLookup();
+    slot = lookup ? reinterpret_cast<T>(lookup(name)) : nullptr;
     if (!slot) complete = false;
 }
 

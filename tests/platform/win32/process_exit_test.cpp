@@ -3,12 +3,14 @@
 
 #include "platform/fatal_error.h"
 #include "platform/runtime.h"
+#include "pure_virtual_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <windows.h>
@@ -71,6 +73,17 @@ TEST(ProcessExitDeathTest, AbstractCallEndsWithAllBitsSetAndNoHandlers) {
             initExitHandlerTable();
             registerExitHandler(printHandler);
             abstractCall();
+        },
+        ::testing::ExitedWithCode(-1), Not(HasSubstr("exit handler ran")));
+}
+
+TEST(ProcessExitDeathTest, PureVirtualCallEndsLikeAnAbstractCall) {
+    EXPECT_EXIT(
+        {
+            initExitHandlerTable();
+            registerExitHandler(printHandler);
+            pure_virtual_fixture::Square square;
+            std::exit(square.corners());  // not reached
         },
         ::testing::ExitedWithCode(-1), Not(HasSubstr("exit handler ran")));
 }

@@ -13,19 +13,24 @@ std::string formatDuration(double seconds) {
     return text;
 }
 
-std::string progressLine(int done, int total, double elapsedSeconds) {
+std::string progressBar(int done, int total) {
     constexpr int kBarWidth = 24;
     const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * kBarWidth / total) : kBarWidth;
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kBarWidth, '.');
+    return "[" + bar + "]";
+}
+
+std::string progressLine(int done, int total, double elapsedSeconds) {
+    const std::string bar = progressBar(done, total);
     char text[160];
     if (done <= 0 || elapsedSeconds <= 0.0) {
-        std::snprintf(text, sizeof(text), "[%s] %d/%d frames", bar.c_str(), done, total);
+        std::snprintf(text, sizeof(text), "%s %d/%d frames", bar.c_str(), done, total);
         return text;
     }
     const double fps = done / elapsedSeconds;
     const std::string left = formatDuration((total - done) / fps);
-    std::snprintf(text, sizeof(text), "[%s] %d/%d frames  %.2f fps  %s left", bar.c_str(), done, total, fps,
+    std::snprintf(text, sizeof(text), "%s %d/%d frames  %.2f fps  %s left", bar.c_str(), done, total, fps,
                   left.c_str());
     return text;
 }
