@@ -20,6 +20,7 @@ list(APPEND windows_test_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/setup_layout_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/window_placement_test.cpp
   ${CMAKE_SOURCE_DIR}/tools/inspect/inspect_cli.cpp
+  ${CMAKE_SOURCE_DIR}/tools/inspect/inspect_meshes.cpp
   ${CMAKE_SOURCE_DIR}/tools/inspect/inspect_timeline.cpp)
 
 add_executable(test_win32 ${windows_test_sources})
