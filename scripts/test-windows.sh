@@ -68,7 +68,7 @@ ffmpeg -loglevel error -f lavfi -i "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=2" -a
 cp demos/velorin/assets/velorin4.mp3 "$media/"
 if ! VELORIN_TEST_MEDIA=$(winepath -w "$media") wine build-windows/tests/test_win32.exe --gtest_brief=1 \
   >"$out/unit-tests.log" 2>&1; then
-  grep -E 'FAILED|Failure' "$out/unit-tests.log" | head -20
+  grep -E 'FAILED|Failure' "$out/unit-tests.log" | head -20 || true
   fail "unit tests (see build-windows/wine-run/unit-tests.log)"
 fi
 grep -E '^\[  PASSED  \]|^\[==========\]' "$out/unit-tests.log" | tr -d '\r' | sed 's/^/test-windows: /'
@@ -78,10 +78,15 @@ phase "unit tests done"
 wine build-windows/bin/velorin-inspect.exe meshes >"$out/meshes-windows.jsonl" 2>"$out/inspect.log" ||
   fail "the Windows inspector ended with an error"
 build/bin/velorin-inspect meshes >"$out/meshes-linux.jsonl"
+# Both whole: one line per mesh of the table, each a complete object.
+for listing in "$out/meshes-linux.jsonl" "$out/meshes-windows.jsonl"; do
+  lines=$(grep -c '}$' "$listing" || true)
+  [ "$lines" = 37 ] && [ "$(wc -l <"$listing")" = 37 ] || fail "$(basename "$listing"): $lines whole lines, not 37"
+done
 if cmp -s "$out/meshes-windows.jsonl" "$out/meshes-linux.jsonl"; then
   note "mesh listing: $(wc -l <"$out/meshes-windows.jsonl") meshes, identical to the Linux build's"
 else
-  diff "$out/meshes-linux.jsonl" "$out/meshes-windows.jsonl" | head -6
+  diff "$out/meshes-linux.jsonl" "$out/meshes-windows.jsonl" | head -6 || true
   fail "the Windows mesh listing differs from the Linux one"
 fi
 phase "mesh listing compared"

@@ -3,7 +3,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/runtime.h"
-#include "pure_virtual_fixture.h"
+#include "platform/pure_virtual_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
