@@ -117,6 +117,7 @@ void* buildSetupDialog(Settings& s) {
     s.dialog = dialog;
 
     NONCLIENTMETRICSA metrics{};
+    static_assert(sizeof metrics == 344, "the record of Windows Vista and later");
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     HFONT font = CreateFontIndirectA(&metrics.lfMessageFont);
