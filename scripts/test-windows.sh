@@ -2,9 +2,10 @@
 # The Windows build under Wine, in a scratch Wine prefix on a private X server (Xvfb, 1024x768):
 #   1. the unit tests cross-built with GoogleTest (build-windows/tests/test_win32.exe);
 #   2. the Windows inspector's mesh listing, byte for byte against the Linux one;
-#   3. the packaged program end to end, driven with xdotool: closing the setup dialog starts
-#      nothing; 480p, "Low", windowed, Return: the demo window with its title, lit after loading,
-#      Escape ends it with exit code 0; the same with missing and damaged assets, ended by Alt+F4.
+#   3. the packaged program end to end, driven with xdotool: closing the setup dialog (at 144 DPI,
+#      where the setup tests run a second time) starts nothing; 480p, "Low", windowed, Return: the
+#      demo window with its title, lit after loading, Escape ends it with exit code 0; the same with
+#      missing and damaged assets, ended by Alt+F4.
 # Screenshots, listings and logs go to build-windows/wine-run/. CI runs this after ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,6 +73,17 @@ if ! VELORIN_TEST_MEDIA=$(winepath -w "$media") wine build-windows/tests/test_wi
   fail "unit tests (see build-windows/wine-run/unit-tests.log)"
 fi
 grep -E '^\[  PASSED  \]|^\[==========\]' "$out/unit-tests.log" | tr -d '\r' | sed 's/^/test-windows: /'
+
+# The dialog again at 144 DPI (a screen at 150 %): the same tests place every control at that scale.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+}
+set_dpi 144
+if ! wine build-windows/tests/test_win32.exe --gtest_brief=1 --gtest_filter='SetupDialog*' \
+  >"$out/unit-tests-144dpi.log" 2>&1; then
+  fail "setup dialog tests at 144 DPI (see build-windows/wine-run/unit-tests-144dpi.log)"
+fi
 phase "unit tests done"
 
 # --- 2. Mesh listing ------------------------------------------------------------------------
@@ -227,9 +239,12 @@ play=$scratch/play
 unzip -q build-windows/velorin-windows.zip -d "$play"
 game=$play/velorin
 
-# Closing the dialog starts nothing.
+# Closing the dialog starts nothing. Still at 144 DPI: the lists are 150 x 1.5 pixels wide.
 start_program "$game"
-if wait_for_window Setup 90 >/dev/null; then
+if dialog=$(wait_for_window Setup 90); then
+  echo "$dialog" >"$out/dialog-144dpi.txt"
+  [ "$(control_line "$dialog" 2 | sed 's/ entries=.*//' | awk '{ print $(NF-1) }')" = 225 ] ||
+    fail "at 144 DPI the resolution list is not 225 pixels wide: $(control_line "$dialog" 2)"
   xdotool key alt+F4
   code=$(wait_for_exit "$game" 30)
   [ "$code" = 0 ] || fail "dialog closed: exit code $code, not 0"
@@ -238,7 +253,7 @@ if wait_for_window Setup 90 >/dev/null; then
 else
   fail "dialog closed: no setup dialog"
 fi
-wineserver -w
+set_dpi 96
 phase "dialog run done"
 
 # The package as shipped, ended with Escape.
