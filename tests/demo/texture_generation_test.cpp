@@ -189,6 +189,11 @@ TEST(GenerateParallel, EveryWorkerCountGivesTheSameImage) {
 // When the system refuses threads, the rows of the workers it refused are computed on the calling
 // thread: the image comes out whole and the same, and loading goes on.
 TEST(GenerateParallelDeathTest, RefusedThreadsLeaveTheirRowsToTheCaller) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer runs threads of its own, so a process thread limit no longer says how many
+    // workers can start; the plain build runs this case.
+    GTEST_SKIP() << "thread limits are not meaningful under ThreadSanitizer";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A limit of one thread: none of the 7 workers starts, all 70 rows are the caller's.
     EXPECT_EXIT(generateUnderThreadLimit(7, 1, 70, 70), ::testing::ExitedWithCode(0), "");
