@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   scripts/install-deps.sh         what building and playing need (./run.sh)
 #   scripts/install-deps.sh test    that and the test tools (./test.sh, CI, the scripts in scripts/)
+#   scripts/install-deps.sh windows that, and the Windows cross build with its tests under Wine
 set -euo pipefail
 
 # Building the program, the tools and the assets, and playing the demo.
@@ -43,10 +44,27 @@ TEST_PACKAGES=(
   libclang-rt-dev
 )
 
+# The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),
+# beside the build and test tools: the mingw-w64 cross compiler with posix threads, GoogleTest's
+# sources, Wine, zip.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev
+  googletest
+  wine
+  wine64
+  libgl1
+  libxrandr2
+  zip
+  unzip
+)
+
 case "${1:-build}" in
   build) wanted=("${BUILD_PACKAGES[@]}") ;;
   test) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  windows) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,19 +1,14 @@
 #include "demo/image_file.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "demo/float_image.h"
 #include "math/scalar.h"
 #include "platform/runtime.h"
+#include "platform/runtime/file_read.h"
 
 namespace {
 
 // No picture of ours comes near this; anything larger is not worth holding in memory to find out.
-constexpr off_t kMaxFileBytes = off_t{1} << 28;
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 28;
 
 // The decoder allocates for whatever size a header declares, before it reads a single pixel: a
 // header of tens of thousands of pixels a side in front of a few bytes of data takes gigabytes.
@@ -25,31 +20,7 @@ constexpr int64_t kMaxPicturePixels = int64_t{8192} * 8192;
 
 FileBytes readFileBytes(const char* path) {
     FileBytes bytes;
-    // Non-blocking open: a named pipe under a picture's name must not stall the loading. Only
-    // regular files are read; a directory or device under that name counts as missing.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return bytes;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
-        close(fd);
-        return bytes;
-    }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    auto* data = static_cast<uint8_t*>(memAlloc(size));
-    std::size_t done = 0;
-    while (data && done < size) {
-        const ssize_t got = read(fd, data + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;  // an error, or the file shrank under us
-        done += static_cast<std::size_t>(got);
-    }
-    close(fd);
-    if (!data || done != size) {
-        if (data) memFree(data);
-        return bytes;
-    }
-    bytes.data = data;
-    bytes.size = size;
+    bytes.data = static_cast<uint8_t*>(readWholeFile(path, kMaxFileBytes, &bytes.size));
     return bytes;
 }
 

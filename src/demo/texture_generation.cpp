@@ -1,17 +1,11 @@
 #include "demo/texture_generation.h"
 
-#include <pthread.h>
-
-#include <thread>
-
 #include "demo/float_image.h"
 #include "math/scalar.h"
+#include "platform/runtime/worker_threads.h"
 
 int32_t processorCount() {
-    static const int32_t count = [] {
-        unsigned n = std::thread::hardware_concurrency();
-        return static_cast<int32_t>(n == 0 ? 1 : (n > 0x7FFFFFFF ? 0x7FFFFFFF : n));
-    }();
+    static const int32_t count = systemProcessorCount();
     return count;
 }
 
@@ -36,34 +30,30 @@ void generateRows(FloatImage& image, PixelFunction function, int32_t firstRow, i
 }
 
 namespace {
-void* runJob(void* job) {
-    const GeneratorJob& rows = *static_cast<const GeneratorJob*>(job);
-    generateRows(*rows.image, rows.function, rows.firstRow, rows.endRow);
-    return nullptr;
+
+struct WorkerShares {
+    FloatImage* image;
+    PixelFunction function;
+    int32_t count;
+    int32_t rowsEach;
+};
+
+// Worker k takes rowsEach rows from k * rowsEach; the last one also takes the remainder.
+void runShare(int32_t k, void* context) {
+    const WorkerShares& shares = *static_cast<const WorkerShares*>(context);
+    const GeneratorJob job{shares.image, shares.function, k * shares.rowsEach,
+                           k == shares.count - 1 ? shares.image->height : (k + 1) * shares.rowsEach};
+    generateRows(*job.image, job.function, job.firstRow, job.endRow);
 }
+
 }  // namespace
 
 void generateWithWorkers(FloatImage& image, PixelFunction function, int32_t workerCount) {
     const int32_t count = maxi(1, mini(workerCount, kMaxGeneratorWorkers));
-    const int32_t rowsEach = image.height / count;
-    // Threads are created and joined inside this call; the storage lives on the stack so that the
-    // loading step allocates nothing that outlives it.
-    GeneratorJob jobs[kMaxGeneratorWorkers];
-    pthread_t threads[kMaxGeneratorWorkers];
-    bool started[kMaxGeneratorWorkers];
-    int32_t first = 0;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t end = k == count - 1 ? image.height : first + rowsEach;
-        jobs[k] = GeneratorJob{&image, function, first, end};
-        started[k] = pthread_create(&threads[k], nullptr, runJob, &jobs[k]) == 0;
-        first = end;
-    }
-    // A thread the system refuses (a process or memory limit) costs time, not the texture: its rows
-    // are computed here while the workers that did start run.
-    for (int32_t k = 0; k < count; ++k)
-        if (!started[k]) runJob(&jobs[k]);
-    for (int32_t k = 0; k < count; ++k)
-        if (started[k]) pthread_join(threads[k], nullptr);
+    WorkerShares shares{&image, function, count, image.height / count};
+    // The threads are created and joined inside this call; a worker that cannot be started does
+    // its rows on this thread instead.
+    runWorkerThreads(count, runShare, &shares);
 }
 
 void generateParallel(FloatImage& image, PixelFunction function) {

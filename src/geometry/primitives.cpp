@@ -128,7 +128,7 @@ MeshBuilder& MeshBuilder::revolve() {
         Vec3& p = positions.data[v];
         const float angle = turn * p.x;
         const float radius = p.z == 0.0f ? kRevolveMinRadius : p.z;
-        p = Vec3{radius * std::cos(angle), p.y, -radius * std::sin(angle)};
+        p = Vec3{radius * scalar::cosf(angle), p.y, -radius * scalar::sinf(angle)};
     }
     return *this;
 }

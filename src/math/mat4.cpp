@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "math/scalar.h"
+
 Mat4 identity() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
 bool isIdentity(const Mat4& m) {
@@ -23,7 +25,7 @@ Mat4 scaling(float x, float y, float z) { return {{x, 0, 0, 0, 0, y, 0, 0, 0, 0,
 
 Mat4 axisRotation(float angle, Vec3 axis) {
     axis.normalize();
-    const float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
+    const float c = scalar::cosf(angle), s = scalar::sinf(angle), t = 1.0f - c;
     const float x = axis.x, y = axis.y, z = axis.z;
     return {{t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0,
              t * x * y - s * z, t * y * y + c, t * y * z + s * x, 0,
@@ -116,7 +118,7 @@ Mat4 frustumInfinite(float l, float r, float b, float t, float n) {
 }
 
 Mat4 perspective(float fovY, float aspect, float n, float shiftX, float shiftY) {
-    const float h = std::tan(fovY * 0.5f) * n;
+    const float h = scalar::tanf(fovY * 0.5f) * n;
     return frustumInfinite(shiftX - h * aspect, shiftX + h * aspect, shiftY - h, shiftY + h, n);
 }
 

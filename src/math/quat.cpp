@@ -5,8 +5,8 @@
 #include <cmath>
 
 Quat fromAxisAngle(float angle, float x, float y, float z) {
-    float s = std::sin(angle * 0.5f);
-    return {x * s, y * s, z * s, std::cos(angle * 0.5f)};
+    float s = scalar::sinf(angle * 0.5f);
+    return {x * s, y * s, z * s, scalar::cosf(angle * 0.5f)};
 }
 
 Quat multiply(Quat a, Quat b) {
@@ -30,5 +30,5 @@ Quat slerp(Quat a, Quat b, float t) {
     if (c >= 0.999f) return a * (1.0f - t) + b * t;
     float theta = scalar::acosf(c);
     float inv = 1.0f / std::sqrt(1.0f - c * c);
-    return (a * std::sin((1.0f - t) * theta) + b * std::sin(t * theta)) * inv;
+    return (a * scalar::sinf((1.0f - t) * theta) + b * scalar::sinf(t * theta)) * inv;
 }

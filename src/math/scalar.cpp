@@ -21,6 +21,6 @@ float powf(float x, float y) {
     return std::exp2(e);
 }
 
-float acosf(float x) { return std::atan2(std::sqrt(1.0f - x * x), x); }
+float acosf(float x) { return scalar::atan2f(std::sqrt(1.0f - x * x), x); }
 
 }  // namespace scalar

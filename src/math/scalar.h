@@ -52,8 +52,18 @@ inline void swapInts(int32_t& a, int32_t& b) {
     b = t;
 }
 
-// The three helpers whose names collide with the C library's.
+// The helpers whose names collide with the C library's.
 namespace scalar {
+// Trigonometry in double precision, rounded once to float. The C libraries' float variants differ
+// in the last bit from one system to the next (glibc's are not correctly rounded, others are), while
+// the double results rounded to float agree, so the geometry comes out the same on every system.
+inline float sinf(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float cosf(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+inline float tanf(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
+inline float atan2f(float y, float x) {
+    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
 // Remainder of x / y with the sign of x. Inside one period the remainder is x itself, exactly, so
 // the common case skips the library call (the noise evaluates this per vertex).
 inline float fmodf(float x, float y) {

@@ -1,7 +1,7 @@
 #include "platform/runtime.h"
 
-#include <cstdlib>
-#include <unistd.h>
+// The parts of the runtime that are the same everywhere; the heap, the exits and the other calls
+// into the operating system are in runtime/<os>/.
 
 ExitHandlerTable gExitHandlers;
 
@@ -22,24 +22,6 @@ int registerExitHandler(ExitHandler handler) {
 void runExitHandlers() {
     for (int32_t i = 0; i < gExitHandlers.count; ++i)
         if (gExitHandlers.handlers[i]) gExitHandlers.handlers[i]();
-}
-
-void exitProcess(int code) {
-    runExitHandlers();
-    // _exit: the exit handlers are the whole of our teardown; C++ static destructors must not run
-    // on state the handlers have already returned.
-    _exit(code);
-}
-
-void* memAllocZeroed(std::size_t count, std::size_t size) { return std::calloc(count ? count : 1, size ? size : 1); }
-
-void* memAlloc(std::size_t bytes) { return std::malloc(bytes ? bytes : 1); }
-
-void memFree(void* p) { std::free(p); }
-
-void* memRealloc(void* p, std::size_t bytes) {
-    if (!p) return memAlloc(bytes);
-    return std::realloc(p, bytes ? bytes : 1);
 }
 
 void* copyBytes(void* dst, const void* src, std::size_t count) {
@@ -64,8 +46,6 @@ void* fillBytes(void* dst, int value, std::size_t count) {
     for (std::size_t i = words * 4; i < count; ++i) bytes[i] = static_cast<unsigned char>(value);
     return dst;
 }
-
-void abstractCall() { _exit(0xFF); }
 
 // The C++ runtime fills the table slot of every pure virtual function with this entry; its own
 // version prints a line and aborts. Defined in the program, ours takes precedence, so a call of an

@@ -25,8 +25,9 @@ void runExitHandlers();
 // Runs the exit handlers, then ends the process with `code`.
 [[noreturn]] void exitProcess(int code);
 
-// Heap wrappers over the C allocator. Neither allocation checks `count * size` for overflow;
-// callers rely on their allocations succeeding.
+// Heap wrappers over the system heap (the C allocator on POSIX, the process heap on Windows).
+// Neither allocation checks `count * size` for overflow; callers rely on their allocations
+// succeeding.
 void* memAllocZeroed(std::size_t count, std::size_t size);
 void* memAlloc(std::size_t bytes);
 void memFree(void* p);
@@ -38,4 +39,5 @@ void* fillBytes(void* dst, int value, std::size_t count);
 
 // Ends the process from an abstract operation: exit code 0xFFFFFFFF (a POSIX parent sees 255),
 // no message, no exit handlers. Calls of pure virtual functions come here too (runtime.cpp).
+// (Operating-system services the lower layers need: runtime/worker_threads.h, runtime/file_read.h.)
 [[noreturn]] void abstractCall();

@@ -8,7 +8,8 @@ struct Settings;
 void runSetupDialog(Settings& settings);
 
 // Builds the setup window with its controls and defaults and shows it, without running its event
-// loop. Returns the toolkit window (a GtkWidget*), or null when the toolkit cannot start.
+// loop. Returns the toolkit window (a GtkWidget*, or the HWND on Windows), or null when the toolkit
+// cannot start or the window cannot be created.
 void* buildSetupDialog(Settings& settings);
 
 // Heights of the resolution entries, in list order.

@@ -1,6 +1,11 @@
 #include "platform/setup_layout.h"
 
 #include "platform/settings.h"
+#include "platform/setup_dialog.h"
+
+Settings* gSettings = nullptr;
+int gResolutionHeights[5] = {};
+int gResolutionCount = 0;
 
 const char* const kGraphicsNames[3] = {"Low", "Medium", "High"};
 const char* const kStereoNames[2] = {"Disabled", "3D Anaglyph"};
@@ -21,6 +26,16 @@ ResolutionList buildResolutionList(int screenHeight) {
     for (const ResolutionEntry& candidate : kResolutionCandidates)
         if (candidate.height < screenHeight) list.entries[list.count++] = candidate;
     list.entries[list.count++] = {"Native", screenHeight};
+    return list;
+}
+
+ResolutionList offerResolutions(int screenHeight, const char* names[kMaxResolutionEntries]) {
+    const ResolutionList list = buildResolutionList(screenHeight);
+    gResolutionCount = list.count;
+    for (int i = 0; i < list.count; ++i) {
+        names[i] = list.entries[i].name;
+        gResolutionHeights[i] = list.entries[i].height;
+    }
     return list;
 }
 

@@ -20,6 +20,10 @@ struct ResolutionList {
 // 480p, 720p, 1080p, 1440p while strictly below the screen height, then always "Native".
 ResolutionList buildResolutionList(int screenHeight);
 
+// buildResolutionList for the primary screen, with the entries' heights published in
+// gResolutionHeights / gResolutionCount and their names in `names`, in list order.
+ResolutionList offerResolutions(int screenHeight, const char* names[kMaxResolutionEntries]);
+
 // Integer scaling of a 96-DPI pixel value: multiply first, then divide, truncating.
 constexpr int scaleForDpi(int pixels, int dpi) { return pixels * dpi / 96; }
 

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "math/scalar.h"
 #include "render/uniform.h"
 
-float coneNormalisation(float coneAngle) { return 2.0f / (1.0f - std::cos(coneAngle * 0.5f)); }
+float coneNormalisation(float coneAngle) { return 2.0f / (1.0f - scalar::cosf(coneAngle * 0.5f)); }
 
 Vec3 lightDirection(const Light& light) { return rotateVector(light.rotation, Vec3{0.0f, 0.0f, -1.0f}); }
 
@@ -56,7 +57,7 @@ void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_fro
         list.add(makeUniform4f(names.positions[i], light.position.x, light.position.y, light.position.z, 1.0f));
         list.add(makeUniform3f(names.colours[i], light.colour.x, light.colour.y, light.colour.z));
         list.add(makeUniform4f(names.profiles[i], static_cast<float>(light.profile),
-                               std::cos(light.coneAngle * 0.5f), light.frontDistance, 0.0f));
+                               scalar::cosf(light.coneAngle * 0.5f), light.frontDistance, 0.0f));
         list.add(makeUniformMat4(names.lcsFromOs[i], set.lcs_from_ws[i] * ws_from_os));
     }
     if (set.shadowMaps)

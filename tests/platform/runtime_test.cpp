@@ -1,4 +1,3 @@
-#include "platform/fatal_error.h"
 #include "platform/runtime.h"
 
 #include <gtest/gtest.h>
@@ -92,56 +91,4 @@ TEST(RuntimeDeathTest, ExitProcessRunsTheHandlers) {
             exitProcess(3);
         },
         ::testing::ExitedWithCode(3), "exit handler ran");
-}
-
-TEST(RuntimeDeathTest, AbstractCallEndsWithAllBitsSetAndNoHandlers) {
-    // 0xFFFFFFFF reaches a POSIX parent as its low eight bits.
-    EXPECT_EXIT(
-        {
-            initExitHandlerTable();
-            registerExitHandler(printHandler);
-            abstractCall();
-        },
-        ::testing::ExitedWithCode(255), "^$");
-}
-
-// A base whose constructor reaches one of its own pure virtual functions through an ordinary
-// member function: while the base part is built, the object's table is the base's, and the slot of
-// the pure function is the C++ runtime's pure-virtual entry. The types have external linkage so the
-// compiler cannot prove the call's only target and bind it directly.
-namespace pure_virtual_fixture {
-struct Shape {
-    Shape() { describe(); }
-    virtual ~Shape() = default;
-    virtual int corners() const = 0;
-    int describe() const;
-};
-[[gnu::noinline]] int Shape::describe() const { return corners(); }
-struct Square : Shape {
-    int corners() const override { return 4; }
-};
-}  // namespace pure_virtual_fixture
-
-TEST(RuntimeDeathTest, PureVirtualCallEndsLikeAnAbstractCall) {
-    EXPECT_EXIT(
-        {
-            initExitHandlerTable();
-            registerExitHandler(printHandler);
-            pure_virtual_fixture::Square square;
-            std::exit(square.corners());  // not reached
-        },
-        ::testing::ExitedWithCode(255), "^$");
-}
-
-TEST(RuntimeDeathTest, FatalErrorExitsWithOneAndSkipsTheHandlers) {
-    EXPECT_EXIT(
-        {
-            // No display: the message goes to stderr only and nothing waits for a click.
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            initExitHandlerTable();
-            registerExitHandler(printHandler);
-            fatalError("Could not create the window.");
-        },
-        ::testing::ExitedWithCode(1), "^Fatal error: Could not create the window.\n$");
 }

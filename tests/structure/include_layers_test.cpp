@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 // The layer a path under src/ belongs to ("" for a path outside every layer).
 std::string layerOf(const std::string& path) {
-    if (path == "platform/runtime.h" || path == "platform/runtime.cpp") return "runtime";
+    if (path == "platform/runtime.h" || path == "platform/runtime.cpp" || path.rfind("platform/runtime/", 0) == 0)
+        return "runtime";
     if (path.rfind("render/diagnostics/", 0) == 0) return "diagnostics";
     const std::string::size_type slash = path.find('/');
     if (slash == std::string::npos) return "";
@@ -75,6 +76,10 @@ const LayerCase kLayerCases[] = {
     {"math/mat4.cpp", "platform/runtime.h", true},
     {"timeline/track.cpp", "geometry/mesh_builder.h", false},
     {"demo/image_codec.cpp", "stb_image.h", true},
+    {"demo/texture_generation.cpp", "platform/runtime/worker_threads.h", true},
+    {"platform/runtime/win32/process.cpp", "platform/fatal_error.h", false},
+    {"platform/win32/window.cpp", "platform/runtime.h", true},
+    {"platform/win32/window.cpp", "app/driver.h", false},
 };
 
 TEST(IncludeLayers, RulesAcceptDownwardAndRefuseUpwardIncludes) {

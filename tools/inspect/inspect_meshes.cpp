@@ -63,5 +63,7 @@ int runMeshes(const InspectRequest& request) {
         formatMeshDigest(digestMesh(kMeshRecipes[i].row, builder), line, sizeof line);
         std::printf("%s\n", line);
     }
+    // The inspector ends through exitProcess, which leaves the C library's buffers unwritten.
+    std::fflush(stdout);
     return 0;
 }

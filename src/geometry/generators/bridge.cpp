@@ -61,13 +61,13 @@ void generateHorizontalGuardRail(MeshBuilder& out) {
 void generateInclinedGuardRail(MeshBuilder& out) {
     MeshBuilder tube(kScratchCapacity);
     out.clear();
-    const float rise = std::tan(kIncline);
+    const float rise = scalar::tanf(kIncline);
     for (int j = 0; j <= 13; ++j) {
         const float g = 1.5f * (static_cast<float>(j) - 6.5f);
         makeOpenTube(tube).scale(0.0225f, 0.7f, 0.0225f);
         out.append(tube, translation(g, (g + 9.75f) * rise, 0));
     }
-    const float length = 19.5f / std::cos(kIncline);
+    const float length = 19.5f / scalar::cosf(kIncline);
     const float heights[2] = {0.7f, 0.35f};
     for (float height : heights) {
         makeOpenTube(tube);

@@ -24,7 +24,7 @@ float hashedUnit(int32_t n) { return static_cast<float>(hashInt(n)) * 0x1p-32f; 
 float roadEmbankmentHeight(float x, float z) {
     // The bank rises between x = 1.5 and 3; its foot moves towards the track near the crests of a
     // sine wave along z.
-    const float foot = 0.8f * smoothstep(0.95f, 1.0f, std::sin(0.5f * z - 10.0f));
+    const float foot = 0.8f * smoothstep(0.95f, 1.0f, scalar::sinf(0.5f * z - 10.0f));
     const float bank = 0.8f * smootherstep(1.5f, 3.0f, x - foot);
     const float across = x * 0.6666667f;
     const float rise = 0.2f * lerp(across, 1.0f, clamp01(across * across));

@@ -32,13 +32,13 @@ RoundedWallPath roundedWallPath(const Vec2 (&corners)[4]) {
         const Vec2 w = normalize(c - b);
         // The arc turns from the direction back to the previous corner to the direction on to the
         // next one.
-        const float a1 = std::atan2(-u.y, -u.x);
-        const float a2 = std::atan2(w.y, w.x);
+        const float a1 = scalar::atan2f(-u.y, -u.x);
+        const float a2 = scalar::atan2f(w.y, w.x);
         float sweep = a1 - a2;
         if (sweep < 0.0f) sweep += 2.0f * kPi;
         for (int32_t j = 0; j < kRoundedWallPointsPerCorner; ++j) {
             const float theta = a1 - (static_cast<float>(j) / 6.0f) * sweep;
-            path.points[kRoundedWallPointsPerCorner * k + j] = b + r * Vec2{std::cos(theta), std::sin(theta)};
+            path.points[kRoundedWallPointsPerCorner * k + j] = b + r * Vec2{scalar::cosf(theta), scalar::sinf(theta)};
         }
     }
     Vec2 sum;
@@ -60,15 +60,15 @@ void roundedWallSideProfile(float v, float* offset, float* height) {
     const float face = kRoundedWallHeight - 2.0f * r;
     const float s = v * (2.0f * arc + face);
     if (s <= arc) {
-        *offset = r * std::cos(s / r);
-        *height = r * std::sin(s / r);
+        *offset = r * scalar::cosf(s / r);
+        *height = r * scalar::sinf(s / r);
     } else if (s <= arc + face) {
         *offset = 0.0f;
         *height = r + (s - arc);
     } else {
         const float phi = (s - arc - face) / r;
-        *offset = r * std::sin(phi);
-        *height = kRoundedWallHeight - r * std::cos(phi);
+        *offset = r * scalar::sinf(phi);
+        *height = kRoundedWallHeight - r * scalar::cosf(phi);
     }
 }
 

@@ -113,7 +113,7 @@ void generateWhiteStrip(MeshBuilder& out) {
         .translate(-0.075f, 0, -10)
         .forEachVertex([](VertexArrays& a, int32_t v) {
             Vec3& p = a.positions[v];
-            p.y = p.y + 0.008f * std::sin(2.0f * p.z);
+            p.y = p.y + 0.008f * scalar::sinf(2.0f * p.z);
         });
     out.append(part);
     finishSurface(out, 1.0f);

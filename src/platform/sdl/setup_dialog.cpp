@@ -7,10 +7,6 @@
 #include <gtk/gtk.h>
 #include <cstdio>
 
-Settings* gSettings = nullptr;
-int gResolutionHeights[5] = {};
-int gResolutionCount = 0;
-
 namespace {
 
 ResolutionList gResolutions;
@@ -124,13 +120,8 @@ void* buildSetupDialog(Settings& s) {
     gtk_widget_set_size_request(fixed, toolkit(layout.clientWidth), toolkit(layout.clientHeight));
     gtk_container_add(GTK_CONTAINER(dialog), fixed);
 
-    gResolutions = buildResolutionList(primary.height);
-    gResolutionCount = gResolutions.count;
     const char* resolutionNames[kMaxResolutionEntries];
-    for (int i = 0; i < gResolutions.count; ++i) {
-        resolutionNames[i] = gResolutions.entries[i].name;
-        gResolutionHeights[i] = gResolutions.entries[i].height;
-    }
+    gResolutions = offerResolutions(primary.height, resolutionNames);
 
     for (const ControlSpec& c : layout.controls) {
         GtkWidget* widget = nullptr;

@@ -1,0 +1,51 @@
+#include "platform/runtime/worker_threads.h"
+
+#include <windows.h>
+
+namespace {
+
+struct WorkerStart {
+    WorkerJob job;
+    void* context;
+    int32_t index;
+};
+
+DWORD WINAPI runWorker(LPVOID argument) {
+    const WorkerStart* start = static_cast<const WorkerStart*>(argument);
+    start->job(start->index, start->context);
+    return 0;
+}
+
+}  // namespace
+
+int32_t runWorkerThreads(int32_t count, WorkerJob job, void* context) {
+    if (count > kMaxWorkerThreads) count = kMaxWorkerThreads;
+    // Everything lives on the caller's stack: the threads exist only inside this call.
+    WorkerStart starts[kMaxWorkerThreads];
+    HANDLE handles[kMaxWorkerThreads];
+    int32_t onThreads = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        starts[k] = {job, context, k};
+        HANDLE thread = CreateThread(nullptr, 0, runWorker, &starts[k], 0, nullptr);
+        if (thread)
+            handles[onThreads++] = thread;
+        else
+            starts[k].job = nullptr;  // runs below, on this thread
+    }
+    for (int32_t k = 0; k < count; ++k)
+        if (!starts[k].job) job(k, context);
+    // One wait covers at most MAXIMUM_WAIT_OBJECTS (64) handles, so more workers are joined in groups.
+    for (int32_t first = 0; first < onThreads; first += MAXIMUM_WAIT_OBJECTS) {
+        const int32_t left = onThreads - first;
+        const DWORD group = left < MAXIMUM_WAIT_OBJECTS ? static_cast<DWORD>(left) : MAXIMUM_WAIT_OBJECTS;
+        WaitForMultipleObjects(group, handles + first, TRUE, INFINITE);
+    }
+    for (int32_t k = 0; k < onThreads; ++k) CloseHandle(handles[k]);
+    return onThreads;
+}
+
+int32_t systemProcessorCount() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors < 1 ? 1 : static_cast<int32_t>(info.dwNumberOfProcessors);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// Threads for one burst of parallel work: start them all, wait for all. No platform library leaks
+// through this header, so the layers above the runtime may use it.
+
+constexpr int32_t kMaxWorkerThreads = 128;
+
+using WorkerJob = void (*)(int32_t index, void* context);
+
+// Runs job(k, context) for k = 0 .. count - 1 (count clamped to 0 .. kMaxWorkerThreads), each on a
+// thread of its own, and returns once every call has returned. A job whose thread cannot be created
+// runs on the calling thread once the others are under way, so every index runs exactly once.
+// Returns how many jobs ran on threads of their own.
+int32_t runWorkerThreads(int32_t count, WorkerJob job, void* context);
+
+// Processors the operating system reports (at least 1).
+int32_t systemProcessorCount();

@@ -1,0 +1,8 @@
+#include "platform/clock.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+// The multimedia timer at whatever resolution the system runs it: the frame pace comes from the
+// vertical sync, so the timer resolution is never raised.
+int32_t currentTimeMs() { return static_cast<int32_t>(timeGetTime()); }

@@ -1,0 +1,13 @@
+#include <cstdio>
+
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+// Standard output starts in text mode on Windows, which writes "\r\n" for every "\n". The listings
+// keep their plain line ends, so they compare byte for byte with the Linux build's. Set before
+// main runs, so no subcommand needs to know.
+const int kStdoutMode = _setmode(_fileno(stdout), _O_BINARY);
+
+}  // namespace
