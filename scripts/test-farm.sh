@@ -47,11 +47,27 @@ chmod 755 "$scratch"
 mkdir -p "$scratch/run" "$scratch/key" "$scratch/state" "$scratch/spool" "$scratch/log" "$scratch/work"
 chmod 700 "$scratch/key"
 daemons=()
+child=""
+
+# Long steps run in the background and are waited for, so that TERM or INT reaches the trap at
+# once instead of after them.
+run() {
+  local code=0
+  "$@" &
+  child=$!
+  wait "$child" || code=$?
+  child=""
+  return "$code"
+}
 
 # shellcheck disable=SC2317  # called by the EXIT trap
 stop_daemons() {
   local status=$?
   set +e
+  if [ -n "$child" ]; then
+    kill -TERM "$child" 2>/dev/null
+    wait "$child" 2>/dev/null
+  fi
   # Jobs first, while the controller still answers; their processes are children of slurmd's
   # step daemons, not of this script.
   if [ ${#daemons[@]} -eq 3 ]; then
@@ -79,11 +95,13 @@ stop_daemons() {
     fi
   done
   # A task outliving its step daemons still runs a command line inside the scratch folder, and
-  # only this test starts those.
-  local leftovers
-  leftovers=$(grep -lsF "$scratch" /proc/[0-9]*/cmdline | cut -d/ -f3 | grep -vx "$$")
+  # only this test starts those (the search's own grep matches too, and is gone when it ends).
+  local leftovers command
+  leftovers=$(grep -lsF "$scratch" /proc/[0-9]*/cmdline | cut -d/ -f3)
   for pid in $leftovers; do
-    echo "test-farm: process $pid outlived the cluster: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
+    command=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || continue
+    [ -n "$command" ] || continue
+    echo "test-farm: process $pid outlived the cluster: $command" >&2
     kill -KILL "$pid" 2>/dev/null
     status=1
   done
@@ -229,10 +247,11 @@ done
 [ "$(sinfo -h -n "$node" -o %T 2>/dev/null)" = idle ] || fail "the node did not come up idle: $(sinfo 2>&1)"
 say "one-node cluster up on ports $port and $((port + 1)) with $cpus CPU(s)"
 
+# status --wait on the render in DIR, for at most LIMIT seconds (default FARM_TEST_LIMIT).
 wait_render() {
-  local dir=$1 code=0
-  timeout "$LIMIT" "$FARM" status "$dir" --wait --interval 2 || code=$?
-  [ "$code" -ne 124 ] || fail "the render in $dir did not end within $LIMIT s"
+  local dir=$1 limit=${2:-$LIMIT} code=0
+  run timeout "$limit" "$FARM" status "$dir" --wait --interval 2 || code=$?
+  [ "$code" -ne 124 ] || fail "the render in $dir did not end within $limit s"
   return "$code"
 }
 
@@ -251,7 +270,7 @@ chmod +x "$broken"
 "$FARM" submit --out "$scratch/work/broken" --capture "$broken" --fps "$FPS" --from "$FROM_MS" --to "$TO_MS" \
   --chunks 2 --cpus-per-task 1 >/dev/null
 code=0
-status=$(wait_render "$scratch/work/broken") || code=$?
+status=$(wait_render "$scratch/work/broken" 120) || code=$?
 [ "$code" -eq 1 ] || fail "status --wait of a failed render ended with $code, not 1: $status"
 [[ $status == *"2 failed"* && $status == *"never runs"* ]] ||
   fail "status of a failed render does not report the failed chunks and the join that never runs: $status"
@@ -273,7 +292,7 @@ farm_seconds=$((SECONDS - render_start))
 cost=$(grep '^cost:' "$scratch/work/farm-status.txt" || true)
 
 single_start=$SECONDS
-"$CAPTURE" --video "$scratch/work/single.mkv" --codec ffv1 --fps "$FPS" --from "$FROM_MS" --to "$TO_MS" \
+run "$CAPTURE" --video "$scratch/work/single.mkv" --codec ffv1 --fps "$FPS" --from "$FROM_MS" --to "$TO_MS" \
   --size "$SIZE" --quality "$QUALITY" --quiet
 single_seconds=$((SECONDS - single_start))
 
