@@ -152,6 +152,9 @@ expect_tiling "the whole demo at 30000/1001" 0 5304 --fps 30000/1001 --chunks 16
 expect_tiling "seven frames in three chunks" 0 6 --fps 7 --to 1000 --chunks 3
 expect_tiling "a chunk a frame" 3 5 --fps 10 --from 300 --to 600 --chunks 3
 
+help=$("$FARM" --help) || fail "--help did not end with 0"
+[[ $help == *"Examples:"*"submit --out"* ]] || fail "--help shows no examples: $help"
+
 expect_refusal() {
   local mentions=$1
   shift
@@ -287,6 +290,19 @@ farm=$scratch/work/farm
 render_start=$SECONDS
 "$FARM" submit --out "$farm" --capture "$CAPTURE" --fps "$FPS" --from "$FROM_MS" --to "$TO_MS" --size "$SIZE" \
   --quality "$QUALITY" --chunks "$CHUNKS" --cpus-per-task 1
+# While it renders, status names each running task's job, node and progress (loading takes
+# seconds in every task, so polling finds one at it).
+running=""
+for _ in $(seq 240); do
+  progress=$("$FARM" status "$farm" 2>&1) || true
+  [[ $progress == *"$CHUNKS chunks: "* ]] || fail "status during the render printed no summary: $progress"
+  running=$(grep -E "^  chunk [0-9]+ \(frames [0-9]+-[0-9]+\): running, job [0-9]+_[0-9]+ on $node, (loading|frame) [0-9]+ of [0-9]+$" <<<"$progress" || true)
+  [ -n "$running" ] && break
+  [[ $progress == *"join: joined"* ]] && break
+  sleep 0.5
+done
+[ -n "$running" ] || fail "status never showed a running chunk with its progress: $progress"
+say "status while rendering: $(head -n1 <<<"$running" | sed 's/^ *//')"
 wait_render "$farm" >"$scratch/work/farm-status.txt" || fail "the render did not join: $(cat "$scratch/work/farm-status.txt")"
 farm_seconds=$((SECONDS - render_start))
 cost=$(grep '^cost:' "$scratch/work/farm-status.txt" || true)
