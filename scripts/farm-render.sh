@@ -26,7 +26,7 @@ Usage:
   $PROGRAM.sh resume DIR [--dry-run] [--cpus-per-task N] [--sbatch ARG ...]
                                           check every chunk with ffprobe and queue again only the
                                           missing or damaged ones, then a join (or only a join)
-  $PROGRAM.sh cancel DIR                  cancel the render's queued and running jobs
+  $PROGRAM.sh cancel DIR                 cancel the render's queued and running jobs
 
 Submit options (the render; the same as velorin-capture's):
   --out DIR            output folder on storage every node shares (created; must not hold a render)
