@@ -2,7 +2,7 @@
 #include "platform/gl_lookup.h"
 
 #include "platform/offscreen_context.h"
-#include "render/gl_entry_points.h"
+#include "render/gl_proc.h"
 #include "render/diagnostics/gl_inspect.h"
 #include "render/render_device.h"
 #include "render/render_state.h"

@@ -58,7 +58,7 @@ struct FogStreet {
         const Box bounds = builder.computeBounds();
         MeshRecord plane{};
         plane.mesh = device.createMesh();
-        plane.indexCount = uploadMesh(device, plane.mesh, builder, kQuadPrimitive, kMaskSurface, SurfaceLayout);
+        plane.indexCount = uploadMesh(device, plane.mesh, builder, glenum::kQuads, kMaskSurface, SurfaceLayout);
         plane.boundsMin = bounds.min;
         plane.boundsMax = bounds.max;
 
@@ -127,7 +127,7 @@ void BM_VolumetricBlurAndComposite(benchmark::State& state) {
     FogStreet* s = street(state);
     if (!s) return;
     for (auto _ : state) {
-        s->pass.blur.run(s->scene.textures[1]);
+        s->pass.blurScattering(s->scene.textures[1]);
         s->pass.composite(s->scene.renderTarget());
         finishGpuWork();
     }

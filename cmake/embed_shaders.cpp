@@ -8,7 +8,34 @@
 #include <string>
 #include <vector>
 
+#include "scene/lights.h"
+
 namespace fs = std::filesystem;
+
+// Limits the GLSL shares with the C++ side, taken from the C++ constants so that the two cannot
+// drift apart. Every source gets them as #defines right after its #version line.
+struct SharedConstant {
+    const char* name;
+    long value;
+};
+const SharedConstant kSharedConstants[] = {
+    {"MAX_LIGHTS", kMaxLights},
+};
+
+// Inserts the shared #defines after the #version line that every source starts with.
+static bool defineSharedConstants(const fs::path& file, std::string& text) {
+    const std::size_t version = text.rfind("#version", 0);
+    const std::size_t lineEnd = text.find('\n');
+    if (version != 0 || lineEnd == std::string::npos) {
+        std::cerr << "embed_shaders: " << file << " does not start with a #version line\n";
+        return false;
+    }
+    std::string defines;
+    for (const SharedConstant& c : kSharedConstants)
+        defines += "#define " + std::string(c.name) + " " + std::to_string(c.value) + "\n";
+    text.insert(lineEnd + 1, defines);
+    return true;
+}
 
 static bool expand(const fs::path& root, const fs::path& file, int depth, std::string& out) {
     if (depth > 8) {
@@ -55,7 +82,7 @@ int main(int argc, char** argv) {
          << "#include \"shaders/embedded_shaders.h\"\n\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string text;
-        if (!expand(root, files[i], 0, text)) return 1;
+        if (!expand(root, files[i], 0, text) || !defineSharedConstants(files[i], text)) return 1;
         body << "static const char kSource" << i << "[] = R\"glsl_embed(" << text << ")glsl_embed\";\n";
         table << "    {\"" << files[i].filename().string() << "\", kSource" << i << "},\n";
     }

@@ -8,6 +8,7 @@
 #include "timeline/clock.h"
 #include "post/anaglyph.h"
 #include "post/depth_of_field.h"
+#include "post/overlays.h"
 #include "post/post_chain.h"
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
@@ -50,10 +51,7 @@ public:
     int internalHeight = 0;
     Timeline timeline;
     OffscreenTarget sceneTarget;
-    CocPass cocPass;
-    DofCompositePass dofCompositePass;
-    CocDilatePass cocDilatePass;
-    DofBlurPass dofBlurPasses[2];  // near, far
+    DepthOfField depthOfField;
     PostChain postChain;
     VolumetricPass volumetricPass;
     int leftEyeTexture = -1;
@@ -61,10 +59,7 @@ public:
     int leftEyeFramebuffer = -1;
     int rightEyeFramebuffer = -1;
     AnaglyphPass anaglyphPass;  // set up in anaglyph mode only
-    GeometryRef overlayQuad;
-    int overlayTextures[3] = {-1, -1, -1};
-    int overlayProgram = -1;
-    RenderState overlayState;
+    OverlayPass overlays;
     SceneSet scenes;  // built by load, kept until the process ends
 
 private:
@@ -81,6 +76,7 @@ private:
     void setUpPostProcessing();
     void setUpAnaglyphPass();
     void setUpDepthOfField();
+    void setUpOverlays();
     void setUpVolumetricPass(int marchingSteps);
     void buildSceneContents();
     void buildSceneGraph();

@@ -3,21 +3,10 @@
 #include "demo/demo.h"
 #include "demo/internal_resolution.h"
 #include "demo/loading_screen.h"
-#include "geometry/mesh_table.h"
 #include "render/window_config.h"
 #include "render/render_device.h"
 #include "scene/scene_renderer.h"
 #include "timeline/curves.h"
-
-namespace {
-
-const char* const kOverlayFiles[3] = {
-    "demos/velorin/assets/textures/overlay_description.png",
-    "demos/velorin/assets/textures/overlay_title.png",
-    "demos/velorin/assets/textures/overlay_credits.png",
-};
-
-}  // namespace
 
 void Demo::load(WindowConfig& windowConfig) {
     config = &windowConfig;
@@ -48,10 +37,7 @@ void Demo::load(WindowConfig& windowConfig) {
         setUpAnaglyphPass();
     }
     setUpDepthOfField();
-    const MeshRecord& quad = meshRecord(0);
-    overlayQuad = GeometryRef{quad.mesh, quad.indexCount};
-    for (int i = 0; i < 3; ++i) loadOverlayImage(*device, overlayTextures[i], kOverlayFiles[i]);
-    overlayProgram = shaderTable.program(ProgramSlot::Overlay);
+    setUpOverlays();
     LoadingScreen::step(nullptr);                                                         // 73
 
     setUpVolumetricPass(config->scaleByQuality(16));

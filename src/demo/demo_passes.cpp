@@ -1,19 +1,17 @@
-// The Demo's calls into the scenes, the post-processing, the scattering pass and the overlays.
-// Where a part does not exist yet its call is a stand-in that keeps the frame's shape: the scene
-// target is cleared as a scene would clear it.
+// The Demo's calls into the post-processing, the anaglyph pass and the overlays: their set-up while
+// loading and their place in a frame.
 #include "demo/demo.h"
+#include "demo/texture_set.h"
 #include "geometry/mesh_table.h"
-#include "render/window_config.h"
-#include "post/overlays.h"
 #include "render/render_device.h"
+#include "render/window_config.h"
 
 // ---- frame
 
 void Demo::postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock) {
     const float t = static_cast<float>(clock.elapsed);
-    const int32_t composite = applyDepthOfField(cocPass, cocDilatePass, dofBlurPasses, dofCompositePass,
-                                                sceneTarget.textures[0], sceneTarget.textures[1], camera,
-                                                config->renderHeight);
+    const int32_t composite =
+        depthOfField.apply(sceneTarget.textures[0], sceneTarget.textures[1], camera, config->renderHeight);
     postChain.run(clock.elapsed, destination, composite, gradingInputsAt(t));
 }
 
@@ -22,13 +20,18 @@ void Demo::combineAnaglyph(const RenderTarget& destination, int leftTexture, int
 }
 
 void Demo::drawOverlays(const RenderTarget& destination, Clock clock) {
-    drawOverlay(*device, destination, overlayQuad, overlayProgram, overlayTextures, overlayState,
-                overlayParametersAt(static_cast<float>(clock.elapsed)));
+    overlays.draw(destination, static_cast<float>(clock.elapsed));
 }
 
 // ---- loading
 
 namespace {
+
+const char* const kOverlayFiles[kOverlayImageCount] = {
+    "demos/velorin/assets/textures/overlay_description.png",
+    "demos/velorin/assets/textures/overlay_title.png",
+    "demos/velorin/assets/textures/overlay_credits.png",
+};
 
 // Passes read the full-screen quad of mesh row 0, built by the mesh steps before these run.
 GeometryRef fullScreenQuadRef() {
@@ -46,14 +49,16 @@ void Demo::setUpPostProcessing() {
 void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadRef()); }
 
 void Demo::setUpDepthOfField() {
-    const GeometryRef quad = fullScreenQuadRef();
-    const int halfWidth = internalWidth / 2;
-    const int halfHeight = internalHeight / 2;
-    cocPass.init(*device, internalWidth, internalHeight, shaderTable.programs(), quad);
-    cocDilatePass.init(*device, internalWidth, internalHeight, shaderTable.programs(), quad);
-    for (DofBlurPass& blur : dofBlurPasses) blur.init(*device, halfWidth, halfHeight, shaderTable.programs(), quad);
-    dofCompositePass.init(*device, internalWidth, internalHeight, shaderTable.programs(), quad);
+    depthOfField.init(*device, internalWidth, internalHeight, shaderTable.programs(), fullScreenQuadRef());
 }
+
+void Demo::setUpOverlays() {
+    overlays.device = device;
+    overlays.quad = fullScreenQuadRef();
+    for (int i = 0; i < kOverlayImageCount; ++i) loadOverlayImage(*device, overlays.textures[i], kOverlayFiles[i]);
+    overlays.program = shaderTable.program(ProgramSlot::Overlay);
+}
+
 void Demo::setUpVolumetricPass(int marchingSteps) {
     volumetricPass.init(*device, internalWidth, internalHeight, marchingSteps, shaderTable.programs(),
                         textureSetLoader.texture(0, 0));

@@ -1,12 +1,12 @@
 #include "demo/loading_screen.h"
 #include "demo/loading_state.h"
 
-#include "render/screen_uniforms.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
 #include "geometry/vertex_layout.h"
 #include "platform/runtime.h"
+#include "render/fullscreen_pass.h"
 #include "render/render_device.h"
 
 namespace {
@@ -25,12 +25,15 @@ struct LoadingGlobals {
 
 LoadingGlobals gLoading;
 
+// 1/75 rounded to float once: step n fills the bar to n times this.
+constexpr float kProgressPerStep = 1.0f / static_cast<float>(LoadingScreen::kStepCount);
+
 void buildQuad(RenderDevice& device) {
     MeshBuilder builder(4);
     fullScreenQuad(builder);
     const int mesh = device.createMesh();
     gLoading.quad.mesh = mesh;
-    gLoading.quad.count = uploadMesh(device, mesh, builder, kQuadPrimitive, kMaskPositionTexCoord,
+    gLoading.quad.count = uploadMesh(device, mesh, builder, glenum::kQuads, kMaskPositionTexCoord,
                                      PositionTexCoordLayout);
 }
 
@@ -58,11 +61,9 @@ void step(const ShaderTable* table) {
     if (gLoading.counter < 0) return;
     const int n = ++gLoading.counter;
     if (gLoadingState->program != -1 && gLoading.device) {
-        UniformList& uniforms = gLoadingState->uniforms;
-        uniforms.clear();
-        addScreenUniforms(uniforms, gLoading.width, gLoading.height);
-        uniforms.add(makeUniform1f("progress", static_cast<float>(n) * 0.013333334f));
-        gLoading.device->draw(gLoading.target, rasterNoDepth, gLoading.quad, *gLoadingState);
+        UniformList& uniforms = beginFullscreenDraw(*gLoadingState, gLoading.width, gLoading.height);
+        uniforms.add(makeUniform1f("progress", static_cast<float>(n) * kProgressPerStep));
+        drawFullscreen(*gLoading.device, gLoading.target, gLoading.quad, *gLoadingState);
     }
     if (gLoading.present) gLoading.present();
     if (gLoading.observer) gLoading.observer(n);

@@ -5,6 +5,7 @@
 #include "geometry/mesh_builder.h"
 #include "geometry/vertex_layout.h"
 #include "math/vec.h"
+#include "render/gl_enums.h"
 
 struct RenderDevice;
 
@@ -16,7 +17,7 @@ using MeshGenerator = void (*)(MeshBuilder& builder);
 // loading step and its index, so later rows keep their numbers.
 struct MeshRecipe {
     MeshGenerator generator;
-    int32_t primitiveMode;  // 7: quads
+    int32_t primitiveMode;  // a GL primitive; every row draws glenum::kQuads
     int32_t attributeMask;
     const VertexLayout* layout;
     const char* name;       // for tools; nothing at run time looks meshes up by it
@@ -31,7 +32,6 @@ struct MeshRecord {
 };
 
 constexpr int32_t kMeshCount = 37;
-constexpr int32_t kQuadPrimitive = 7;
 // Entries reserved by the builder a recipe's generator fills.
 constexpr int32_t kRecipeCapacity = 2097152;
 

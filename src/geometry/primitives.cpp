@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/catmull_rom.h"
 #include "math/quat.h"
 #include "math/scalar.h"
 
@@ -31,48 +32,19 @@ float keyParameter(int32_t n, int32_t keyCount) {
     return static_cast<float>(n) / static_cast<float>(keyCount - 1);
 }
 
-}  // namespace
-
-namespace {
-
-// The spline over keys fetched by `keyAt(n)`, so that key tables and flat float profiles share it.
+// The profile spline over keys fetched by `keyAt(n)`, so that key tables and flat float profiles
+// share it.
 template <typename KeyAt>
 void evaluateProfileKeys(KeyAt keyAt, int32_t keyCount, float s, float* height, float* radius) {
-    int32_t i = 0;
-    while (i < keyCount && !(keyParameter(i, keyCount) >= s)) ++i;
-    if (i == keyCount) {
-        const ProfileKey last = keyAt(keyCount - 1);
-        *height = last.height;
-        *radius = last.radius;
-        return;
-    }
-    const float ti = keyParameter(i, keyCount);
-    // A parameter at or below the first key (never reached from a unit grid) stays on that key
-    // rather than dividing by a zero span.
-    if (ti == s || i == 0) {
-        const ProfileKey key = keyAt(i);
-        *height = key.height;
-        *radius = key.radius;
-        return;
-    }
-    const float tPrev = keyParameter(i - 1, keyCount);
-    const float r = (s - tPrev) / (ti - tPrev);
-    const float r2 = r * r;
-    const float r3 = r2 * r;
-    const float w[4] = {
-        0.5f * (-r3 + 2.0f * r2 - r),
-        0.5f * (3.0f * r3 - 5.0f * r2 + 2.0f),
-        0.5f * (-3.0f * r3 + 4.0f * r2 + r),
-        0.5f * (r3 - r2),
+    const auto parameterAt = [keyCount](int32_t n) { return keyParameter(n, keyCount); };
+    const auto valueAt = [&keyAt](int32_t n, int32_t k) {
+        const ProfileKey key = keyAt(n);
+        return k == 0 ? key.height : key.radius;
     };
-    float h = 0.0f, rad = 0.0f;
-    for (int32_t k = 0; k < 4; ++k) {
-        const ProfileKey key = keyAt(mini(maxi(i - 2 + k, 0), keyCount - 1));
-        h += key.height * w[k];
-        rad += key.radius * w[k];
-    }
-    *height = h;
-    *radius = rad;
+    float out[2];
+    evaluateCatmullRomRows(keyCount, s, 2, parameterAt, valueAt, out);
+    *height = out[0];
+    *radius = out[1];
 }
 
 template <typename KeyAt>

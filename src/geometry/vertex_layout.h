@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/vertex_attribute.h"
+#include "render/formats.h"
 
 // The vertex formats meshes are uploaded in. A layout is an ordered list of attribute rows; row j
 // feeds vertex attribute location j of the programs that draw the mesh. The device keeps a pointer

@@ -68,3 +68,4 @@ float acosf(float x);
 }  // namespace scalar
 
 constexpr float kPi = 3.14159265358979323846f;
+constexpr float kHalfPi = kPi * 0.5f;  // exactly half: halving a float only lowers its exponent

@@ -34,6 +34,19 @@ struct ControlSpec {
 
 constexpr int kSetupControlCount = 8;
 
+// Control ids: every control takes the next number in creation order, starting at 1.
+enum SetupControlId : int {
+    kResolutionLabelId = 1,
+    kResolutionListId,
+    kGraphicsLabelId,
+    kGraphicsListId,
+    kStereoLabelId,
+    kStereoListId,
+    kFullscreenBoxId,
+    kStartButtonId,
+};
+static_assert(kStartButtonId == kSetupControlCount, "one id per control");
+
 struct SetupLayout {
     int clientWidth = 0;
     int clientHeight = 0;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "render/program_table.h"
 // Red/cyan stereo: the left and right views combined with least-squares anaglyph matrices, the
 // left view feeding red, the right view green and blue. Draws straight into its destination.
 
 #include <cstdint>
 
+#include "render/program_table.h"
 #include "render/render_state.h"
 
 struct RenderDevice;
-
 
 struct AnaglyphPass {
     RenderDevice* device = nullptr;

@@ -7,7 +7,6 @@
 
 #include "render/fullscreen_pass.h"
 
-
 struct AntiAliasingPass {
     FullscreenPass pass;
     int32_t randomTexture = -1;  // 256 x 256 noise, read texel by texel

@@ -4,8 +4,6 @@
 #include "render/formats.h"
 #include "render/render_device.h"
 
-BlendState additiveByAlphaBlend() { return addBlend(glenum::kSrcAlpha, glenum::kOne); }
-
 void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t downProgram,
                         int32_t upProgram, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
@@ -32,11 +30,10 @@ int32_t BloomPyramid::run(int32_t sourceTexture, const Vec3& tint) {
         drawFullscreen(*device, level.renderTarget(), quad, downState);
         source = level.textures[0];
     }
-    const BlendState additive = additiveByAlphaBlend();
     // Level 0 is always written, even when it is the only level (it then samples black).
     for (int32_t n = levelCount > 1 ? levelCount - 2 : 0; n >= 0; --n) {
         const OffscreenTarget& level = levels[n];
-        upState.blend = n > 0 ? additive : BlendState{};
+        upState.blend = n > 0 ? kAddByAlphaBlend : BlendState{};
         UniformList& list = beginFullscreenDraw(upState, level.width, level.height);
         list.add(makeUniformTexture("texture0", levels[n + 1].textures[0]));
         list.add(makeUniform3f("color", tint.x, tint.y, tint.z));

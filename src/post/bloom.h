@@ -14,9 +14,6 @@ struct RenderDevice;
 
 constexpr int32_t kBloomLevelCount = 10;
 
-// Adds the drawn colour weighted by its alpha (1) onto the destination.
-BlendState additiveByAlphaBlend();
-
 struct BloomPyramid {
     OffscreenTarget levels[kBloomLevelCount];  // level k: (width >> k) x (height >> k), HDR
     int32_t levelCount = 0;                    // the levels with pixels, from level 0

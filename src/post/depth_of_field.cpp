@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "render/program_table.h"
 #include "render/formats.h"
+#include "render/program_table.h"
 #include "render/render_device.h"
 #include "timeline/camera.h"
 
@@ -88,8 +88,15 @@ int32_t cocDilationSize(int32_t renderHeight, float dofScale) {
     return static_cast<int32_t>(std::floor(static_cast<float>(renderHeight) * dofScale));
 }
 
-int32_t applyDepthOfField(CocPass& coc, CocDilatePass& dilate, DofBlurPass* blurs, DofCompositePass& composite,
-                          int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight) {
+void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
+                        const GeometryRef& quad) {
+    coc.init(device, width, height, programs, quad);
+    dilate.init(device, width, height, programs, quad);
+    for (DofBlurPass& blur : blurs) blur.init(device, width / 2, height / 2, programs, quad);
+    composite.init(device, width, height, programs, quad);
+}
+
+int32_t DepthOfField::apply(int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight) {
     coc.run(sceneDepth, camera.focusDistance);
     const int32_t nearCoc = dilate.run(coc.foreground(), cocDilationSize(renderHeight, camera.dofScale));
     blurs[0].run(sceneColor, nearCoc, camera.dofScale);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "render/program_table.h"
 // Depth of field of one view: circle of confusion from the scene depth, split into a foreground
 // and a background layer; the foreground layer dilated outward; each layer blurred at half size
 // with a separable complex lens kernel; both layers composited over the sharp image.
@@ -8,10 +7,9 @@
 #include <cstdint>
 
 #include "render/fullscreen_pass.h"
+#include "render/program_table.h"
 
 struct Camera;
-
-// Program slots of the depth-of-field passes.
 
 // Foreground CoC in attachment 0, background CoC in attachment 1, both R8 at full size.
 struct CocPass {
@@ -63,7 +61,16 @@ struct DofCompositePass {
 // Dilation radius in pixels of the output picture: floor(renderHeight x dofScale).
 int32_t cocDilationSize(int32_t renderHeight, float dofScale);
 
-// The whole depth of field of a view in order (CoC, dilation, near blur, far blur, composite);
-// blurs[0] is the near layer, blurs[1] the far one. Returns the composite texture.
-int32_t applyDepthOfField(CocPass& coc, CocDilatePass& dilate, DofBlurPass* blurs, DofCompositePass& composite,
-                          int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight);
+// The depth of field of a view: its five passes, in the order they are set up and run.
+struct DepthOfField {
+    CocPass coc;
+    CocDilatePass dilate;
+    DofBlurPass blurs[2];  // the near layer, then the far one
+    DofCompositePass composite;
+
+    // width x height: the internal size; the layer blurs take half of it (truncating).
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
+              const GeometryRef& quad);
+    // CoC, dilation, near blur, far blur, composite. Returns the composite texture.
+    int32_t apply(int32_t sceneColor, int32_t sceneDepth, const Camera& camera, int32_t renderHeight);
+};

@@ -28,13 +28,11 @@ bool overlayVisible(const OverlayParameters& parameters) {
     return parameters.opacity > 0.0f && parameters.image >= 0 && parameters.image < kOverlayImageCount;
 }
 
-BlendState overlayBlend() { return addBlend(glenum::kSrcAlpha, glenum::kOneMinusSrcAlpha); }
-
 void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
                  const int32_t* textures, RenderState& state, const OverlayParameters& parameters) {
     if (!overlayVisible(parameters)) return;
     state.program = program;
-    state.blend = overlayBlend();
+    state.blend = kAlphaOverBlend;
     UniformList& list = beginFullscreenDraw(state, destination.width, destination.height);
     const OverlayParameters& p = parameters;
     list.add(makeUniform2f("position", 0.0f, 0.0f));
@@ -46,4 +44,8 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
     list.add(makeUniform2f("shadowOffset", p.shadowOffset.x, p.shadowOffset.y));
     list.add(makeUniformTexture("texture0", textures[p.image]));
     drawFullscreen(device, destination, quad, state);
+}
+
+void OverlayPass::draw(const RenderTarget& destination, float tMs) {
+    drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));
 }

@@ -30,9 +30,19 @@ OverlayParameters overlayParametersAt(float tMs);
 // False when nothing is to be drawn: opacity not above 0, or no image.
 bool overlayVisible(const OverlayParameters& parameters);
 
-// Straight alpha over the destination, for colour and alpha alike.
-BlendState overlayBlend();
-
 // Draws the card of `parameters` with `program` into `destination`; nothing when not visible.
 void drawOverlay(RenderDevice& device, const RenderTarget& destination, const GeometryRef& quad, int32_t program,
                  const int32_t* textures, RenderState& state, const OverlayParameters& parameters);
+
+// The cards as a view's last draw: the three images, their program and quad, and the state they are
+// drawn with.
+struct OverlayPass {
+    RenderDevice* device = nullptr;
+    GeometryRef quad;
+    int32_t textures[kOverlayImageCount] = {-1, -1, -1};
+    int32_t program = -1;
+    RenderState state;
+
+    // The card of demo time tMs into `destination`; nothing when none is showing.
+    void draw(const RenderTarget& destination, float tMs);
+};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "render/program_table.h"
 // From the HDR image of a view to its destination: bloom, tone mapping and grading (luma kept in
 // alpha for the anti-aliasing), anti-aliasing with dither, and a copy that also resamples to the
 // destination's size.
@@ -10,8 +9,7 @@
 #include "math/vec.h"
 #include "post/anti_aliasing.h"
 #include "post/bloom.h"
-
-
+#include "render/program_table.h"
 
 // What the grading pass is given each view.
 struct GradingInputs {
@@ -35,7 +33,7 @@ struct PostChain {
     RenderState copyState;
     RenderDevice* device = nullptr;
 
-    // Takes program slots 1 to 5 from `shaders`.
+    // Takes the bloom, anti-aliasing, copy and grading programs from `programs`.
     void init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
               int32_t randomTexture, const GeometryRef& fullScreenQuad);
     // bloomTexture -1: no bloom term. Returns the graded texture.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The pixel formats a texture can be created with and the component types of vertex attributes,
-// as table rows addressed by id.
+// as table rows addressed by id, and the rows vertex layouts are made of.
 
 struct TextureFormatInfo {
     unsigned internalFormat;
@@ -42,3 +42,11 @@ enum AttributeType : int {
 };
 inline constexpr int kAttributeTypeCount = 4;
 extern const AttributeTypeInfo kAttributeTypes[kAttributeTypeCount];
+
+// One row of a vertex layout. A layout is a constant array of these; row i feeds generic vertex
+// attribute i (the GLSL sources declare matching locations).
+struct VertexAttributeDesc {
+    const char* name;    // for readers of the tables only; the device ignores it
+    int componentCount;  // 1 to 4
+    int type;            // an AttributeType id
+};

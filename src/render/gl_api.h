@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "render/gl_proc.h"
-#include "render/gl_entry_points.h"
 
 // Extended entry points in list order, with their pointer types.
 #define VELORIN_GL_LOADED_FUNCTIONS(X)                               \

@@ -42,7 +42,6 @@
 #include "render/render_state.h"
 #include "render/uniform.h"
 #include "render/uniform_cache.h"
-#include "render/vertex_attribute.h"
 
 struct SamplerParams {
     unsigned minFilter;

@@ -13,5 +13,8 @@ struct WindowConfig {
     int qualityDown = 1;
 
     // max(1, value * qualityUp / qualityDown): Low halves, Medium keeps, High doubles.
-    int scaleByQuality(int value) const;
+    int scaleByQuality(int value) const {
+        const int scaled = value * qualityUp / qualityDown;
+        return scaled > 1 ? scaled : 1;
+    }
 };

@@ -1,46 +1,12 @@
 #include "scene/shadow_maps.h"
 
-#include "render/screen_uniforms.h"
-#include "render/program_table.h"
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
+#include "render/program_table.h"
 #include "render/render_device.h"
-#include "render/uniform.h"
 #include "scene/lights.h"
 #include "scene/scene_renderer.h"
 #include "timeline/camera.h"
-
-void ShadowBlurPass::init(RenderDevice& renderDevice, int32_t program, int32_t momentTexture,
-                          int32_t intermediateTexture, int32_t size, const GeometryRef& fullScreenQuad) {
-    device = &renderDevice;
-    const int formats[1] = {kTextureRg32F};
-    finalTarget.init(renderDevice, size, size, 1, &momentTexture, formats);
-    intermediateTarget.init(renderDevice, size, size, 1, &intermediateTexture, formats);
-    quad = fullScreenQuad;
-    state.program = program;
-}
-
-void ShadowBlurPass::run() {
-    // Horizontal into the shared intermediate, then vertical back into the map itself.
-    const float texel = 1.0f / static_cast<float>(finalTarget.width);
-    const int32_t momentTexture = finalTarget.textures[0];
-    const int32_t intermediateTexture = intermediateTarget.textures[0];
-
-    UniformList& list = state.uniforms;
-    list.clear();
-    addScreenUniforms(list, intermediateTarget.width, intermediateTarget.height);
-    list.add(makeUniformInt("pass", 0));
-    list.add(makeUniformTexture("texture0", momentTexture));
-    list.add(makeUniform2f("direction", texel, 0.0f));
-    device->draw(intermediateTarget.renderTarget(), rasterNoDepth, quad, state);
-
-    list.clear();
-    addScreenUniforms(list, finalTarget.width, finalTarget.height);
-    list.add(makeUniformInt("pass", 0));
-    list.add(makeUniformTexture("texture0", intermediateTexture));
-    list.add(makeUniform2f("direction", 0.0f, texel));
-    device->draw(finalTarget.renderTarget(), rasterNoDepth, quad, state);
-}
 
 void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize) {
     device = &renderDevice;
@@ -60,7 +26,7 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
         }
         targets[i].init(renderDevice, size, size, 2, nullptr, formats);
         handles[i] = targets[i].textures[0];
-        blurs[i].init(renderDevice, blurProgram, handles[i], intermediateTexture, size, quad);
+        blurs[i].init(renderDevice, blurProgram, handles[i], intermediateTexture, size, size, kTextureRg32F, quad);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "render/program_table.h"
 // Variance shadow maps: one bank per scene of RG32F depth-moment textures, rendered every frame
 // from each spot light and softened with a separable 9-tap Gaussian.
 //
@@ -21,7 +20,9 @@
 #include <cstdint>
 
 #include "render/offscreen_target.h"
+#include "render/program_table.h"
 #include "render/render_state.h"
+#include "render/separable_blur.h"
 
 struct RenderDevice;
 struct SceneRenderer;
@@ -30,26 +31,12 @@ struct LightSet;
 constexpr int32_t kShadowMapCapacity = 16;
 constexpr int32_t kShadowMapSize = 512;
 
-// The two draws that blur one map: into the bank's shared intermediate texture along x, then back
-// into the map along y.
-struct ShadowBlurPass {
-    RenderDevice* device = nullptr;
-    OffscreenTarget finalTarget;         // adopts the map's moment texture
-    OffscreenTarget intermediateTarget;  // adopts the bank's shared intermediate texture
-    GeometryRef quad;
-    RenderState state;
-
-    void init(RenderDevice& renderDevice, int32_t program, int32_t momentTexture, int32_t intermediateTexture,
-              int32_t size, const GeometryRef& fullScreenQuad);
-    void run();
-};
-
 struct ShadowMaps {
     int32_t count = 0;
     int32_t handles[kShadowMapCapacity] = {-1, -1, -1, -1, -1, -1, -1, -1,
                                            -1, -1, -1, -1, -1, -1, -1, -1};
     OffscreenTarget targets[kShadowMapCapacity];
-    ShadowBlurPass blurs[kShadowMapCapacity];
+    SeparableBlurPass blurs[kShadowMapCapacity];  // into the shared intermediate along x, back along y
     int32_t intermediateTexture = -1;
     int32_t size = 0;
     RenderDevice* device = nullptr;

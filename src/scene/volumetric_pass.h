@@ -1,6 +1,5 @@
 #pragma once
 
-#include "render/program_table.h"
 // Light scattered by the fog towards the eye: a ray march through every light's cone at half the
 // scene's size, a depth-aware blur, and an additive composite onto the scene image.
 //
@@ -19,34 +18,20 @@
 #include <cstdint>
 
 #include "render/offscreen_target.h"
+#include "render/program_table.h"
 #include "render/render_state.h"
+#include "render/separable_blur.h"
 
 struct RenderDevice;
 struct CameraMatrices;
 struct LightSet;
 struct Medium;
 
-
 // The blur's edge rule: a tap whose view distance differs by the fraction r from the centre's is
 // weighted down by 1 / (1 + sharpness r). zNear turns window depth back into view distance and
 // must match the scenes' near plane.
 constexpr float kScatterBlurSharpness = 37.0f;
 constexpr float kScatterBlurNearPlane = 0.1f;
-
-// Separable 9-tap Gaussian that does not smear across depth edges: along x into its own
-// intermediate texture, then along y back into the image it was given.
-struct DepthAwareBlurPass {
-    RenderDevice* device = nullptr;
-    OffscreenTarget finalTarget;         // adopts the blurred image's texture
-    OffscreenTarget intermediateTarget;  // own texture of the same size
-    GeometryRef quad;
-    RenderState state;
-
-    void init(RenderDevice& renderDevice, int32_t imageTexture, int32_t width, int32_t height, int32_t format,
-              int32_t program, const GeometryRef& fullScreenQuad);
-    void run(int32_t depthTexture);
-    void drawAxis(const OffscreenTarget& destination, int32_t source, int32_t depthTexture, float dx, float dy);
-};
 
 struct VolumetricPass {
     RenderDevice* device = nullptr;
@@ -56,7 +41,9 @@ struct VolumetricPass {
     GeometryRef quad;
     RenderState scatterState;
     RenderState compositeState;
-    DepthAwareBlurPass blur;
+    // Depth-aware: a 9-tap Gaussian whose taps across a depth edge lose weight, so the light in the
+    // fog does not smear over silhouettes. Own intermediate texture.
+    SeparableBlurPass blur;
 
     // internalWidth x internalHeight is the scene target's size; the pass works at half of it
     // (truncating). The full-screen quad is mesh row 0, which must be built.
@@ -70,5 +57,6 @@ struct VolumetricPass {
     // The three steps of draw, for callers that inspect the intermediate image.
     void scatter(int32_t sceneTimeMs, int32_t depthTexture, const CameraMatrices& camera, const LightSet& lights,
                  const Medium& medium);
+    void blurScattering(int32_t depthTexture);
     void composite(const RenderTarget& destination);
 };

@@ -21,7 +21,7 @@ void StreetScene::build(const SceneBuildInputs& inputs) {
     const TextureSetHandles& sets = *inputs.textureSets;
 
     configurePhotoMaterial(asphalt, sets, 1, 0.01f, programs, ProgramSlot::LitTexturedParallax, ProgramSlot::ShadowMoments);
-    materialRegistry.add("aslphalt", &asphalt);
+    materialRegistry.add("aslphalt", &asphalt);  // the registered name is spelt so on purpose
     configurePhotoMaterial(concrete, sets, 2, 0.01f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);
     materialRegistry.add("concrete", &concrete);
     configurePhotoMaterial(dirt, sets, 3, 0.02f, programs, ProgramSlot::LitTexturedParallaxAo, ProgramSlot::ShadowMoments);

@@ -4,6 +4,7 @@
 #include "lib/common.glsl"
 #include "lib/absorption.glsl"
 #include "lib/light_profiles.glsl"
+#include "lib/light_uniforms.glsl"
 #include "lib/shadow.glsl"
 #include "lib/phase.glsl"
 #include "lib/cone.glsl"
@@ -14,15 +15,6 @@ uniform vec2 resolution;
 uniform mat4 vs_from_ws;
 uniform mat4 ws_from_cs;
 uniform float time;  // scene time in seconds
-uniform int numberOfLights;
-uniform mat4 lcs_from_os[MAX_LIGHTS];  // world to light clip space here (object space = world)
-uniform vec3 lightColors[MAX_LIGHTS];
-uniform vec4 lightPositions[MAX_LIGHTS];
-uniform vec4 lightProfiles[MAX_LIGHTS];
-uniform sampler2D shadowMaps[MAX_LIGHTS];
-uniform vec3 ambientLight;  // part of the light uniforms; not used here
-uniform vec3 mediumColor;
-uniform float mediumDensity;
 uniform sampler2D depthMap;
 uniform sampler2D randomTexture;  // 256 x 256, read texel by texel
 uniform float forwardScatteringStrength;

@@ -2,7 +2,7 @@
 
 // The GLSL sources of src/shaders/, embedded at build time in file-name order.
 struct EmbeddedShader {
-    const char* fileName;  // e.g. "source_00_loading.vert.glsl"
+    const char* fileName;  // e.g. "00_fullscreen_vs.glsl"
     const char* text;      // NUL-terminated, `#include` lines already expanded
 };
 

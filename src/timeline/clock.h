@@ -12,8 +12,13 @@ struct Clock {
     int32_t sceneTime = 0;
 
     // start = t, then update(t).
-    void startAt(int32_t t);
+    void startAt(int32_t t) {
+        start = t;
+        update(t);
+    }
     // now = t, elapsed = t - start.
-    void update(int32_t t);
+    void update(int32_t t) {
+        now = t;
+        elapsed = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(start));
+    }
 };
-

@@ -1,5 +1,6 @@
 #include "timeline/param_curve.h"
 
+#include "math/catmull_rom.h"
 #include "math/scalar.h"
 
 void ParamCurve::evaluate(float x, int32_t n, float* out) const {
@@ -33,25 +34,9 @@ void ParamCurve::evaluateKeyed(float x, int32_t n, float* out) const {
 }
 
 void ParamCurve::evaluateCatmullRom(float x, int32_t n, float* out) const {
-    const int32_t rows = rowCount();
-    int32_t i = 0;
-    while (i < rows && row(i)[0] < x) ++i;
-    // Past the end, exactly on a row, or before the first row (where no segment exists): hold.
-    if (i == rows || row(i)[0] == x || i == 0) {
-        const float* held = row(i == rows ? rows - 1 : i);
-        for (int32_t k = 0; k < n; ++k) out[k] = held[1 + k];
-        return;
-    }
-    const float t0 = row(i - 1)[0];
-    const float s = (x - t0) / (row(i)[0] - t0);
-    for (int32_t k = 0; k < n; ++k) out[k] = 0.0f;
-    for (int32_t j = 0; j < 4; ++j) {
-        int32_t e = i - 2 + j;
-        e = e < 0 ? 0 : (e > rows - 1 ? rows - 1 : e);
-        const float w = catmullRomWeight(j, s);
-        const float* r = row(e);
-        for (int32_t k = 0; k < n; ++k) out[k] += w * r[1 + k];
-    }
+    evaluateCatmullRomRows(
+        rowCount(), x, n, [this](int32_t i) { return row(i)[0]; },
+        [this](int32_t i, int32_t k) { return row(i)[1 + k]; }, out);
 }
 
 float ParamCurve::evaluate1(float x) const {

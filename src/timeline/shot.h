@@ -5,6 +5,7 @@
 #include "math/quat.h"
 #include "math/vec.h"
 #include "timeline/camera.h"
+#include "timeline/camera_tracks.h"
 #include "timeline/track.h"
 
 class Scene;
@@ -43,3 +44,13 @@ struct Shot {
     // The mono camera (eye offset 0) at `localTime` = demo time - start.
     Camera evaluateCamera(int32_t localTime) const;
 };
+
+// The eight shots in playback order (the table is shot_table.cpp). Shot i moves its camera with
+// the tracks of index i; each start is the sum of the durations before it.
+struct ShotRow {
+    int32_t start;
+    SceneId scene;
+    float dofScale;
+};
+
+extern const ShotRow kShotTable[kShotCount];

@@ -1,4 +1,4 @@
-#include "timeline/shot_table.h"
+#include "timeline/shot.h"
 
 const ShotRow kShotTable[kShotCount] = {
     {0, SceneId::Bridge, 0.03f},

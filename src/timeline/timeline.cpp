@@ -2,7 +2,7 @@
 
 #include "platform/runtime.h"
 #include "timeline/camera_tracks.h"
-#include "timeline/shot_table.h"
+#include "timeline/shot.h"
 
 Timeline::Timeline() { shots = static_cast<Shot*>(memAlloc(sizeof(Shot) * kCapacity)); }
 

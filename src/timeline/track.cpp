@@ -1,5 +1,6 @@
 #include "timeline/track.h"
 
+#include "math/catmull_rom.h"
 #include "math/scalar.h"
 #include "platform/runtime.h"
 
@@ -145,7 +146,7 @@ T Track<T>::interpolateCatmullRom(int32_t i, int32_t u) const {
     const float s = t1 == t2 ? 1.0f : (static_cast<float>(u) - static_cast<float>(t1)) /
                                           (static_cast<float>(t2) - static_cast<float>(t1));
     T sum = zeroValue<T>();
-    for (int32_t k = 0; k < 4; ++k) addScaled(sum, values[control[k]], catmullRomWeight(k, s));
+    for (int32_t k = 0; k < 4; ++k) addScaled(sum, values[control[k]], catmullRomTermWeight(k, s));
     return sum;
 }
 

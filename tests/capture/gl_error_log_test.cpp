@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "timeline/shot_table.h"
+#include "timeline/shot.h"
 #include "tool_process.h"
 
 namespace {

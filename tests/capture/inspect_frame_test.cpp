@@ -66,7 +66,7 @@ TEST(InspectFrame, SeveralTimesFromOneLoadMatchSeparateRuns) {
     EXPECT_NE(skatePark.find("\"emissiveLuminance\":[", shared), std::string::npos) << skatePark.substr(shared);
 }
 
-TEST(InspectFrame, TimesPastTheEndAreRefusedAsCaptureRefusesThem) {
+TEST(InspectFrame, RefusesTimesPastTheEndAsCaptureDoesAndMissingAssets) {
     ScratchDir scratch("velorin-inspect-test");
     ASSERT_FALSE(scratch.path().empty());
     const std::string inspectErr = scratch.path() + "/inspect.txt";
@@ -81,4 +81,13 @@ TEST(InspectFrame, TimesPastTheEndAreRefusedAsCaptureRefusesThem) {
     ASSERT_EQ(captureText.rfind("velorin-capture: ", 0), 0u) << captureText;
     EXPECT_EQ(inspectText.substr(17), captureText.substr(17));
     EXPECT_NE(captureText.find("past the end of the demo"), std::string::npos) << captureText;
+
+    // Run where no assets are, it says where it looked and how to bake them, and loads nothing.
+    const std::string noAssets = "cd '" + scratch.path() + "' && env -u DISPLAY '" + inspectBinary() +
+                                 "' frame --at 0 2>'" + inspectErr + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(noAssets.c_str())), 2);
+    const std::string missing = readTextFile(inspectErr);
+    EXPECT_NE(missing.find("no baked assets at " + scratch.path() + "/demos/velorin/assets"), std::string::npos)
+        << missing;
+    EXPECT_NE(missing.find("velorin-bake --out DIR"), std::string::npos) << missing;
 }

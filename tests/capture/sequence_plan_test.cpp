@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,9 @@ TEST(CaptureCommandLine, HelpAndVersionExitCleanlyWithText) {
                                    "--version"})
             EXPECT_NE(r.text.find(option), std::string::npos) << option;
         EXPECT_NE(r.text.find("Examples:\n  velorin-capture "), std::string::npos) << r.text;
+        // Long descriptions are broken so that the help fits a 100-column terminal.
+        std::istringstream lines(r.text);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;
     }
     CaptureOptions o;
     const cli::ParseResult v = parse({"--version"}, o);

@@ -66,8 +66,8 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(demo.rightEyeTexture, -1);
     EXPECT_EQ(demo.leftEyeFramebuffer, -1);
     EXPECT_EQ(demo.rightEyeFramebuffer, -1);
-    EXPECT_EQ(demo.overlayProgram, demo.shaderTable.program(ProgramSlot::Overlay));
-    EXPECT_EQ(demo.overlayQuad.mesh, meshRecord(0).mesh);
+    EXPECT_EQ(demo.overlays.program, demo.shaderTable.program(ProgramSlot::Overlay));
+    EXPECT_EQ(demo.overlays.quad.mesh, meshRecord(0).mesh);
     EXPECT_EQ(demo.timeline.count(), 8);
     // Every set has eight handles, the set textures come first, in set order.
     for (int set = 0; set < kTextureSetCount; ++set)

@@ -5,7 +5,7 @@
 #include "geometry/mesh_table.h"
 #include "platform/gl_lookup.h"
 #include "render/diagnostics/gl_call_log.h"
-#include "render/gl_entry_points.h"
+#include "render/gl_proc.h"
 #include "render/diagnostics/gl_inspect.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"

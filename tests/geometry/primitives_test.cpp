@@ -5,6 +5,7 @@
 #include "math/mat4.h"
 #include "math/scalar.h"
 #include "mesh_test_support.h"
+#include "timeline/param_curve.h"
 
 namespace {
 
@@ -135,6 +136,27 @@ TEST(LatheProfile, OvershootsBetweenEqualAndChangingKeys) {
     float h, r;
     evaluateProfile(keys, 3, 0.25f, &h, &r);
     EXPECT_GT(r, 1.0f);
+}
+
+TEST(LatheProfile, AgreesBitForBitWithAParameterCurveOverTheSameRows) {
+    // Profiles and parameter curves share one spline: rows of (parameter, height, radius) at the
+    // lathe's own parameters n / (k - 1) must give the same floats either way.
+    const ProfileKey keys[5] = {{0, 0, 0.3f}, {0, 0.15f, 1}, {0, 0.6f, 0.85f}, {0, 0.9f, 0.2f}, {0, 1, 0}};
+    float rows[15];
+    for (int n = 0; n < 5; ++n) {
+        rows[3 * n] = static_cast<float>(n) / 4.0f;
+        rows[3 * n + 1] = keys[n].height;
+        rows[3 * n + 2] = keys[n].radius;
+    }
+    const ParamCurve curve{rows, 15, 3, InterpolationMode::CatmullRom};
+    for (int i = 0; i <= 97; ++i) {
+        const float s = static_cast<float>(i) / 97.0f;
+        float h, r, out[2];
+        evaluateProfile(keys, 5, s, &h, &r);
+        curve.evaluate(s, 2, out);
+        EXPECT_EQ(h, out[0]) << s;
+        EXPECT_EQ(r, out[1]) << s;
+    }
 }
 
 TEST(Lathe, TwoEqualKeysMakeAUnitCylinderWithASeam) {

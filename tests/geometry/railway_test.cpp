@@ -4,7 +4,7 @@
 
 #include "generated_mesh.h"
 #include "geometry/generators/bevelled_patch.h"
-#include "geometry/generators/railway.h"
+#include "geometry/generators/generators.h"
 #include "math/hash.h"
 
 // Fence (26), road embankment (27), pedestrian figure (28), dirt patch (29) and catenary mast (30).

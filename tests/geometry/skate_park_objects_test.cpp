@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "generated_mesh.h"
-#include "geometry/generators/skate_park_objects.h"
+#include "geometry/generators/generators.h"
 
 // Half-pipe platform (2), half-pipe fence (3), ramp complex (7), trash can (8), bench (9) and the
 // skate-park guard rail (14). Parts are appended in a fixed order, so each occupies a known block of

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "generated_mesh.h"
-#include "geometry/generators/street_objects.h"
+#include "geometry/generators/generators.h"
 
 // Concrete block (24), grass (25), floor (31), street speaker (34) and the exit sign with its
 // emissive windows (35, 36).

@@ -76,6 +76,45 @@ VirtualScreen::~VirtualScreen() {
     }
 }
 
+WindowManager::WindowManager(const std::string& display) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ < 0) return;
+    // An EWMH window manager names its check window on the root once it manages the screen.
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 200 && !ready_; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                               &data) == Success &&
+            data) {
+            ready_ = count == 1;
+            XFree(data);
+        }
+        if (!ready_) sleepMs(50);
+    }
+    XCloseDisplay(x);
+}
+
+WindowManager::~WindowManager() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+}
+
 DemoProcess::DemoProcess(const std::string& workDir, const std::vector<std::string>& env) {
     logPath_ = workDir + "/program.log";
     const std::string binary = demoBinary();
@@ -171,8 +210,35 @@ std::string windowTitle(Display* x, ::Window window) {
 // must not end the test process (Xlib's default handler exits).
 static int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+namespace {
+
+// The viewable windows titled `title` at or below `window`, down to a window manager's frames.
+void collectWindows(Display* x, ::Window window, const std::string& title, int depth,
+                    std::vector<WindowInfo>& windows) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable) return;
+    if (windowTitle(x, window) == title) {
+        WindowInfo info;
+        info.id = window;
+        ::Window unused = 0;
+        XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &info.x, &info.y, &unused);
+        info.width = attributes.width;
+        info.height = attributes.height;
+        windows.push_back(info);
+        return;
+    }
+    if (depth == 0) return;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, window, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) collectWindows(x, children[i], title, depth - 1, windows);
+    if (children) XFree(children);
+}
+
+}  // namespace
+
 std::vector<WindowInfo> findWindows(const std::string& display, const std::string& title) {
-    // Straight from the X server: top-level windows that are mapped, with their root position.
+    // Straight from the X server, with their root position.
     std::vector<WindowInfo> windows;
     XSetErrorHandler(ignoreXErrors);
     Display* x = XOpenDisplay(display.c_str());
@@ -180,26 +246,27 @@ std::vector<WindowInfo> findWindows(const std::string& display, const std::strin
     ::Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(x, root, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-            if (windowTitle(x, children[i]) != title) continue;
-            WindowInfo info;
-            info.id = children[i];
-            ::Window unused = 0;
-            XTranslateCoordinates(x, children[i], root, 0, 0, &info.x, &info.y, &unused);
-            info.width = attributes.width;
-            info.height = attributes.height;
-            windows.push_back(info);
-        }
+        // A top-level window, or a frame holding the client (openbox nests it two levels down).
+        for (unsigned int i = 0; i < count; ++i) collectWindows(x, children[i], title, 2, windows);
         if (children) XFree(children);
     }
     XCloseDisplay(x);
     return windows;
 }
 
+unsigned long focusedWindow(const std::string& display) {
+    XSetErrorHandler(ignoreXErrors);
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return 0;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    XCloseDisplay(x);
+    return focus;
+}
+
 bool waitForWindow(const std::string& display, const std::string& title, int timeoutMs, WindowInfo* found,
-                   bool (*accept)(const WindowInfo&)) {
+                   const std::function<bool(const WindowInfo&)>& accept) {
     const long long end = nowMs() + timeoutMs;
     do {
         for (const WindowInfo& w : findWindows(display, title)) {
@@ -240,6 +307,10 @@ void setResources(const std::string& display, const std::string& resources) {
 
 void typeKeys(const std::string& display, unsigned long window, const std::string& keys) {
     xdotool(display, "windowfocus --sync " + std::to_string(window));
+    pressKeys(display, keys);
+}
+
+void pressKeys(const std::string& display, const std::string& keys) {
     // One key at a time with a pause: toolkits handle focus moves between events.
     std::istringstream names(keys);
     std::string key;
@@ -313,8 +384,11 @@ bool writeToneMp3(const std::string& path, double seconds) {
 std::string demoBinary() { return std::string(VELORIN_BINARY_DIR) + "/bin/velorin"; }
 
 std::vector<std::string> baseEnvironment(const std::string& display) {
+    // The offscreen context of GL tests in the same process sets SDL_VIDEODRIVER; the program must
+    // pick the X11 driver itself.
     return {"DISPLAY=" + display,
             "WAYLAND_DISPLAY=",
+            "SDL_VIDEODRIVER=",
             "MESA_GL_VERSION_OVERRIDE=4.6COMPAT",
             "MESA_GLSL_VERSION_OVERRIDE=460",
             "LIBGL_ALWAYS_SOFTWARE=1",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,20 @@ public:
 private:
     int pid_ = -1;
     std::string display_;
+};
+
+// A window manager (openbox) on a display: reparents windows into decorated frames and gives new
+// windows the keyboard focus, as a desktop does. Stopped when destroyed.
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display);
+    ~WindowManager();
+    // True once it has taken over the screen (it announces itself on the root window).
+    bool ok() const { return ready_; }
+
+private:
+    int pid_ = -1;
+    bool ready_ = false;
 };
 
 struct WindowInfo {
@@ -49,17 +64,22 @@ private:
 
 // xdotool with DISPLAY set to `display`; returns its stdout.
 std::string xdotool(const std::string& display, const std::string& args);
-// Visible top-level windows whose title is exactly `title`.
+// Visible application windows whose title is exactly `title`: top-level ones, or the clients inside
+// a window manager's frames. Position and size are the client area's, in root coordinates.
 std::vector<WindowInfo> findWindows(const std::string& display, const std::string& title);
 // Waits up to `timeoutMs` for a visible window titled `title` that `accept` likes.
 bool waitForWindow(const std::string& display, const std::string& title, int timeoutMs, WindowInfo* found,
-                   bool (*accept)(const WindowInfo&) = nullptr);
+                   const std::function<bool(const WindowInfo&)>& accept = {});
+// The window that has the keyboard focus (0 when none).
+unsigned long focusedWindow(const std::string& display);
 // Replaces the server's resource database (what xrdb would load), e.g. "Xft.dpi:\t144\n".
 void setResources(const std::string& display, const std::string& resources);
 // Sends the window manager's close request (what the close box does).
 void requestClose(const std::string& display, unsigned long window);
 // Gives `window` the keyboard focus and types the xdotool key names in `keys` into it.
 void typeKeys(const std::string& display, unsigned long window, const std::string& keys);
+// Types the keys into whichever window has the focus, as a user at the keyboard would.
+void pressKeys(const std::string& display, const std::string& keys);
 
 // A fresh empty directory under the test temp dir.
 std::string makeTempDir(const std::string& name);

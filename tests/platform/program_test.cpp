@@ -1,68 +1,10 @@
 // The real program under a private X server, driven through its windows and the keyboard.
 
-#include "program_harness.h"
-
-#include <gtest/gtest.h>
+#include "program_fixture.h"
 
 #include <chrono>
 #include <fstream>
 #include <thread>
-
-namespace {
-
-constexpr int kWindowTimeoutMs = 60000;
-// Quitting during loading takes effect at the next loading step; a step can take a while on a
-// software rasteriser.
-constexpr int kExitTimeoutMs = 180000;
-
-bool isDialog(const WindowInfo& w) { return w.width == 400 && w.height == 200; }
-bool isDemoWindow(const WindowInfo& w) { return !isDialog(w); }
-
-class ProgramTest : public ::testing::Test {
-protected:
-    void startScreen(const std::vector<std::string>& screens) {
-        screen_ = std::make_unique<VirtualScreen>(screens);
-        ASSERT_TRUE(screen_->ok()) << "Xvfb did not start";
-    }
-
-    // Starts the program and waits for its setup dialog.
-    void startProgram(const std::string& name, std::vector<std::string> extraEnv = {}) {
-        if (!screen_) startScreen({"1920x1080x24"});
-        workDir_ = makeTempDir(name);
-        std::vector<std::string> env = baseEnvironment(screen_->display());
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        program_ = std::make_unique<DemoProcess>(workDir_, env);
-        ASSERT_TRUE(program_->started());
-        ASSERT_TRUE(waitForWindow(display(), kTitle, kWindowTimeoutMs, &dialog_, isDialog))
-            << "no setup dialog; program log:\n"
-            << program_->log();
-    }
-
-    // Keys into the dialog, then the demo window that follows.
-    WindowInfo confirmDialog(const std::string& keys) {
-        typeKeys(display(), dialog_.id, keys);
-        WindowInfo demo;
-        EXPECT_TRUE(waitForWindow(display(), kTitle, kWindowTimeoutMs, &demo, isDemoWindow))
-            << "no demo window; program log:\n"
-            << program_->log();
-        return demo;
-    }
-
-    void expectCleanExit() {
-        const int code = program_->waitExit(kExitTimeoutMs);
-        EXPECT_EQ(code, 0) << program_->log();
-        EXPECT_EQ(program_->log().find("Fatal error"), std::string::npos) << program_->log();
-    }
-
-    const std::string& display() const { return screen_->display(); }
-
-    std::unique_ptr<VirtualScreen> screen_;
-    std::unique_ptr<DemoProcess> program_;
-    std::string workDir_;
-    WindowInfo dialog_;
-};
-
-}  // namespace
 
 TEST_F(ProgramTest, DialogIsCentredAndClosingItStartsNothing) {
     startProgram("close_dialog");
@@ -86,10 +28,7 @@ TEST_F(ProgramTest, DialogScalesWithTheScreenDpi) {
     program_ = std::make_unique<DemoProcess>(workDir_, baseEnvironment(display()));
     WindowInfo dialog;
     ASSERT_TRUE(waitForWindow(display(), kTitle, kWindowTimeoutMs, &dialog)) << program_->log();
-    EXPECT_EQ(dialog.width, 600);
-    EXPECT_EQ(dialog.height, 300);
-    EXPECT_EQ(dialog.x, (1920 - 600) / 2);
-    EXPECT_EQ(dialog.y, (1080 - 300) / 2);
+    EXPECT_TRUE(placedAt(dialog, (1920 - 600) / 2, (1080 - 300) / 2, 600, 300));
     requestClose(display(), dialog.id);
     EXPECT_EQ(program_->waitExit(10000), 0) << program_->log();
 }
@@ -97,10 +36,7 @@ TEST_F(ProgramTest, DialogScalesWithTheScreenDpi) {
 TEST_F(ProgramTest, ReturnOpensAFullScreenWindowAndEscapeEndsIt) {
     startProgram("fullscreen");
     const WindowInfo demo = confirmDialog("Return");
-    EXPECT_EQ(demo.x, 0);
-    EXPECT_EQ(demo.y, 0);
-    EXPECT_EQ(demo.width, 1920);
-    EXPECT_EQ(demo.height, 1080);
+    EXPECT_TRUE(placedAt(demo, 0, 0, 1920, 1080));
     EXPECT_TRUE(findWindows(display(), kTitle).size() == 1) << "the setup dialog is still on screen";
     // Other keys do nothing; Escape quits.
     typeKeys(display(), demo.id, "a space Return Tab");
@@ -111,8 +47,6 @@ TEST_F(ProgramTest, ReturnOpensAFullScreenWindowAndEscapeEndsIt) {
 }
 
 TEST_F(ProgramTest, WindowedDemoIsCentredAtTheChosenSize) {
-    // From the focused "Test" button: back to the check box, untick it, back to the resolution list,
-    // move up from "Native", then forward to the button again.
     struct Case {
         const char* choose;
         int width, height;
@@ -126,13 +60,8 @@ TEST_F(ProgramTest, WindowedDemoIsCentredAtTheChosenSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choose);
         startProgram("windowed_" + std::to_string(run++));
-        const std::string keys =
-            std::string("shift+Tab space shift+Tab shift+Tab shift+Tab ") + c.choose + " Tab Tab Tab Tab Return";
-        const WindowInfo demo = confirmDialog(keys);
-        EXPECT_EQ(demo.width, c.width);
-        EXPECT_EQ(demo.height, c.height);
-        EXPECT_EQ(demo.x, (1920 - c.width) >> 1);
-        EXPECT_EQ(demo.y, (1080 - c.height) >> 1);
+        const WindowInfo demo = confirmDialog(windowedKeys(c.choose));
+        EXPECT_TRUE(placedAt(demo, (1920 - c.width) >> 1, (1080 - c.height) >> 1, c.width, c.height));
         // The close box ends the run like Escape.
         requestClose(display(), demo.id);
         expectCleanExit();
@@ -144,22 +73,24 @@ TEST_F(ProgramTest, LargerScreenOffersMoreResolutionsAndFillsTheMonitor) {
     startScreen({"2560x1440x24"});
     startProgram("large_fullscreen");
     EXPECT_EQ(dialog_.x, (2560 - 400) / 2);
-    const WindowInfo full = confirmDialog("Return");
-    EXPECT_EQ(full.width, 2560);
-    EXPECT_EQ(full.height, 1440);
-    typeKeys(display(), full.id, "Escape");
-    expectCleanExit();
+    expectRunPlacedAt("Return", 0, 0, 2560, 1440);
 
     // One step up from "Native" is 1080p here.
     startProgram("large_windowed");
-    const WindowInfo windowed =
-        confirmDialog("shift+Tab space shift+Tab shift+Tab shift+Tab Up Tab Tab Tab Tab Return");
-    EXPECT_EQ(windowed.width, 1920);
-    EXPECT_EQ(windowed.height, 1080);
-    EXPECT_EQ(windowed.x, 320);
-    EXPECT_EQ(windowed.y, 180);
-    typeKeys(display(), windowed.id, "Escape");
-    expectCleanExit();
+    expectRunPlacedAt(windowedKeys("Up"), 320, 180, 1920, 1080);
+}
+
+TEST_F(ProgramTest, ScaledDesktopStillWorksInDevicePixels) {
+    // A desktop scaled 2x: the toolkit measures in pixels twice as large, the demo in device pixels.
+    dialogWidth_ = 800;
+    dialogHeight_ = 400;
+    startProgram("scaled_fullscreen", {"GDK_SCALE=2"});
+    EXPECT_TRUE(placedAt(dialog_, (1920 - 800) / 2, (1080 - 400) / 2, 800, 400));
+    expectRunPlacedAt("Return", 0, 0, 1920, 1080);
+
+    // One step up from "Native" is 720p on a 1080-line screen, whatever the scale.
+    startProgram("scaled_windowed", {"GDK_SCALE=2"});
+    expectRunPlacedAt(windowedKeys("Up"), 320, 180, 1280, 720);
 }
 
 TEST_F(ProgramTest, MusicIsWrittenToTheAudioDevice) {
@@ -176,8 +107,8 @@ TEST_F(ProgramTest, MusicIsWrittenToTheAudioDevice) {
         env.push_back("SDL_DISKAUDIODELAY=5");
         return env;
     }());
-    ASSERT_TRUE(waitForWindow(display(), kTitle, kWindowTimeoutMs, &dialog_, isDialog)) << program_->log();
-    confirmDialog("shift+Tab space shift+Tab shift+Tab shift+Tab Up Up Tab Tab Tab Tab Return");
+    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    confirmDialog(windowedKeys("Up Up"));
 
     // Music starts once loading is over; wait for a non-silent sample in the written stream.
     bool heard = false;
@@ -218,9 +149,9 @@ TEST_F(ProgramTest, MissingOrBrokenMusicDoesNotStopTheDemo) {
         env.push_back("SDL_DISKAUDIOFILE=" + audio);
         env.push_back("SDL_DISKAUDIODELAY=5");
         program_ = std::make_unique<DemoProcess>(workDir_, env);
-        ASSERT_TRUE(waitForWindow(display(), kTitle, kWindowTimeoutMs, &dialog_, isDialog)) << program_->log();
+        ASSERT_NO_FATAL_FAILURE(waitForDialog());
         const WindowInfo demo =
-            confirmDialog("shift+Tab space shift+Tab shift+Tab shift+Tab Up Up Tab Tab Tab Tab Return");
+            confirmDialog(windowedKeys("Up Up"));
         std::this_thread::sleep_for(std::chrono::seconds(2));
         EXPECT_TRUE(program_->running()) << program_->log();
         typeKeys(display(), demo.id, "Escape");

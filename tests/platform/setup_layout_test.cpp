@@ -103,25 +103,28 @@ TEST(SetupLayout, At96DpiMatchesTheDesignPixels) {
     EXPECT_EQ(layout.clientWidth, 400);
     EXPECT_EQ(layout.clientHeight, 200);
     struct Expected {
+        int id;
         ControlKind kind;
         const char* text;
         int x, y, w, h;
     };
+    // Ids run 1..8 in creation order; the dialogs find the lists, the box and the button by name.
     const Expected expected[kSetupControlCount] = {
-        {ControlKind::Label, "Resolution:", 30, 35, 150, 130},
-        {ControlKind::List, nullptr, 205, 30, 150, 130},
-        {ControlKind::Label, "Graphics:", 30, 65, 150, 130},
-        {ControlKind::List, nullptr, 205, 60, 150, 130},
-        {ControlKind::Label, "Stereo rendering:", 30, 95, 150, 130},
-        {ControlKind::List, nullptr, 205, 90, 150, 130},
-        {ControlKind::CheckBox, "Fullscreen", 185, 120, 110, 28},
-        {ControlKind::Button, "Test", 120, 150, 150, 28},
+        {kResolutionLabelId, ControlKind::Label, "Resolution:", 30, 35, 150, 130},
+        {kResolutionListId, ControlKind::List, nullptr, 205, 30, 150, 130},
+        {kGraphicsLabelId, ControlKind::Label, "Graphics:", 30, 65, 150, 130},
+        {kGraphicsListId, ControlKind::List, nullptr, 205, 60, 150, 130},
+        {kStereoLabelId, ControlKind::Label, "Stereo rendering:", 30, 95, 150, 130},
+        {kStereoListId, ControlKind::List, nullptr, 205, 90, 150, 130},
+        {kFullscreenBoxId, ControlKind::CheckBox, "Fullscreen", 185, 120, 110, 28},
+        {kStartButtonId, ControlKind::Button, "Test", 120, 150, 150, 28},
     };
     for (int i = 0; i < kSetupControlCount; ++i) {
         const ControlSpec& c = layout.controls[i];
         const Expected& e = expected[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(c.id, i + 1);
+        EXPECT_EQ(c.id, e.id);
         EXPECT_EQ(c.kind, e.kind);
         if (e.text)
             EXPECT_STREQ(c.text, e.text);

@@ -12,17 +12,11 @@ constexpr int kW = 48, kH = 32;
 
 class DepthOfFieldTest : public PostTest {
 protected:
-    CocPass coc;
-    CocDilatePass dilate;
-    DofBlurPass blurs[2];
-    DofCompositePass composite;
+    DepthOfField dof;
 
     void SetUp() override {
         PostTest::SetUp();
-        coc.init(device(), kW, kH, shaders().programs(), quad());
-        dilate.init(device(), kW, kH, shaders().programs(), quad());
-        for (DofBlurPass& blur : blurs) blur.init(device(), kW / 2, kH / 2, shaders().programs(), quad());
-        composite.init(device(), kW, kH, shaders().programs(), quad());
+        dof.init(device(), kW, kH, shaders().programs(), quad());
     }
 
     // Render-target textures carry anisotropy 2, and llvmpipe's anisotropic path mixes in a
@@ -30,7 +24,7 @@ protected:
     // the intermediate texture (read by the second draw) a plain linear sampler.
     void plainIntermediateSampling() {
         const std::vector<uint8_t> zeros(kW * kH, 0);
-        device().setTextureImage(dilate.intermediate.texture(0), kW, kH, kTextureR8, zeros.data(), &kDefaultSampler);
+        device().setTextureImage(dof.dilate.intermediate.texture(0), kW, kH, kTextureR8, zeros.data(), &kDefaultSampler);
     }
 
     // One-pixel vertical stripes: the highest horizontal frequency an image can hold.
@@ -56,8 +50,8 @@ protected:
         Camera camera;
         camera.focusDistance = focus;
         camera.dofScale = dofScale;
-        applyDepthOfField(coc, dilate, blurs, composite, color, depth, camera, kH);
-        return readFloats(composite.pass.target.framebuffer, kW, kH);
+        dof.apply(color, depth, camera, kH);
+        return readFloats(dof.composite.pass.target.framebuffer, kW, kH);
     }
 
     // Mean squared difference of horizontal neighbours (red) over columns [x0, x1).
@@ -88,8 +82,8 @@ TEST_F(DepthOfFieldTest, FocusPlaneStaysSharpWhileTheFarPlaneBlurs) {
 
 TEST_F(DepthOfFieldTest, FocusDistanceZeroBlursEverythingBehind) {
     const std::vector<float> image = run(0.0f, 0.25f, stripes(), splitDepth(5.0f, 500.0f));
-    const std::vector<uint8_t> foreground = readBytes(coc.pass.target.framebuffer, kW, kH, 0);
-    const std::vector<uint8_t> background = readBytes(coc.pass.target.framebuffer, kW, kH, 1);
+    const std::vector<uint8_t> foreground = readBytes(dof.coc.pass.target.framebuffer, kW, kH, 0);
+    const std::vector<uint8_t> background = readBytes(dof.coc.pass.target.framebuffer, kW, kH, 1);
     for (int i = 0; i < kW * kH; ++i) {
         ASSERT_EQ(foreground[i * 4], 0) << "pixel " << i;
         ASSERT_EQ(background[i * 4], 255) << "pixel " << i;
@@ -103,8 +97,8 @@ TEST_F(DepthOfFieldTest, DilationOfSizeZeroIsACopy) {
     for (int i = 0; i < kW * kH; ++i) cocValues[i] = static_cast<uint8_t>((i * 37 + (i / kW) * 11) & 0xff);
     const int32_t input = byteTexture(kW, kH, cocValues, kTextureR8);
     plainIntermediateSampling();
-    dilate.run(input, 0);
-    const std::vector<uint8_t> out = readBytes(dilate.finalTarget.framebuffer, kW, kH);
+    dof.dilate.run(input, 0);
+    const std::vector<uint8_t> out = readBytes(dof.dilate.finalTarget.framebuffer, kW, kH);
     for (int i = 0; i < kW * kH; ++i) ASSERT_EQ(out[i * 4], cocValues[i]) << "pixel " << i;
 }
 
@@ -114,8 +108,8 @@ TEST_F(DepthOfFieldTest, DilationSpreadsAFullBlurOverItsRadius) {
     cocValues[cy * kW + cx] = 255;
     cocValues[cy * kW + cx + 10] = 64;  // a quarter blur reaches less than one pixel of 3
     plainIntermediateSampling();
-    dilate.run(byteTexture(kW, kH, cocValues, kTextureR8), size);
-    const std::vector<uint8_t> out = readBytes(dilate.finalTarget.framebuffer, kW, kH);
+    dof.dilate.run(byteTexture(kW, kH, cocValues, kTextureR8), size);
+    const std::vector<uint8_t> out = readBytes(dof.dilate.finalTarget.framebuffer, kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const bool inSquare = x >= cx - size && x <= cx + size && y >= cy - size && y <= cy + size;

@@ -131,7 +131,10 @@ protected:
 TEST_F(EdgeSearchTest, StaircaseEdgesAndDitherMatchTheCpuFilter) {
     // Below y = 16 a shallow edge (horizontal runs of 6 texels), above it a steep one (vertical
     // runs of 3). Every texel's luma and colour varies a little, so that no search decision sits
-    // exactly on its threshold as it would between two flat levels.
+    // exactly on its threshold as it would between two flat levels (a tap over three dark texels
+    // and one light one is then exactly a quarter gradient from the local average). The graded
+    // image the pass gets in the demo is 8-bit; here a float texture keeps the values off that
+    // grid, so that the GPU's and the CPU's filtered taps agree to float precision.
     CpuImage image(kSize, kSize, 4);
     uint32_t state = 2024u;
     auto jitter = [&] {

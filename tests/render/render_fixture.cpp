@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/gl_entry_points.h"
+#include "render/gl_proc.h"
 #include "render/diagnostics/gl_inspect.h"
 #include "render/offscreen_target.h"
 #include "render/diagnostics/readback.h"

@@ -30,7 +30,7 @@ inline MeshRecord uploadBuilt(RenderDevice& device, MeshBuilder& builder) {
     const Box bounds = builder.computeBounds();
     MeshRecord record{};
     record.mesh = device.createMesh();
-    record.indexCount = uploadMesh(device, record.mesh, builder, kQuadPrimitive, kMaskSurface, SurfaceLayout);
+    record.indexCount = uploadMesh(device, record.mesh, builder, glenum::kQuads, kMaskSurface, SurfaceLayout);
     record.boundsMin = bounds.min;
     record.boundsMax = bounds.max;
     return record;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/screen_uniforms.h"
+#include "render/fullscreen_pass.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"

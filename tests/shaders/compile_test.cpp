@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "render/diagnostics/shader_check.h"
+#include "scene/lights.h"
 #include "shaders/embedded_shaders.h"
 #include "support/gl_fixture.h"
 
@@ -201,6 +202,22 @@ TEST_F(ShaderInterfaceTest, ProgramsReadTheUniformNamesThePassesSet) {
             if (!name) break;
             EXPECT_GE(programUniformLocation(program, name), 0)
                 << "slot " << row.slot << " does not read \"" << name << "\"";
+        }
+    }
+}
+
+TEST_F(ShaderInterfaceTest, LightArraysHoldExactlyTheLightSetsCapacity) {
+    // The build defines MAX_LIGHTS from kMaxLights: the shadow bank and the light set fill elements
+    // 0..kMaxLights-1 by name, and each of those must exist while the one after must not.
+    const char* const arrays[] = {"lightColors", "lightPositions", "lightProfiles", "lcs_from_os", "shadowMaps"};
+    for (int slot : {15, 17, 19, 21, 23}) {
+        unsigned program = programFor(slot, nullptr);
+        ASSERT_NE(program, 0u) << "slot " << slot;
+        for (const char* array : arrays) {
+            const std::string last = std::string(array) + "[" + std::to_string(kMaxLights - 1) + "]";
+            const std::string beyond = std::string(array) + "[" + std::to_string(kMaxLights) + "]";
+            EXPECT_GE(programUniformLocation(program, last.c_str()), 0) << "slot " << slot << " " << last;
+            EXPECT_LT(programUniformLocation(program, beyond.c_str()), 0) << "slot " << slot << " " << beyond;
         }
     }
 }

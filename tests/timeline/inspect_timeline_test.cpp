@@ -3,27 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "inspect_command.h"
+#include "support/inspector_run.h"
 
 namespace {
 
-struct InspectRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-InspectRun inspect(std::vector<std::string> args) {
-    args.insert(args.begin(), "timeline");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    const InspectCommand timeline = {addTimelineCommand, runTimeline};
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = runInspector(static_cast<int>(argv.size()), argv.data(), &timeline, 1);
-    InspectRun run{code, ::testing::internal::GetCapturedStdout(), ""};
-    run.err = ::testing::internal::GetCapturedStderr();
-    return run;
+InspectRun inspect(const std::vector<std::string>& args) {
+    return runInspectorCaptured("timeline", {addTimelineCommand, runTimeline}, args);
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -4,7 +4,7 @@
 
 #include "timeline/camera_tracks.h"
 #include "timeline/rotation_keys.h"
-#include "timeline/shot_table.h"
+#include "timeline/shot.h"
 #include "timeline/timeline.h"
 #include "timeline_globals.h"
 

@@ -1,8 +1,10 @@
 #include "capture_checks.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include "capture_output.h"
+#include "child_process.h"
 #include "video_formats.h"
 #include "video_plan.h"
 
@@ -22,18 +24,16 @@ bool refuseExisting(const std::string& path, const char* what, std::string& erro
 
 // Whether `ffmpeg -encoders` lists the encoder (Debian's ffmpeg has them all, others may not).
 bool ffmpegHasEncoder(const std::string& ffmpeg, const std::string& encoder) {
-    const std::string command = "'" + ffmpeg + "' -hide_banner -encoders 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    char line[512];
-    bool found = false;
-    while (std::fgets(line, sizeof(line), pipe)) {
+    std::string listing;
+    if (runProgram({ffmpeg, "-hide_banner", "-encoders"}, &listing) != 0) return false;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
         // " V....D libx264   libx264 H.264 ...": the second word is the encoder's name.
-        char flags[16], name[128];
-        if (std::sscanf(line, " %15s %127s", flags, name) == 2 && encoder == name) found = true;
+        std::istringstream words(line);
+        std::string flags, name;
+        if (words >> flags >> name && name == encoder) return true;
     }
-    pclose(pipe);
-    return found;
+    return false;
 }
 
 bool checkVideo(const CaptureOptions& o, std::string& error) {

@@ -1,54 +1,20 @@
 #include "capture_join.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "capture_output.h"
+#include "child_process.h"
 #include "video_formats.h"
 #include "video_plan.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs a program given as argv; its stdout goes to `out` (when not null), its stderr to ours.
-// Returns its exit status, -1 when it could not run.
-int run(const std::vector<std::string>& args, std::string* out) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (out) posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned == 0 && out) {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out->append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    if (spawned != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // "key=value" lines; keys compared without case (Matroska keeps tag names in capitals).
 std::string valueOf(const std::string& text, const std::string& key) {
@@ -83,7 +49,7 @@ std::string seconds(int64_t numerator, int64_t denominator) {
 
 bool readChunkInfo(const std::string& ffprobe, const std::string& path, ChunkInfo& info, std::string& error) {
     std::string out;
-    const int status = run({ffprobe, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
+    const int status = runProgram({ffprobe, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
                             "stream=nb_read_packets:format_tags", "-of", "default=noprint_wrappers=1", path},
                            &out);
     const std::string first = valueOf(out, "velorin_first_frame");
@@ -169,7 +135,7 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     if (std::string(container->format) == "mp4" || std::string(container->format) == "mov")
         args.insert(args.end(), {"-movflags", "+faststart+use_metadata_tags"});
     args.insert(args.end(), {"-f", container->format, partial});
-    const int status = run(args, nullptr);
+    const int status = runProgram(args, nullptr);
     std::error_code ec;
     fs::remove(list, ec);
     if (status != 0) {

@@ -156,7 +156,7 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                       return cli::parseDemoTime(text, kLastCaptureTime, o.toMs, why);
                   });
     cli::addValue(app, "--frame-range", "FIRST-LAST",
-                  "A chunk: sequence frames FIRST to LAST (indices from demo time 0, both included) instead of\n"
+                  "A chunk: sequence frames FIRST to LAST (indices from demo time 0, both included) instead of "
                   "--from/--to; a chunk video has no sound (--join adds it)",
                   [&o](const std::string& text, std::string& why) {
                       const std::size_t dash = text.find('-');
@@ -173,7 +173,7 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                       return true;
                   });
     cli::addValue(app, "--join", "CHUNK",
-                  "Put chunk videos (from --frame-range, in order; repeatable) together into --video without\n"
+                  "Put chunk videos (from --frame-range, in order; repeatable) together into --video without "
                   "re-encoding, with the soundtrack of their whole span added once",
                   [&o](const std::string& text, std::string& why) {
                       if (text.empty()) {

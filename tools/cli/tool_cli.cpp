@@ -86,6 +86,24 @@ std::string oneLine(const std::string& text) {
 
 ParseResult refused(const std::string& why) { return {Parsed::Refused, oneLine(why)}; }
 
+// Help texts sit in a column beside the option names; long ones are broken at spaces so that the
+// whole help fits a 100-column terminal (CLI11 indents the lines after the first).
+std::string wrapHelp(const std::string& text) {
+    constexpr std::size_t kWidth = 64;
+    std::string out;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\n') lineStart = out.size();
+        if (out.size() - lineStart <= kWidth) continue;
+        const std::size_t space = out.rfind(' ');
+        if (space == std::string::npos || space < lineStart) continue;
+        out[space] = '\n';
+        lineStart = space + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 void setUpTool(CLI::App& app, const std::string& examples) {
@@ -96,7 +114,7 @@ void setUpTool(CLI::App& app, const std::string& examples) {
 
 CLI::App* addSubcommand(CLI::App& app, const std::string& name, const std::string& description,
                         const std::string& examples) {
-    CLI::App* sub = app.add_subcommand(name, description);
+    CLI::App* sub = app.add_subcommand(name, wrapHelp(description));
     sub->set_help_flag("-h,--help", "Show this subcommand's help and exit");
     setUpCommon(*sub, examples);
     return sub;
@@ -111,7 +129,8 @@ CLI::Option* addValue(CLI::App& app, const std::string& name, const std::string&
             return store(text, why) ? std::string() : why;
         },
         "", "");
-    return app.add_option(name, help)
+    const std::string description = wrapHelp(help);
+    return app.add_option(name, description)
         ->type_name(typeName)
         ->check(check)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

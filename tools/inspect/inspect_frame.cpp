@@ -169,7 +169,7 @@ void printChangedMaterials(const std::vector<Material>& loaded) {
 CLI::App* addFrameCommand(CLI::App& app, InspectRequest& request) {
     CLI::App* sub = cli::addSubcommand(
         app, "frame",
-        "Load the demo offscreen once and print, for each time, the shot's draw list (mesh, material, world\n"
+        "Load the demo offscreen once and print, for each time, the shot's draw list (mesh, material, world "
         "matrix), lights, fog and the shared materials earlier shots changed; times run in ascending order",
         "  velorin-inspect frame --at 63000\n  velorin-inspect frame --at 31500,46000 --at 100500 --assets /data/velorin-assets");
     cli::addDemoTimes(*sub, "--at", request.times, kDemoLengthMs,

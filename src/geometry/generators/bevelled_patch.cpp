@@ -38,7 +38,7 @@ MeshBuilder& makeBevelledPatch(MeshBuilder& b, float width, float length) {
     const float ax1 = static_cast<float>(nx + border) / cols;
     const float az0 = static_cast<float>(border) / rows;
     const float az1 = static_cast<float>(nz + border) / rows;
-    b.makeGrid(nx + 2 * border, nz + 2 * border).rotate(-kPi * 0.5f, kAxisX).translate(0, 0, 1);
+    b.makeGrid(nx + 2 * border, nz + 2 * border).rotate(-kHalfPi, kAxisX).translate(0, 0, 1);
     return b.forEachVertex([=](VertexArrays& a, int32_t v) {
         Vec3& p = a.positions[v];
         float lift = 1.0f;

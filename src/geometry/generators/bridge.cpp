@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float kHalfPi = kPi * 0.5f;
 // The ramp the inclined rail climbs: 10.5 degrees.
 constexpr float kIncline = 0.1832596f;
 
@@ -21,13 +20,8 @@ void slopeClamp(VertexArrays& a, int32_t v) {
     if (p.y > top) p.y = top;
 }
 
-// 0 near zero, otherwise the sign: the two ring vertices on the x axis stay at mid-length.
-float pushSign(float v) {
-    if (absf(v) < 0.0001f) return 0.0f;
-    return v > 0.0f ? 1.0f : -1.0f;
-}
-
-// Opens a thin rod's ring into a wall 36 long in z and 0.3 thick in x with rounded edges.
+// Opens a thin rod's ring into a wall 36 long in z and 0.3 thick in x with rounded edges; the two
+// ring vertices on the x axis stay at mid-length.
 void pushOut(VertexArrays& a, int32_t v) {
     Vec3& p = a.positions[v];
     p.z = p.z + 17.98f * pushSign(p.z);

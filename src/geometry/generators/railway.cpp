@@ -1,5 +1,3 @@
-#include "geometry/generators/railway.h"
-
 #include <cmath>
 
 #include "geometry/generators/bevelled_patch.h"
@@ -14,8 +12,6 @@
 // hashes and noise with fixed inputs, so every run builds the same meshes.
 
 namespace {
-
-constexpr float kHalfPi = kPi * 0.5f;
 
 const ProfileKey kArmProfile[] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}};
 

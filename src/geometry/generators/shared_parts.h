@@ -12,5 +12,9 @@ MeshBuilder& makeClosedDrum(MeshBuilder& b);
 // The six unit-cube faces with separate vertices: makeCubeFaces(255).
 MeshBuilder& makeBox(MeshBuilder& b);
 
+// 0 within 0.0001 of zero, otherwise the sign: how far a vertex is pushed out along one axis when a
+// small lathed solid is opened into a box with rounded edges. Vertices on the axis plane stay put.
+float pushSign(float v);
+
 // The finish every generator ends with: computeNormals, projectBoxUVs(uvScale), computeTangents.
 MeshBuilder& finishSurface(MeshBuilder& b, float uvScale);

@@ -88,7 +88,7 @@ void generateTrapezoidWall(MeshBuilder& out) {
     for (const TrapezoidWall& w : kTrapezoidWalls) {
         wall.clear();
         appendRoundedWall(wall, part, w.corners);
-        if (w.turned) wall.rotate(kPi * 0.5f, kAxisY);
+        if (w.turned) wall.rotate(kHalfPi, kAxisY);
         // A zero offset is the identity, which append copies unchanged.
         out.append(wall, translation(w.offset));
     }
@@ -108,7 +108,7 @@ void generateWhiteStrip(MeshBuilder& out) {
     MeshBuilder part(kSmallScratchCapacity);
     out.clear();
     part.makeGrid(1, 64)
-        .rotate(-kPi * 0.5f, kAxisX)
+        .rotate(-kHalfPi, kAxisX)
         .scale(0.15f, 1, 20)
         .translate(-0.075f, 0, -10)
         .forEachVertex([](VertexArrays& a, int32_t v) {

@@ -1,5 +1,3 @@
-#include "geometry/generators/skate_park_objects.h"
-
 #include "geometry/generators/generators.h"
 #include "geometry/generators/shared_parts.h"
 #include "math/mat4.h"
@@ -10,8 +8,6 @@
 // lathed.
 
 namespace {
-
-constexpr float kHalfPi = kPi * 0.5f;
 
 // A closed bottom with a rounded edge and an open top: trash-can body and bench leg.
 const ProfileKey kCupProfile[] = {{0, 0, 0}, {0, 0, 0.9f}, {0, 0.1f, 1}, {0, 1, 1}};

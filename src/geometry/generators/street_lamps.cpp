@@ -26,8 +26,6 @@ constexpr float kPoleCapScale = 0.080000006f;
 // The head's offset from the pole axis: the float just below 0.1.
 constexpr float kHeadOffset = 0.099999994f;
 
-constexpr float kHalfPi = kPi * 0.5f;
-
 }  // namespace
 
 void generateParkStreetLamp(MeshBuilder& out, bool emissive) {

@@ -1,5 +1,3 @@
-#include "geometry/generators/street_objects.h"
-
 #include <cmath>
 
 #include "geometry/generators/generators.h"
@@ -14,8 +12,6 @@
 // becomes the rounded edges of a large box.
 
 namespace {
-
-constexpr float kHalfPi = kPi * 0.5f;
 
 const ProfileKey kRoundedDrum[] = {{0, 0, 0},   {0, 0, 0.8f}, {0, 0, 0.9f}, {0, 0.1f, 1}, {0, 0.5f, 1},
                                    {0, 0.9f, 1}, {0, 1, 0.9f}, {0, 1, 0.8f}, {0, 1, 0}};
@@ -36,12 +32,6 @@ const ProfileKey kSignPuck[] = {
 const ProfileKey kLippedRing[] = {{0, 0, 0.9f}, {0, 0, 0.95f}, {0, 0.05f, 1}, {0, 0.2f, 1},
                                   {0, 0.8f, 1}, {0, 0.95f, 1}, {0, 1, 0.95f}, {0, 1, 0.9f}};
 const ProfileKey kPlainTube[] = {{0, 0, 1}, {0, 1, 1}};
-
-// 0 near the axis plane, otherwise the sign.
-float pushSign(float v) {
-    if (absf(v) < 0.0001f) return 0.0f;
-    return v > 0.0f ? 1.0f : -1.0f;
-}
 
 // Moves every vertex away from the axis planes by a fixed amount per axis. Axes without an amount
 // are left alone (not even a -0 becomes +0).

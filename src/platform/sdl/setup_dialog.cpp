@@ -15,18 +15,36 @@ namespace {
 
 ResolutionList gResolutions;
 
-void primaryMonitorSize(GdkDisplay* display, int* width, int* height) {
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+// A monitor's rectangle in device pixels, and its scale: the toolkit measures in application
+// pixels, which a scaled desktop (GDK_SCALE, a HiDPI monitor) makes larger than the device pixels
+// the demo window, its resolution and the layout are given in.
+struct DeviceArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    int scale = 1;
+};
+
+DeviceArea deviceArea(GdkMonitor* monitor) {
+    DeviceArea device;
+    if (!monitor) return device;
     GdkRectangle area{0, 0, 0, 0};
-    if (monitor) gdk_monitor_get_geometry(monitor, &area);
-    *width = area.width;
-    *height = area.height;
+    gdk_monitor_get_geometry(monitor, &area);
+    device.scale = gdk_monitor_get_scale_factor(monitor);
+    device.x = area.x * device.scale;
+    device.y = area.y * device.scale;
+    device.width = area.width * device.scale;
+    device.height = area.height * device.scale;
+    return device;
 }
 
-int screenDpi() {
+DeviceArea primaryMonitorArea(GdkDisplay* display) {
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    return deviceArea(monitor ? monitor : gdk_display_get_monitor(display, 0));
+}
+
+// Device pixels per inch: the toolkit's resolution is per application pixel.
+int screenDpi(int scale) {
     const double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
-    return resolution > 0.0 ? static_cast<int>(resolution + 0.5) : 96;
+    return (resolution > 0.0 ? static_cast<int>(resolution + 0.5) : 96) * scale;
 }
 
 void onDestroy(GtkWidget*, gpointer) { gtk_main_quit(); }
@@ -42,14 +60,15 @@ void onStart(GtkButton*, gpointer) {
     choice.stereoIndex = gtk_combo_box_get_active(GTK_COMBO_BOX(s.stereoList));
     choice.fullscreenChecked = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(s.fullscreenBox));
 
-    GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(dialog));
-    GdkRectangle area{0, 0, 0, 0};
-    if (monitor) gdk_monitor_get_geometry(monitor, &area);
-    choice.monitorLeft = area.x;
-    choice.monitorTop = area.y;
-    choice.monitorWidth = area.width;
-    choice.monitorHeight = area.height;
-    primaryMonitorSize(display, &choice.primaryWidth, &choice.primaryHeight);
+    const DeviceArea monitor =
+        deviceArea(gdk_display_get_monitor_at_window(display, gtk_widget_get_window(dialog)));
+    choice.monitorLeft = monitor.x;
+    choice.monitorTop = monitor.y;
+    choice.monitorWidth = monitor.width;
+    choice.monitorHeight = monitor.height;
+    const DeviceArea primary = primaryMonitorArea(display);
+    choice.primaryWidth = primary.width;
+    choice.primaryHeight = primary.height;
 
     confirmSettings(s, choice, gResolutions);
     gtk_widget_destroy(dialog);
@@ -84,26 +103,28 @@ void* buildSetupDialog(Settings& s) {
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
     applyCompactStyle();
 
-    s.dpi = screenDpi();
-    GdkDisplay* display = gdk_display_get_default();
-    int primaryWidth = 0, primaryHeight = 0;
-    primaryMonitorSize(display, &primaryWidth, &primaryHeight);
-
+    const DeviceArea primary = primaryMonitorArea(gdk_display_get_default());
+    s.dpi = screenDpi(primary.scale);
+    // The layout and the centring are in device pixels; the toolkit takes them divided by its scale.
     const SetupLayout layout = layoutSetupDialog(s.dpi);
+    auto toolkit = [&primary](int devicePixels) { return devicePixels / primary.scale; };
+
     GtkWidget* dialog = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     s.dialog = dialog;
     gtk_window_set_title(GTK_WINDOW(dialog), kDemoTitle);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     int left = 0, top = 0;
-    centreDialog(primaryWidth, primaryHeight, layout.clientWidth, layout.clientHeight, &left, &top);
-    gtk_window_move(GTK_WINDOW(dialog), left, top);
+    centreDialog(primary.width, primary.height, layout.clientWidth, layout.clientHeight, &left, &top);
+    // Static gravity: the position is the client area's, wherever a window manager puts the frame.
+    gtk_window_set_gravity(GTK_WINDOW(dialog), GDK_GRAVITY_STATIC);
+    gtk_window_move(GTK_WINDOW(dialog), toolkit(left), toolkit(top));
     g_signal_connect(dialog, "destroy", G_CALLBACK(onDestroy), nullptr);
 
     GtkWidget* fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(fixed, layout.clientWidth, layout.clientHeight);
+    gtk_widget_set_size_request(fixed, toolkit(layout.clientWidth), toolkit(layout.clientHeight));
     gtk_container_add(GTK_CONTAINER(dialog), fixed);
 
-    gResolutions = buildResolutionList(primaryHeight);
+    gResolutions = buildResolutionList(primary.height);
     gResolutionCount = gResolutions.count;
     const char* resolutionNames[kMaxResolutionEntries];
     for (int i = 0; i < gResolutions.count; ++i) {
@@ -124,10 +145,10 @@ void* buildSetupDialog(Settings& s) {
             gtk_label_set_yalign(GTK_LABEL(widget), 0.0f);
             break;
         case ControlKind::List:
-            if (c.id == 2) {
+            if (c.id == kResolutionListId) {
                 widget = makeList(resolutionNames, gResolutions.count, gResolutions.count - 1);
                 s.resolutionList = widget;
-            } else if (c.id == 4) {
+            } else if (c.id == kGraphicsListId) {
                 widget = makeList(kGraphicsNames, 3, kDefaultGraphicsIndex);
                 s.graphicsList = widget;
             } else {
@@ -140,18 +161,18 @@ void* buildSetupDialog(Settings& s) {
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), TRUE);
             s.fullscreenBox = widget;
             s.fullscreenBoxId = c.id;
-            height = c.height;
+            height = toolkit(c.height);
             break;
         case ControlKind::Button:
             widget = gtk_button_new_with_label(c.text);
             g_signal_connect(widget, "clicked", G_CALLBACK(onStart), nullptr);
             s.startButton = widget;
             s.startButtonId = c.id;
-            height = c.height;
+            height = toolkit(c.height);
             break;
         }
-        gtk_widget_set_size_request(widget, c.width, height);
-        gtk_fixed_put(GTK_FIXED(fixed), widget, c.x, c.y);
+        gtk_widget_set_size_request(widget, toolkit(c.width), height);
+        gtk_fixed_put(GTK_FIXED(fixed), widget, toolkit(c.x), toolkit(c.y));
     }
 
     gtk_widget_show_all(dialog);

@@ -76,6 +76,15 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     }
     if (!sdlWindow) fatalError("Could not create window.");
     native = sdlWindow;
+    // A window manager puts its frame, not the client area, where the window asked to be. By the
+    // time the window is mapped the manager has announced the frame's size; reading it from the
+    // queued events and moving once puts the client area where the placement wants it.
+    if (!place.borderless) {
+        SDL_PumpEvents();
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, nullptr, nullptr) == 0 && (top != 0 || left != 0))
+            SDL_SetWindowPosition(sdlWindow, place.x, place.y);
+    }
     SDL_RaiseWindow(sdlWindow);
 
     if (!hasNativeDrawable(sdlWindow)) fatalError("Could not create drawing context.");

@@ -1,8 +1,8 @@
 #ifndef LIB_COMMON_GLSL
 #define LIB_COMMON_GLSL
-// Constants every lit, shadow and scattering source agrees on.
+// Constants every lit, shadow and scattering source agrees on. MAX_LIGHTS is not here: the build
+// defines it in every source, from kMaxLights, right after the #version line.
 
-#define MAX_LIGHTS 16
 const float PI = acos(-1.0);
 
 // Linear ramp from 0 at a to 1 at b, clamped.

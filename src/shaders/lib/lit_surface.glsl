@@ -13,6 +13,7 @@
 #include "lib/absorption.glsl"
 #include "lib/brdf.glsl"
 #include "lib/light_profiles.glsl"
+#include "lib/light_uniforms.glsl"
 #include "lib/shadow.glsl"
 #ifdef MAT_NORMAL_MAP
 #include "lib/parallax.glsl"
@@ -30,16 +31,7 @@ in vec3 position_os;
 in vec4 position_vs;
 in vec4 position_ws;
 
-uniform float mediumDensity;
 uniform float time;  // scene time in seconds
-uniform int numberOfLights;
-uniform mat4 lcs_from_os[MAX_LIGHTS];
-uniform vec3 lightColors[MAX_LIGHTS];
-uniform vec3 mediumColor;
-uniform vec4 lightPositions[MAX_LIGHTS];
-uniform vec4 lightProfiles[MAX_LIGHTS];
-uniform sampler2D shadowMaps[MAX_LIGHTS];
-uniform vec3 ambientLight;  // part of the light uniforms; there is no ambient term
 
 #ifdef MAT_DIFFUSE_TEXTURE
 uniform sampler2D diffuseColor;

@@ -1,0 +1,36 @@
+#include "render/separable_blur.h"
+
+#include "render/fullscreen_pass.h"
+#include "render/uniform.h"
+
+namespace {
+
+void drawAxis(SeparableBlurPass& pass, const OffscreenTarget& destination, int32_t source, float dx, float dy,
+              const Uniform* extra, int32_t extraCount) {
+    UniformList& list = beginFullscreenDraw(pass.state, destination.width, destination.height);
+    list.add(makeUniformInt("pass", 0));
+    list.add(makeUniformTexture("texture0", source));
+    for (int32_t i = 0; i < extraCount; ++i) list.add(extra[i]);
+    list.add(makeUniform2f("direction", dx, dy));
+    drawFullscreen(*pass.device, destination.renderTarget(), pass.quad, pass.state);
+}
+
+}  // namespace
+
+void SeparableBlurPass::init(RenderDevice& renderDevice, int32_t program, int32_t imageTexture,
+                             int32_t intermediateTexture, int32_t width, int32_t height, int32_t format,
+                             const GeometryRef& fullScreenQuad) {
+    device = &renderDevice;
+    const int formats[1] = {format};
+    finalTarget.init(renderDevice, width, height, 1, &imageTexture, formats);
+    intermediateTarget.init(renderDevice, width, height, 1, &intermediateTexture, formats);
+    quad = fullScreenQuad;
+    state.program = program;
+}
+
+void SeparableBlurPass::run(const Uniform* extra, int32_t extraCount) {
+    drawAxis(*this, intermediateTarget, finalTarget.textures[0], 1.0f / static_cast<float>(intermediateTarget.width),
+             0.0f, extra, extraCount);
+    drawAxis(*this, finalTarget, intermediateTarget.textures[0], 0.0f,
+             1.0f / static_cast<float>(finalTarget.height), extra, extraCount);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// A separable filter in two full-screen draws of one program: along x from the image into an
+// intermediate texture of the same size, then along y from there back into the image. Both shadow
+// moments (9-tap Gaussian) and the scattered light (depth-aware Gaussian) are blurred this way.
+//
+// Each draw sets, after the standard uniforms: "pass" = 0, "texture0" = its source, the caller's
+// extra uniforms, and "direction" = one texel of the destination along the draw's axis, in uv units.
+
+#include <cstdint>
+
+#include "render/offscreen_target.h"
+#include "render/render_state.h"
+
+struct RenderDevice;
+
+struct SeparableBlurPass {
+    RenderDevice* device = nullptr;
+    OffscreenTarget finalTarget;         // adopts the blurred image's texture
+    OffscreenTarget intermediateTarget;  // adopts a given texture (shared between passes) or owns one
+    GeometryRef quad;
+    RenderState state;
+
+    // `imageTexture` is blurred in place; it and the intermediate are width x height of `format`.
+    // intermediateTexture -1 creates the pass's own intermediate texture.
+    void init(RenderDevice& renderDevice, int32_t program, int32_t imageTexture, int32_t intermediateTexture,
+              int32_t width, int32_t height, int32_t format, const GeometryRef& fullScreenQuad);
+    // Both draws. `extra` (extraCount uniforms, may be null) goes into both; a texture among them
+    // takes the unit after "texture0".
+    void run(const Uniform* extra = nullptr, int32_t extraCount = 0);
+};
