@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The render farm against a real Slurm cluster: munged, slurmctld and slurmd on localhost as a
 # one-node cluster (configuration, key, state, spool and logs in a scratch folder, ports of its
-# own), every daemon stopped at the end, also after a failure.
+# own), every daemon stopped at the end, also after a failure or an interrupt.
 #
 # Through the scheduler it renders two seconds of the demo at 160x90 Low in four chunks and
 # checks that the joined video equals one uninterrupted capture of the same span frame for frame
@@ -9,7 +9,7 @@
 # chunk renders that chunk only, that damaged chunks are found, and that a render whose tasks
 # fail ends the wait instead of leaving it hanging on a join that can never run.
 #   FARM_TEST_BUILD_DIR  build directory holding bin/velorin-capture (default build)
-#   FARM_TEST_FPS        frame rate of the two seconds (default 30)
+#   FARM_TEST_FPS        whole frame rate of the two seconds (default 30)
 #   FARM_TEST_LIMIT      seconds any one wait on the queue may take (default 1800)
 #   FARM_TEST_KEEP=1     keep the scratch folder (cluster logs, chunks, videos) for a look
 set -euo pipefail
@@ -21,7 +21,7 @@ LIMIT=${FARM_TEST_LIMIT:-1800}
 # A span across a cut, so the chunks after it start from the updates the earlier shot made.
 FROM_MS=38000
 TO_MS=40000
-SPAN_SECONDS=2
+SPAN_SECONDS=$(((TO_MS - FROM_MS) / 1000))
 SIZE=160x90
 QUALITY=low
 CHUNKS=4
