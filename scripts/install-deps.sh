@@ -26,7 +26,7 @@ BUILD_PACKAGES=(
 )
 
 # The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
-# fuzz builds. The compiler runtime comes through its unversioned package, which follows the
+# fuzz builds, and the one-node batch cluster the render-farm test starts on localhost. The compiler runtime comes through its unversioned package, which follows the
 # release's default clang.
 TEST_PACKAGES=(
   libgtest-dev
@@ -42,6 +42,8 @@ TEST_PACKAGES=(
   ffmpeg
   clang
   libclang-rt-dev
+  slurm-wlm
+  munge
 )
 
 # The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),

@@ -95,6 +95,9 @@ TEST(VideoCapture, RefusesBeforeLoadingWithOneLineAndExitCodeTwo) {
         // An unknown container is refused by its extension, not after rendering by ffmpeg.
         {{"--video", "out.xyz", "--fps", "30"}, nullptr, "unknown container '.xyz'"},
         {{"--video", "out.webm", "--fps", "30"}, nullptr, "h264 does not go into .webm"},
+        // --check refuses exactly what a capture refuses.
+        {{"--check", "--video", "out.webm", "--fps", "30", "--codec", "ffv1"}, nullptr, "ffv1 does not go into .webm"},
+        {{"--check", "--video", "taken.mp4", "--fps", "30"}, nullptr, "'taken.mp4' already exists (--overwrite"},
         {{"--video", "out.mp4", "--fps", "30", "--codec", "h265"}, fakePath.c_str(), "no libx265 encoder"},
         // Earlier work is not replaced without --overwrite.
         {{"--video", "taken.mp4", "--fps", "30"}, nullptr, "'taken.mp4' already exists (--overwrite"},
@@ -127,6 +130,34 @@ TEST(VideoCapture, RefusesBeforeLoadingWithOneLineAndExitCodeTwo) {
         << "a refused capture left files behind";
     EXPECT_EQ(entriesOf(root + "/earlier"), (std::vector<std::string>{"000012.png", "notes.txt"}));
     EXPECT_EQ(readTextFile(root + "/taken.mp4"), "an earlier video");
+}
+
+TEST(VideoCapture, CheckAcceptsARequestWithoutLoadingOrWriting) {
+    ScratchDir scratch("velorin-check-test");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string root = scratch.path();
+    std::ofstream(root + "/taken.mkv") << "an earlier chunk";
+    const std::string assets = std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets";
+    const std::vector<std::vector<std::string>> requests = {
+        {"--video", "chunk.mkv", "--codec", "ffv1", "--fps", "30", "--frame-range", "0-29"},
+        {"--video", "taken.mkv", "--codec", "ffv1", "--fps", "30", "--frame-range", "30-59", "--overwrite"},
+        {"--video", "whole.mp4", "--fps", "30000/1001", "--from", "24000", "--to", "39000", "--report", "r.json"},
+        {"--video", "whole.mkv", "--join", "a.mkv", "--join", "b.mkv"},
+        {"--at", "12000", "--out", "."},
+    };
+    ScratchDir logs("velorin-check-test-log");
+    for (const std::vector<std::string>& request : requests) {
+        std::vector<std::string> args = request;
+        args.insert(args.end(), {"--check", "--assets", assets});
+        std::string joined;
+        for (const std::string& a : args) joined += a + " ";
+        ToolProcess tool(args, root, logs.path() + "/stderr.txt");
+        ASSERT_TRUE(tool.started());
+        EXPECT_EQ(tool.waitExit(kRefusalTimeoutMs), 0) << joined << tool.stderrText();
+        EXPECT_EQ(tool.stderrText(), "") << joined;
+    }
+    EXPECT_EQ(entriesOf(root), std::vector<std::string>{"taken.mkv"}) << "a checked request wrote files";
+    EXPECT_EQ(readTextFile(root + "/taken.mkv"), "an earlier chunk");
 }
 
 TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRendered) {
@@ -201,7 +232,7 @@ TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
     const auto capture = [&](std::vector<std::string> args) {
         if (args[0] != "--join") args.insert(args.end(), common.begin(), common.end());
         else args.insert(args.end(), common.end() - 2, common.end());
-        ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt");
+        ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt", nullptr, scratch.path() + "/stdout.txt");
         const int code = tool.started() ? tool.waitExit(kCaptureTimeoutMs) : -1;
         EXPECT_EQ(code, 0) << tool.stderrText();
         return code == 0;
@@ -211,6 +242,9 @@ TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
     ASSERT_TRUE(capture({"--video", "a.mkv", "--frame-range", "100-102"}));
     ASSERT_TRUE(capture({"--video", "b.mkv", "--frame-range", "103-107"}));
     ASSERT_TRUE(capture({"--join", "a.mkv", "--join", "b.mkv", "--video", "joined.mkv"}));
+    // Its summary reaches a log file too (stdout fully buffered, as in a batch job).
+    EXPECT_EQ(readTextFile(scratch.path() + "/stdout.txt"),
+              "velorin-capture: 2 chunk(s), frames 100 to 107 at 10 fps, joined into joined.mkv\n");
 
     const std::string whole = frameHashes(scratch.path() + "/whole.mkv");
     EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 8) << whole;

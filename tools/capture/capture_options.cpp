@@ -192,6 +192,10 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                    "Pixel format of the video (default yuv420p; odd sides are padded for 4:2:x)");
     app.add_flag_callback("--no-audio", [&o] { o.audio = false; }, "A video without the soundtrack");
     app.add_flag("--overwrite", o.overwrite, "Replace existing output files (otherwise refused)");
+    app.add_flag("--check", o.checkOnly,
+                 "Only judge the request as a capture would (options, assets,\n"
+                 "outputs, encoders): end with 0 or the refusal, loading and\n"
+                 "writing nothing");
 
     int progress = 0;
     cli::addChoice(app, "--progress", progress, {"auto", "bar", "lines", "json"},

@@ -41,6 +41,7 @@ struct CaptureOptions {
     int crf = -1;           // -1: the codec's default
     int pixelFormat = 0;    // row of kPixelFormats
     bool audio = true;
+    bool checkOnly = false;  // --check: refuse or accept, then end without loading the demo
 
     bool sequence() const { return !videoPath.empty() || !framesDir.empty(); }
 };

@@ -77,7 +77,13 @@ int main(int argc, char** argv) {
     const std::string soundtrack = assets.file("velorin4.mp3");
     if (!options.videoPath.empty() && options.audio && !std::filesystem::is_regular_file(soundtrack))
         fail(cli::kExitUsage, "no soundtrack at " + soundtrack + " (--no-audio makes a silent video)");
-    if (joining) exitProcess(joinChunks(options, soundtrack));
+    // A batch scheduler checks a request this way before it queues hours of work on it.
+    if (options.checkOnly) exitProcess(0);
+    if (joining) {
+        const int code = joinChunks(options, soundtrack);
+        std::fflush(stdout);  // the summary, when stdout is a file (a batch job's log) and fully buffered
+        exitProcess(code);
+    }
 
     CaptureProgress progress(options.progress);
     gProgress = &progress;
