@@ -2,8 +2,8 @@
 #include "platform/gl_lookup.h"
 
 #include "platform/offscreen_context.h"
-#include "render/gl_proc.h"
 #include "render/diagnostics/gl_inspect.h"
+#include "render/gl_proc.h"
 #include "render/render_device.h"
 #include "render/render_state.h"
 

@@ -46,9 +46,7 @@ void BM_MeshTable(benchmark::State& state) {
 
 int registerRows() {
     for (int32_t i = 0; i < kMeshCount; ++i) {
-        benchmark::RegisterBenchmark("BM_MeshRow", BM_MeshRow)
-            ->Arg(i)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_MeshRow", BM_MeshRow)->Arg(i)->Unit(benchmark::kMillisecond);
     }
     return 0;
 }

@@ -8,8 +8,8 @@
 
 #include "render/diagnostics/gl_call_log.h"
 #include "render/diagnostics/gl_inspect.h"
-#include "render/offscreen_target.h"
 #include "render/diagnostics/readback.h"
+#include "render/offscreen_target.h"
 #include "render/render_device.h"
 
 namespace {

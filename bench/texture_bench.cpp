@@ -61,7 +61,8 @@ struct SyntheticAssets {
                 const std::string key = std::to_string(job.width) + "x" + std::to_string(job.height) + "/" +
                                         std::to_string(file.channelCount);
                 auto it = cache.find(key);
-                if (it == cache.end()) it = cache.emplace(key, syntheticJpeg(job.width, job.height, file.channelCount)).first;
+                if (it == cache.end())
+                    it = cache.emplace(key, syntheticJpeg(job.width, job.height, file.channelCount)).first;
                 std::ofstream(root / file.path, std::ios::binary) << it->second;
             }
         }

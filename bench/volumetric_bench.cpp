@@ -14,9 +14,9 @@
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "math/quat.h"
-#include "render/formats.h"
 #include "render/diagnostics/gl_inspect.h"
 #include "render/diagnostics/readback.h"
+#include "render/formats.h"
 #include "render/render_device.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
@@ -47,13 +47,14 @@ struct FogStreet {
     bool open(benchmark::State& state, int steps) {
         if (!openBenchmarkGl(state, device)) return false;
         shaders = new ShaderTable(device);
-        for (int slot = 0; shaders->step(slot); ++slot) {
-        }
+        for (int slot = 0; shaders->step(slot); ++slot) {}
         buildMesh(device, MeshRow::FullScreenQuad);
 
         MeshBuilder builder(64);
-        builder.makeGrid(1, 1).translate(-0.5f, -0.5f, 0.0f).scale(60.0f, 60.0f, 1.0f).rotate(-1.5707963f,
-                                                                                              Vec3{1, 0, 0});
+        builder.makeGrid(1, 1)
+            .translate(-0.5f, -0.5f, 0.0f)
+            .scale(60.0f, 60.0f, 1.0f)
+            .rotate(-1.5707963f, Vec3{1, 0, 0});
         builder.computeNormals().computeTangents();
         const Box bounds = builder.computeBounds();
         MeshRecord plane{};
@@ -73,8 +74,12 @@ struct FogStreet {
         const Quat down = fromAxisAngle(-1.5707963f, 1.0f, 0.0f, 0.0f);
         for (int i = 0; i < kLampCount; ++i) {
             const float side = (i & 1) ? 3.0f : -3.0f;
-            lamps[i] = Light{Vec3{side, 6.0f, -4.0f - 8.0f * static_cast<float>(i)}, down, Vec3{2, 1.8f, 1.5f},
-                             1.8f, 0.0f, kProfileStreetLight};
+            lamps[i] = Light{Vec3{side, 6.0f, -4.0f - 8.0f * static_cast<float>(i)},
+                             down,
+                             Vec3{2, 1.8f, 1.5f},
+                             1.8f,
+                             0.0f,
+                             kProfileStreetLight};
         }
         bank.init(device, shaders->programs(), kLampCount, kShadowMapSize);
         lights.shadowMaps = bank.handles;
@@ -118,7 +123,10 @@ void BM_VolumetricScatter(benchmark::State& state) {
         finishGpuWork();
     }
 }
-BENCHMARK(BM_VolumetricScatter)->Arg(8)->Arg(16)->Arg(32)
+BENCHMARK(BM_VolumetricScatter)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -132,10 +140,7 @@ void BM_VolumetricBlurAndComposite(benchmark::State& state) {
         finishGpuWork();
     }
 }
-BENCHMARK(BM_VolumetricBlurAndComposite)->Arg(8)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumetricBlurAndComposite)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_VolumetricPass(benchmark::State& state) {
     FogStreet* s = street(state);
@@ -145,9 +150,6 @@ void BM_VolumetricPass(benchmark::State& state) {
         finishGpuWork();
     }
 }
-BENCHMARK(BM_VolumetricPass)->Arg(8)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumetricPass)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,8 +19,8 @@ TextureHandle RenderDevice::createTexture() {
     return kTextureHandle;
 }
 
-void RenderDevice::setTextureImage(TextureHandle texture, int width, int height, TextureFormat format,
-                                   const void* data, const SamplerParams* sampler) {
+void RenderDevice::setTextureImage(TextureHandle texture, int width, int height, TextureFormat format, const void* data,
+                                   const SamplerParams* sampler) {
     if (texture != kTextureHandle || !data || !sampler || format != kTextureRgba8) std::abort();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) std::abort();
     // Touch every byte the device would read, so AddressSanitizer sees a short buffer.

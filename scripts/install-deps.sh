@@ -41,6 +41,7 @@ TEST_PACKAGES=(
   x11-utils
   ffmpeg
   clang
+  clang-format
   libclang-rt-dev
   slurm-wlm
   munge

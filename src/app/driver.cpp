@@ -1,16 +1,16 @@
 #include "app/driver.h"
 
-#include "demo/demo.h"
 #include "app/demo_bridge.h"
+#include "app/main_loop.h"
+#include "app/window_config_fill.h"
+#include "demo/demo.h"
 #include "platform/clock.h"
 #include "platform/events.h"
-#include "app/main_loop.h"
 #include "platform/music_player.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/setup_dialog.h"
 #include "platform/window.h"
-#include "app/window_config_fill.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
-#include "demo/static_init.h"
 #include "app/driver.h"
+#include "demo/static_init.h"
 #include "platform/gl_environment.h"
 #include "platform/runtime.h"
 

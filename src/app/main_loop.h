@@ -13,8 +13,8 @@ inline bool demoTimeIsOver(const Clock& clock) { return clock.elapsed > kDemoLen
 // demo as against a scripted clock in tests.
 struct MainLoopCalls {
     void* context = nullptr;
-    bool (*pump)(void* context) = nullptr;     // false: the user asked to quit
-    int32_t (*now)(void* context) = nullptr;   // the millisecond counter
+    bool (*pump)(void* context) = nullptr;    // false: the user asked to quit
+    int32_t (*now)(void* context) = nullptr;  // the millisecond counter
     void (*frame)(void* context, Clock clock) = nullptr;
     void (*swap)(void* context) = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "demo/demo.h"
 
-#include "render/window_config.h"
 #include "render/render_device.h"
+#include "render/window_config.h"
 
 namespace {
 constexpr float kEyeOffset = 0.06f;

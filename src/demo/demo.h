@@ -5,7 +5,6 @@
 #include "demo/mesh_table_loader.h"
 #include "demo/shader_table.h"
 #include "demo/texture_set.h"
-#include "timeline/clock.h"
 #include "post/anaglyph.h"
 #include "post/depth_of_field.h"
 #include "post/overlays.h"
@@ -15,6 +14,7 @@
 #include "scene/volumetric_pass.h"
 #include "scenes/scene_set.h"
 #include "timeline/camera.h"
+#include "timeline/clock.h"
 #include "timeline/timeline.h"
 
 struct RenderDevice;

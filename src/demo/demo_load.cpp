@@ -3,8 +3,8 @@
 #include "demo/demo.h"
 #include "demo/internal_resolution.h"
 #include "demo/loading_screen.h"
-#include "render/window_config.h"
 #include "render/render_device.h"
+#include "render/window_config.h"
 #include "scene/scene_renderer.h"
 #include "timeline/curves.h"
 
@@ -17,14 +17,14 @@ void Demo::load(WindowConfig& windowConfig) {
 
     initCurves();
 
-    for (int32_t i = 0; shaderTable.step(i); ++i) LoadingScreen::step(&shaderTable);     // 26
-    for (int32_t i = 0; meshLoader.step(i); ++i) LoadingScreen::step(nullptr);           // 63
-    for (int32_t i = 0; textureSetLoader.step(i); ++i) LoadingScreen::step(nullptr);     // 71
+    for (int32_t i = 0; shaderTable.step(i); ++i) LoadingScreen::step(&shaderTable);  // 26
+    for (int32_t i = 0; meshLoader.step(i); ++i) LoadingScreen::step(nullptr);        // 63
+    for (int32_t i = 0; textureSetLoader.step(i); ++i) LoadingScreen::step(nullptr);  // 71
 
-    Scene* scenes[kSceneCount] = {};
-    createScenes(scenes);
-    timeline.build(scenes);
-    LoadingScreen::step(&shaderTable);                                                    // 72
+    Scene* built[kSceneCount] = {};
+    createScenes(built);
+    timeline.build(built);
+    LoadingScreen::step(&shaderTable);  // 72
 
     const TextureFormat sceneFormats[2] = {kTextureR11G11B10F, kTextureDepth};
     sceneTarget.init(*device, internalWidth, internalHeight, 2, nullptr, sceneFormats);
@@ -38,12 +38,12 @@ void Demo::load(WindowConfig& windowConfig) {
     }
     setUpDepthOfField();
     setUpOverlays();
-    LoadingScreen::step(nullptr);                                                         // 73
+    LoadingScreen::step(nullptr);  // 73
 
     setUpVolumetricPass(config->scaleByQuality(16));
-    LoadingScreen::step(nullptr);                                                         // 74
+    LoadingScreen::step(nullptr);  // 74
 
     buildSceneContents();
     buildSceneGraph();
-    LoadingScreen::step(nullptr);                                                         // 75
+    LoadingScreen::step(nullptr);  // 75
 }

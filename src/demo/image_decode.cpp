@@ -122,8 +122,7 @@ bool readImageSize(const uint8_t* bytes, std::size_t size, int32_t* width, int32
     if (!bytes || size == 0 || size > 0x7FFFFFFF) return false;
     if (!jpegFitsTheDecoder(bytes, size)) return false;  // the header pass builds tables too
     int w = 0, h = 0;
-    if (!codecReadSize(bytes, static_cast<int>(size), &w, &h) || w <= 0 || h <= 0)
-        return false;
+    if (!codecReadSize(bytes, static_cast<int>(size), &w, &h) || w <= 0 || h <= 0) return false;
     *width = w;
     *height = h;
     return true;

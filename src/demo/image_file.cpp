@@ -57,8 +57,7 @@ const ByteToFloat& byteToFloat() {
 
 }  // namespace
 
-void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
-                       int32_t firstChannel) {
+void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image, int32_t firstChannel) {
     if (!image.data || image.width <= 0 || image.height <= 0) return;
     if (firstChannel < 0 || firstChannel + (channelCount < 3 ? channelCount : 3) > image.channels) return;
     FileBytes file = readFileBytes(path);

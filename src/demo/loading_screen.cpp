@@ -33,8 +33,8 @@ void buildQuad(RenderDevice& device) {
     fullScreenQuad(builder);
     const MeshHandle mesh = device.createMesh();
     gLoading.quad.mesh = mesh;
-    gLoading.quad.count = uploadMesh(device, mesh, builder, glenum::kQuads, kMaskPositionTexCoord,
-                                     PositionTexCoordLayout);
+    gLoading.quad.count =
+        uploadMesh(device, mesh, builder, glenum::kQuads, kMaskPositionTexCoord, PositionTexCoordLayout);
 }
 
 }  // namespace

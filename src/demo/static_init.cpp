@@ -12,12 +12,12 @@
 // global state yet stays null and is skipped.
 const StaticInitializer kStaticInitializers[] = {
     constructLoadingScreenState,  // loading-screen render state and its uniform array
-    constructParamCurves,  // parameter-curve records (filled from the curve table during loading)
-    constructNameRegistries,  // name registries: meshes, materials, prototypes
-    buildRotationKeys,  // camera rotation-key table
-    buildCameraTracks,  // camera keyframe tracks
-    initGradientNoiseScale,  // gradient-noise output scale
-    initRasterStatePresets,  // raster-state presets
+    constructParamCurves,         // parameter-curve records (filled from the curve table during loading)
+    constructNameRegistries,      // name registries: meshes, materials, prototypes
+    buildRotationKeys,            // camera rotation-key table
+    buildCameraTracks,            // camera keyframe tracks
+    initGradientNoiseScale,       // gradient-noise output scale
+    initRasterStatePresets,       // raster-state presets
 };
 const int kStaticInitializerCount = sizeof(kStaticInitializers) / sizeof(kStaticInitializers[0]);
 

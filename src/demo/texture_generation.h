@@ -6,13 +6,13 @@ struct FloatImage;
 
 // What a pixel function is told about the pixel it computes.
 struct PixelContext {
-    float* pixel;    // the pixel's first channel in the image
+    float* pixel;  // the pixel's first channel in the image
     int32_t width;
     int32_t height;
     int32_t x;
-    int32_t y;       // row 0 is the bottom row of the texture
-    float u;         // pixel centre, (x + 0.5) / width
-    float v;         // pixel centre, (y + 0.5) / height
+    int32_t y;  // row 0 is the bottom row of the texture
+    float u;    // pixel centre, (x + 0.5) / width
+    float v;    // pixel centre, (y + 0.5) / height
 };
 
 // Writes the image's channel count of values (at most kMaxPixelChannels) to `out`. Must be safe to

@@ -20,7 +20,6 @@ struct TextureSetJob {
     const int32_t* channelCounts;
 };
 
-
 // Row i of the texture-set table.
 const TextureSetJob& textureSetRow(int32_t set);
 

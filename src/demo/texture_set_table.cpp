@@ -24,10 +24,8 @@ const TextureFileEntry kConcreteWallFiles[] = {
     {VELORIN_TEXTURES "concrete_wall_009_ao_2k.jpg", 1, 8, true},
 };
 const TextureFileEntry kDirtFiles[] = {
-    {VELORIN_TEXTURES "dirt_diff_2k.jpg", 3, 0, true},
-    {VELORIN_TEXTURES "dirt_rough_2k.jpg", 1, 3, false},
-    {VELORIN_TEXTURES "dirt_nor_gl_2k.jpg", 3, 4, false},
-    {VELORIN_TEXTURES "dirt_disp_2k.jpg", 1, 7, false},
+    {VELORIN_TEXTURES "dirt_diff_2k.jpg", 3, 0, true},    {VELORIN_TEXTURES "dirt_rough_2k.jpg", 1, 3, false},
+    {VELORIN_TEXTURES "dirt_nor_gl_2k.jpg", 3, 4, false}, {VELORIN_TEXTURES "dirt_disp_2k.jpg", 1, 7, false},
     {VELORIN_TEXTURES "dirt_ao_2k.jpg", 1, 8, true},
 };
 const TextureFileEntry kSparseGrassFiles[] = {
@@ -61,8 +59,7 @@ const TextureFileEntry kExitSignFiles[] = {
 
 template <int N>
 void loadFiles(FloatImage& image, const TextureFileEntry (&files)[N]) {
-    for (const TextureFileEntry& f : files)
-        loadImageChannels(f.path, f.channelCount, f.srgb, image, f.firstChannel);
+    for (const TextureFileEntry& f : files) loadImageChannels(f.path, f.channelCount, f.srgb, image, f.firstChannel);
 }
 
 void loadRandomTexture(FloatImage& image) {
@@ -84,14 +81,10 @@ const int32_t kPhotoChannels[] = {3, 1, 4, 1};
 const int32_t kExitSignChannels[] = {3, 3};
 
 const TextureSetJob kTextureSets[kTextureSetCount] = {
-    {loadRandomTexture, 256, 256, 1, kRandomChannels},
-    {loadAsphalt, 2048, 2048, 3, kAsphaltChannels},
-    {loadConcreteWall, 2048, 2048, 4, kPhotoChannels},
-    {loadDirt, 2048, 2048, 4, kPhotoChannels},
-    {loadSparseGrass, 2048, 2048, 4, kPhotoChannels},
-    {loadGrass, 2048, 2048, 4, kPhotoChannels},
-    {loadRoughWood, 1024, 1024, 4, kPhotoChannels},
-    {loadExitSign, 1024, 512, 2, kExitSignChannels},
+    {loadRandomTexture, 256, 256, 1, kRandomChannels}, {loadAsphalt, 2048, 2048, 3, kAsphaltChannels},
+    {loadConcreteWall, 2048, 2048, 4, kPhotoChannels}, {loadDirt, 2048, 2048, 4, kPhotoChannels},
+    {loadSparseGrass, 2048, 2048, 4, kPhotoChannels},  {loadGrass, 2048, 2048, 4, kPhotoChannels},
+    {loadRoughWood, 1024, 1024, 4, kPhotoChannels},    {loadExitSign, 1024, 512, 2, kExitSignChannels},
 };
 
 }  // namespace
@@ -100,13 +93,21 @@ const TextureSetJob& textureSetRow(int32_t set) { return kTextureSets[set]; }
 
 TextureFileList textureSetFiles(int32_t set) {
     switch (set) {
-        case 1: return {kAsphaltFiles, 4};
-        case 2: return {kConcreteWallFiles, 5};
-        case 3: return {kDirtFiles, 5};
-        case 4: return {kSparseGrassFiles, 5};
-        case 5: return {kGrassFiles, 5};
-        case 6: return {kRoughWoodFiles, 5};
-        case 7: return {kExitSignFiles, 2};
-        default: return {nullptr, 0};
+    case 1:
+        return {kAsphaltFiles, 4};
+    case 2:
+        return {kConcreteWallFiles, 5};
+    case 3:
+        return {kDirtFiles, 5};
+    case 4:
+        return {kSparseGrassFiles, 5};
+    case 5:
+        return {kGrassFiles, 5};
+    case 6:
+        return {kRoughWoodFiles, 5};
+    case 7:
+        return {kExitSignFiles, 2};
+    default:
+        return {nullptr, 0};
     }
 }

@@ -17,8 +17,8 @@ void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const Text
     auto* rgba = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(job.width) * job.height * 4));
     FloatImage image;
     buildTextureSetImage(job, image);
-    const SamplerParams sampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f,
-                                   glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
+    const SamplerParams sampler = {
+        glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f, glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
     int32_t first = 0;
     for (int32_t i = 0; i < job.textureCount; ++i) {
         packTextureChannels(image, first, job.channelCounts[i], rgba);
@@ -51,8 +51,8 @@ void loadOverlayImage(RenderDevice& device, TextureHandle& out, const char* path
     uint8_t* pixels = decodeImageRgba8(file.data, file.size, &w, &h);
     freeFileBytes(file);
     if (!pixels) return;
-    const SamplerParams sampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 1.0f,
-                                   kClampToBorder, kClampToBorder, kClampToBorder};
+    const SamplerParams sampler = {
+        glenum::kLinearMipmapLinear, glenum::kLinear, 1.0f, kClampToBorder, kClampToBorder, kClampToBorder};
     device.setTextureImage(out, w, h, kTextureRgba8, pixels, &sampler);
     freeDecodedPixels(pixels);
 }

@@ -156,8 +156,7 @@ MeshBuilder& MeshBuilder::compact() {
 InterleavedVertices MeshBuilder::interleave(int32_t mask, const VertexLayout& layout) const {
     const float* sources[5] = {
         reinterpret_cast<const float*>(positions.data), reinterpret_cast<const float*>(normals.data),
-        reinterpret_cast<const float*>(tangents.data), reinterpret_cast<const float*>(texcoords.data),
-        extra.data};
+        reinterpret_cast<const float*>(tangents.data), reinterpret_cast<const float*>(texcoords.data), extra.data};
     const int32_t sourceWidth[5] = {3, 3, 4, 2, 0};
 
     int32_t selected[5];

@@ -29,14 +29,14 @@ MeshDigest digestMesh(MeshRow row, MeshBuilder& builder) {
 }
 
 int formatMeshDigest(const MeshDigest& d, char* out, int capacity) {
-    const int n = std::snprintf(
-        out, static_cast<std::size_t>(capacity),
-        "{\"index\":%d,\"name\":\"%s\",\"vertices\":%d,\"quads\":%d,"
-        "\"min\":[%.9g,%.9g,%.9g],\"max\":[%.9g,%.9g,%.9g],"
-        "\"vertexHash\":\"%016" PRIx64 "\",\"indexHash\":\"%016" PRIx64 "\"}",
-        d.index, d.name, d.vertices, d.quads, static_cast<double>(d.bounds.min.x), static_cast<double>(d.bounds.min.y),
-        static_cast<double>(d.bounds.min.z), static_cast<double>(d.bounds.max.x), static_cast<double>(d.bounds.max.y),
-        static_cast<double>(d.bounds.max.z), d.vertexHash, d.indexHash);
+    const int n = std::snprintf(out, static_cast<std::size_t>(capacity),
+                                "{\"index\":%d,\"name\":\"%s\",\"vertices\":%d,\"quads\":%d,"
+                                "\"min\":[%.9g,%.9g,%.9g],\"max\":[%.9g,%.9g,%.9g],"
+                                "\"vertexHash\":\"%016" PRIx64 "\",\"indexHash\":\"%016" PRIx64 "\"}",
+                                d.index, d.name, d.vertices, d.quads, static_cast<double>(d.bounds.min.x),
+                                static_cast<double>(d.bounds.min.y), static_cast<double>(d.bounds.min.z),
+                                static_cast<double>(d.bounds.max.x), static_cast<double>(d.bounds.max.y),
+                                static_cast<double>(d.bounds.max.z), d.vertexHash, d.indexHash);
     if (n < 0) return 0;
     return n < capacity ? n : capacity - 1;
 }

@@ -15,9 +15,9 @@ struct MeshDigest {
     int32_t vertices;
     int32_t quads;
     int32_t stride;
-    Box bounds;            // the record's box: taken before compaction
-    uint64_t vertexHash;   // over the interleaved vertex bytes
-    uint64_t indexHash;    // over the 32-bit index bytes
+    Box bounds;           // the record's box: taken before compaction
+    uint64_t vertexHash;  // over the interleaved vertex bytes
+    uint64_t indexHash;   // over the 32-bit index bytes
 };
 
 // 64-bit FNV-1a.

@@ -67,7 +67,7 @@ struct MeshRecipe {
     int32_t primitiveMode;  // a GL primitive; every row draws glenum::kQuads
     int32_t attributeMask;
     const VertexLayout* layout;
-    const char* name;       // for tools; nothing at run time looks meshes up by it
+    const char* name;  // for tools; nothing at run time looks meshes up by it
 };
 
 // What stays of a mesh after loading.

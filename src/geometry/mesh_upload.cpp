@@ -33,7 +33,7 @@ bool buildMesh(RenderDevice& device, MeshRow row) {
     record.boundsMax = bounds.max;
 
     const MeshRecipe& recipe = meshRecipe(row);
-    record.indexCount = uploadMesh(device, record.mesh, builder, recipe.primitiveMode, recipe.attributeMask,
-                                   *recipe.layout);
+    record.indexCount =
+        uploadMesh(device, record.mesh, builder, recipe.primitiveMode, recipe.attributeMask, *recipe.layout);
     return true;
 }

@@ -28,9 +28,7 @@ constexpr int32_t kCubeFaces[6][4] = {
 };
 
 // Key n of a k-key profile sits at parameter n / (k - 1), whatever the table stores.
-float keyParameter(int32_t n, int32_t keyCount) {
-    return static_cast<float>(n) / static_cast<float>(keyCount - 1);
-}
+float keyParameter(int32_t n, int32_t keyCount) { return static_cast<float>(n) / static_cast<float>(keyCount - 1); }
 
 // The profile spline over keys fetched by `keyAt(n)`, so that key tables and flat float profiles
 // share it.
@@ -110,7 +108,8 @@ MeshBuilder& MeshBuilder::makeGrid(int32_t cols, int32_t rows) {
 }
 
 MeshBuilder& MeshBuilder::lathe(const ProfileKey* keys, int32_t keyCount) {
-    latheKeys(*this, [keys](int32_t n) { return keys[n]; }, keyCount);
+    latheKeys(
+        *this, [keys](int32_t n) { return keys[n]; }, keyCount);
     return revolve();
 }
 

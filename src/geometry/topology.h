@@ -6,6 +6,4 @@
 
 // Key of the undirected edge between vertices a and b, as the subdivision's edge table stores it.
 // Distinct for vertex indices below 65536.
-constexpr int32_t edgeKey(int32_t a, int32_t b) {
-    return a > b ? (a << 16) | b : (b << 16) | a;
-}
+constexpr int32_t edgeKey(int32_t a, int32_t b) { return a > b ? (a << 16) | b : (b << 16) | a; }

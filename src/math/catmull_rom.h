@@ -40,8 +40,7 @@ inline float catmullRomTermWeight(int k, float s) {
 // are i - 2 .. i + 1, clamped to the table. Exactly on a row, past the last row, and before the
 // first (where no segment exists) the row's own values hold. Needs count > 0.
 template <typename ParameterAt, typename ValueAt>
-void evaluateCatmullRomRows(int32_t count, float x, int32_t n, ParameterAt parameterAt, ValueAt valueAt,
-                            float* out) {
+void evaluateCatmullRomRows(int32_t count, float x, int32_t n, ParameterAt parameterAt, ValueAt valueAt, float* out) {
     int32_t i = 0;
     while (i < count && !(parameterAt(i) >= x)) ++i;
     if (i == count || i == 0 || parameterAt(i) == x) {

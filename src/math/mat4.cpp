@@ -27,20 +27,17 @@ Mat4 axisRotation(float angle, Vec3 axis) {
     axis.normalize();
     const float c = scalar::cosf(angle), s = scalar::sinf(angle), t = 1.0f - c;
     const float x = axis.x, y = axis.y, z = axis.z;
-    return {{t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0,
-             t * x * y - s * z, t * y * y + c, t * y * z + s * x, 0,
-             t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0,
-             0, 0, 0, 1}};
+    return {{t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0, t * x * y - s * z, t * y * y + c,
+             t * y * z + s * x, 0, t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0, 0, 0, 0, 1}};
 }
 
 Mat4 rotationY(float angle) { return axisRotation(angle, {0, 1, 0}); }
 
 Mat4 fromRotationTranslation(Quat q, Vec3 p) {
     const float x = q.x, y = q.y, z = q.z, w = q.w;
-    return {{1 - 2 * y * y - 2 * z * z, 2 * x * y + 2 * z * w, 2 * x * z - 2 * y * w, 0,
-             2 * x * y - 2 * z * w, 1 - 2 * x * x - 2 * z * z, 2 * y * z + 2 * x * w, 0,
-             2 * x * z + 2 * y * w, 2 * y * z - 2 * x * w, 1 - 2 * x * x - 2 * y * y, 0,
-             p.x, p.y, p.z, 1}};
+    return {{1 - 2 * y * y - 2 * z * z, 2 * x * y + 2 * z * w, 2 * x * z - 2 * y * w, 0, 2 * x * y - 2 * z * w,
+             1 - 2 * x * x - 2 * z * z, 2 * y * z + 2 * x * w, 0, 2 * x * z + 2 * y * w, 2 * y * z - 2 * x * w,
+             1 - 2 * x * x - 2 * y * y, 0, p.x, p.y, p.z, 1}};
 }
 
 Mat4 multiply(const Mat4& a, const Mat4& b) {
@@ -96,8 +93,8 @@ void invert(Mat4& mat) {
              m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
     inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
               m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+              m[8] * m[2] * m[5];
     const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
     const float invDet = 1.0f / det;
     for (int i = 0; i < 16; ++i) mat.m[i] = inv[i] * invDet;
@@ -111,10 +108,8 @@ Mat4 inverted(Mat4 m) {
 Mat4 screenProjection() { return {{2, 0, 0, 0, 0, -2, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1}}; }
 
 Mat4 frustumInfinite(float l, float r, float b, float t, float n) {
-    return {{2 * n / (r - l), 0, 0, 0,
-             0, 2 * n / (t - b), 0, 0,
-             (r + l) / (r - l), (t + b) / (t - b), -1, -1,
-             0, 0, -2 * n, 0}};
+    return {{2 * n / (r - l), 0, 0, 0, 0, 2 * n / (t - b), 0, 0, (r + l) / (r - l), (t + b) / (t - b), -1, -1, 0, 0,
+             -2 * n, 0}};
 }
 
 Mat4 perspective(float fovY, float aspect, float n, float shiftX, float shiftY) {

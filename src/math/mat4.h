@@ -20,7 +20,10 @@ Mat4 rotationY(float angle);
 Mat4 fromRotationTranslation(Quat q, Vec3 p);
 Mat4 multiply(const Mat4& a, const Mat4& b);
 inline Mat4 operator*(const Mat4& a, const Mat4& b) { return multiply(a, b); }
-inline Mat4& operator*=(Mat4& a, const Mat4& b) { a = multiply(a, b); return a; }
+inline Mat4& operator*=(Mat4& a, const Mat4& b) {
+    a = multiply(a, b);
+    return a;
+}
 // m = m * axisRotation(angle, axis)
 void rotateMatrix(Mat4& m, float angle, Vec3 axis);
 Mat4 transpose(const Mat4& m);

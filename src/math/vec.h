@@ -18,6 +18,8 @@ struct Vec4 {
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 };
 
+// One-line operators kept as a table.
+// clang-format off
 // ---- Vec2
 inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -68,6 +70,7 @@ inline Vec4 operator-(Vec4 a, Vec4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z,
 inline Vec4 operator*(Vec4 a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 inline bool operator==(Vec4 a, Vec4 b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 inline float dot(Vec4 a, Vec4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+// clang-format on
 
 // ---- Axis-aligned bounding box
 struct Box {

@@ -49,6 +49,7 @@ SetupLayout layoutSetupDialog(int dpi) {
     // The label nudge and the list gap are added after scaling and stay unscaled.
     const int listX = scaleForDpi(30, dpi) + scaleForDpi(150, dpi) + 25;
     int id = 0;
+    // clang-format off
     for (int row = 0; row < 3; ++row) {
         layout.controls[row * 2] = {ControlKind::Label, kLabels[row], ++id, scaleForDpi(30, dpi),
                                     scaleForDpi(kRowY[row], dpi) + 5, scaleForDpi(150, dpi), scaleForDpi(130, dpi)};
@@ -59,6 +60,7 @@ SetupLayout layoutSetupDialog(int dpi) {
                           scaleForDpi(110, dpi), scaleForDpi(28, dpi)};
     layout.controls[7] = {ControlKind::Button, "Test", ++id, scaleForDpi(120, dpi), scaleForDpi(150, dpi),
                           scaleForDpi(150, dpi), scaleForDpi(28, dpi)};
+    // clang-format on
     return layout;
 }
 
@@ -80,6 +82,6 @@ void confirmSettings(Settings& settings, const SetupChoice& choice, const Resolu
     int index = choice.resolutionIndex;
     if (index < 0 || index >= resolutions.count) index = resolutions.count - 1;
     settings.height = resolutions.entries[index].height;
-    settings.width = choice.primaryHeight > 0 ? choice.primaryWidth * settings.height / choice.primaryHeight
-                                              : settings.height;
+    settings.width =
+        choice.primaryHeight > 0 ? choice.primaryWidth * settings.height / choice.primaryHeight : settings.height;
 }

@@ -26,8 +26,8 @@ struct WindowPlacement {
 
 // Full screen covers the monitor at its own origin; windowed centres the client area on the monitor
 // (an arithmetic half of the difference, so a window larger than the monitor starts left/above it).
-WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorTop, int monitorWidth,
-                            int monitorHeight, bool fullscreen);
+WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
+                            bool fullscreen);
 
 // The title of the demo window and of the setup dialog.
 extern const char kDemoTitle[];

@@ -2,8 +2,8 @@
 
 const char kDemoTitle[] = "Velorin, by Korvex & Tamblin";
 
-WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorTop, int monitorWidth,
-                            int monitorHeight, bool fullscreen) {
+WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
+                            bool fullscreen) {
     WindowPlacement p;
     p.width = width;
     p.height = height;

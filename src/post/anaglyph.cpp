@@ -1,7 +1,7 @@
 #include "post/anaglyph.h"
 
-#include "render/program_table.h"
 #include "render/fullscreen_pass.h"
+#include "render/program_table.h"
 #include "render/render_device.h"
 
 void AnaglyphPass::init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad) {

@@ -11,8 +11,8 @@ struct AntiAliasingPass {
     FullscreenPass pass;
     TextureHandle randomTexture;  // 256 x 256 noise, read texel by texel
 
-    void init(RenderDevice& device, int32_t width, int32_t height, ProgramHandle program,
-              TextureHandle noiseTexture, const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, ProgramHandle program, TextureHandle noiseTexture,
+              const GeometryRef& quad);
     // timeMs: demo time; the dither pattern changes with it. Returns the anti-aliased texture.
     TextureHandle run(int32_t timeMs, TextureHandle gradedTexture);
 };

@@ -1,7 +1,7 @@
 #include "post/bloom.h"
 
-#include "render/fullscreen_pass.h"
 #include "render/formats.h"
+#include "render/fullscreen_pass.h"
 #include "render/render_device.h"
 
 void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, ProgramHandle downProgram,
@@ -9,7 +9,8 @@ void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t heigh
     device = &renderDevice;
     quad = fullScreenQuad;
     const TextureFormat formats[1] = {kTextureR11G11B10F};
-    for (int32_t k = 0; k < kBloomLevelCount; ++k) levels[k].init(renderDevice, width >> k, height >> k, 1, nullptr, formats);
+    for (int32_t k = 0; k < kBloomLevelCount; ++k)
+        levels[k].init(renderDevice, width >> k, height >> k, 1, nullptr, formats);
     // Below 512 internal lines the last levels halve to nothing. A framebuffer without pixels
     // cannot be drawn into (the draw is refused with an error) and its texture samples as black,
     // so such a level adds nothing to the one above it: the passes stop at the last level that

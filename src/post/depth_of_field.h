@@ -15,8 +15,7 @@ struct Camera;
 struct CocPass {
     FullscreenPass pass;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
-              const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
     // focusDistance 0 puts everything behind the focus plane at full blur.
     void run(TextureHandle depthTexture, float focusDistance);
     TextureHandle foreground() const { return pass.texture(0); }
@@ -29,8 +28,7 @@ struct CocDilatePass {
     FullscreenPass intermediate;
     OffscreenTarget finalTarget;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
-              const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
     // Returns the dilated texture. size 0 copies.
     TextureHandle run(TextureHandle cocTexture, int32_t size);
 };
@@ -42,8 +40,7 @@ struct DofBlurPass {
     FullscreenPass stage2;
 
     // width x height: the half size. Both stages read their inputs at whatever size they have.
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
-              const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
     void run(TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize);
     TextureHandle color() const { return stage2.texture(0); }
     TextureHandle coc() const { return stage2.texture(1); }
@@ -53,8 +50,7 @@ struct DofBlurPass {
 struct DofCompositePass {
     FullscreenPass pass;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
-              const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
     TextureHandle run(TextureHandle nearColor, TextureHandle nearCoc, TextureHandle sceneColor, TextureHandle farColor,
                       TextureHandle farCoc);
 };
@@ -70,8 +66,7 @@ struct DepthOfField {
     DofCompositePass composite;
 
     // width x height: the internal size; the layer blurs take half of it (truncating).
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
-              const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
     // CoC, dilation, near blur, far blur, composite. Returns the composite texture.
     TextureHandle apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera, int32_t renderHeight);
 };

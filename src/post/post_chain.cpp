@@ -1,8 +1,8 @@
 #include "post/post_chain.h"
 
-#include "render/program_table.h"
-#include "render/fullscreen_pass.h"
 #include "render/formats.h"
+#include "render/fullscreen_pass.h"
+#include "render/program_table.h"
 #include "render/render_device.h"
 #include "timeline/curves.h"
 
@@ -31,8 +31,8 @@ void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, 
                      TextureHandle randomTexture, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    bloom.init(renderDevice, width, height, programs[ProgramSlot::BloomDownsample], programs[ProgramSlot::BloomUpsample],
-               fullScreenQuad);
+    bloom.init(renderDevice, width, height, programs[ProgramSlot::BloomDownsample],
+               programs[ProgramSlot::BloomUpsample], fullScreenQuad);
     antiAliasing.init(renderDevice, width, height, programs[ProgramSlot::AntiAliasing], randomTexture, fullScreenQuad);
     copyState.program = programs[ProgramSlot::Copy];
     gradedState.program = programs[ProgramSlot::Grading];

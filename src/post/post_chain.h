@@ -14,7 +14,7 @@
 // What the grading pass is given each view.
 struct GradingInputs {
     float exposure = 1.0f;
-    Vec3 bloomColor;            // colour x intensity; exactly zero skips the pyramid
+    Vec3 bloomColor;  // colour x intensity; exactly zero skips the pyramid
     Vec3 lift;
     Vec3 gamma{1.0f, 1.0f, 1.0f};
     Vec3 gain{1.0f, 1.0f, 1.0f};

@@ -91,6 +91,7 @@ inline constexpr int kLoadedSlotCount = 70;
 inline constexpr int kLoadedNameCount = 48;
 
 // The packed list: one NUL-terminated name per slot; a lone NUL is a slot left unloaded.
+// clang-format off
 inline constexpr char kEntryPointList[] =
     "glBindBuffer\0" "glBindBufferBase\0" "glBufferData\0" "\0"
     "glDeleteBuffers\0" "glGenBuffers\0" "\0"
@@ -129,15 +130,19 @@ constexpr int countNamedSlots() {
     return named;
 }
 static_assert(countNamedSlots() == kLoadedNameCount);
-static_assert(sizeof(kEntryPointList) - 1 == [] {
-    std::size_t bytes = 0;
-    for (int i = 0; i < kLoadedSlotCount; ++i) bytes += entryPointName(i).size() + 1;
-    return bytes;
-}(), "the packed list holds exactly 70 slots");
+// clang-format on
+static_assert(
+    sizeof(kEntryPointList) - 1 ==
+        [] {
+            std::size_t bytes = 0;
+            for (int i = 0; i < kLoadedSlotCount; ++i) bytes += entryPointName(i).size() + 1;
+            return bytes;
+        }(),
+    "the packed list holds exactly 70 slots");
 
-#define VELORIN_GL_DECLARE_LOADED(fn, type)                   \
-    using T_##fn = type;                                      \
-    inline constexpr int kSlot_##fn = loadedSlot(#fn);        \
+#define VELORIN_GL_DECLARE_LOADED(fn, type)            \
+    using T_##fn = type;                               \
+    inline constexpr int kSlot_##fn = loadedSlot(#fn); \
     static_assert(kSlot_##fn >= 0, #fn " is in the list");
 VELORIN_GL_LOADED_FUNCTIONS(VELORIN_GL_DECLARE_LOADED)
 #undef VELORIN_GL_DECLARE_LOADED
@@ -147,7 +152,10 @@ VELORIN_GL_LINKED_FUNCTIONS(VELORIN_GL_DECLARE_LINKED)
 #undef VELORIN_GL_DECLARE_LINKED
 
 #define VELORIN_GL_LINKED_ENUM(fn) kSlot_##fn,
-enum LinkedSlot : int { kLinkedBefore = kLoadedSlotCount - 1, VELORIN_GL_LINKED_FUNCTIONS(VELORIN_GL_LINKED_ENUM) kSlotCount };
+enum LinkedSlot : int {
+    kLinkedBefore = kLoadedSlotCount - 1,
+    VELORIN_GL_LINKED_FUNCTIONS(VELORIN_GL_LINKED_ENUM) kSlotCount
+};
 #undef VELORIN_GL_LINKED_ENUM
 
 // Every function the device calls, by slot.
@@ -157,7 +165,6 @@ extern GlProc gSlots[kSlotCount];
 const char* slotName(int slot);
 
 }  // namespace glapi
-
 
 // The function in a slot, with its own type: GL_CALL(glEnable)(GL_BLEND).
 #define GL_CALL(fn) (reinterpret_cast<::glapi::T_##fn>(::glapi::gSlots[::glapi::kSlot_##fn]))

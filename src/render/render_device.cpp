@@ -75,8 +75,8 @@ MeshHandle RenderDevice::createMesh() {
 }
 
 void RenderDevice::setMeshData(MeshHandle handle, unsigned primitiveMode, const VertexAttributeDesc* layout,
-                               int attributeCount, int stride, int vertexBytes, const void* vertexData,
-                               int indexBytes, const void* indexData) {
+                               int attributeCount, int stride, int vertexBytes, const void* vertexData, int indexBytes,
+                               const void* indexData) {
     MeshBuffer& mesh = meshes[handle];
     mesh.primitive = primitiveMode;
     mesh.layout = layout;
@@ -109,8 +109,8 @@ TextureHandle RenderDevice::createTexture() {
     return TextureHandle{textures.count++};
 }
 
-void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, TextureFormat format,
-                                   const void* data, const SamplerParams* sampler) {
+void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, TextureFormat format, const void* data,
+                                   const SamplerParams* sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
     DeviceTexture& texture = textures[handle];
     texture.width = width;
@@ -120,14 +120,14 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
-    GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, static_cast<GLint>(info.internalFormat), width, height, 0,
-                          info.format, info.type, data);
+    const GLint internalFormat = static_cast<GLint>(info.internalFormat);
+    GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, info.format, info.type, data);
     if (data) {
         if (sampler->minFilter >= GL_LINEAR_MIPMAP_NEAREST) GL_CALL(glGenerateMipmap)(GL_TEXTURE_2D);
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
-        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY,
-                                 std::min(sampler->maxAnisotropy, anisotropyCeiling));
+        const float anisotropy = std::min(sampler->maxAnisotropy, anisotropyCeiling);
+        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, anisotropy);
     } else {
         // Render-target storage: no mipmaps, and a little anisotropy whatever the sampler asks.
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
@@ -195,9 +195,15 @@ FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachmen
         const DeviceTexture& texture = textures[attachments[i]];
         GLenum point;
         switch (texture.format) {
-        case GL_STENCIL_INDEX: point = GL_STENCIL_ATTACHMENT; break;
-        case GL_DEPTH_COMPONENT: point = GL_DEPTH_ATTACHMENT; break;
-        case GL_DEPTH_STENCIL: point = GL_DEPTH_STENCIL_ATTACHMENT; break;
+        case GL_STENCIL_INDEX:
+            point = GL_STENCIL_ATTACHMENT;
+            break;
+        case GL_DEPTH_COMPONENT:
+            point = GL_DEPTH_ATTACHMENT;
+            break;
+        case GL_DEPTH_STENCIL:
+            point = GL_DEPTH_STENCIL_ATTACHMENT;
+            break;
         default:
             // Colour points count every attachment before them, depth ones included.
             point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);

@@ -35,9 +35,9 @@
 // rasterNoDepth / rasterDepthLess are filled by the static initialisers. createTextureStorage makes
 // a render-target texture. Nothing outside render/ may touch GL state; the caches rely on it.
 
-#include "render/gl_proc.h"
 #include "render/formats.h"
 #include "render/gl_enums.h"
+#include "render/gl_proc.h"
 #include "render/handles.h"
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
@@ -54,9 +54,8 @@ struct SamplerParams {
 };
 
 // Linear filtering, no anisotropy, clamped: what render-target textures are created with.
-inline constexpr SamplerParams kDefaultSampler = {glenum::kLinear, glenum::kLinear, 1.0f,
-                                                  glenum::kClampToEdge, glenum::kClampToEdge,
-                                                  glenum::kClampToEdge};
+inline constexpr SamplerParams kDefaultSampler = {glenum::kLinear,      glenum::kLinear,      1.0f,
+                                                  glenum::kClampToEdge, glenum::kClampToEdge, glenum::kClampToEdge};
 
 struct ShaderSource {
     unsigned type;     // glenum::kVertexShader or glenum::kFragmentShader
@@ -166,8 +165,7 @@ struct RenderDevice {
     void setUniforms(const Uniform* uniforms, int count);
     void bindTexture(TextureHandle texture, int unit);
     void bindMesh(MeshHandle mesh);
-    void applyState(const int* viewportXywh, unsigned polygonMode, const RasterState& raster,
-                    const BlendState& blend);
+    void applyState(const int* viewportXywh, unsigned polygonMode, const RasterState& raster, const BlendState& blend);
 };
 
 // A texture with storage for width x height of `format`, no data, default sampler.

@@ -15,8 +15,7 @@ void RenderDevice::draw(const RenderTarget& target, const RasterState& raster, c
     if (!geometry.mesh.valid()) return;
     const MeshBuffer& mesh = meshes[geometry.mesh];
     if (mesh.hasIndexBuffer)
-        GL_CALL(glDrawElementsInstanced)(mesh.primitive, geometry.count, GL_UNSIGNED_INT, nullptr,
-                                         state.instanceCount);
+        GL_CALL(glDrawElementsInstanced)(mesh.primitive, geometry.count, GL_UNSIGNED_INT, nullptr, state.instanceCount);
     else
         GL_CALL(glDrawArraysInstanced)(mesh.primitive, 0, geometry.count, state.instanceCount);
 }
@@ -70,8 +69,10 @@ void RenderDevice::bindMesh(MeshHandle handle) {
             const VertexAttributeDesc& attribute = mesh.layout[i];
             const AttributeTypeInfo& type = kAttributeTypes[attribute.type];
             GL_CALL(glEnableVertexAttribArray)(static_cast<GLuint>(i));
-            GL_CALL(glVertexAttribPointer)(static_cast<GLuint>(i), attribute.componentCount, type.glType,
-                                           GL_FALSE, mesh.stride, reinterpret_cast<const void*>(offset));
+            const void* pointer = reinterpret_cast<const void*>(offset);
+            const GLuint index = static_cast<GLuint>(i);
+            const GLint size = attribute.componentCount;
+            GL_CALL(glVertexAttribPointer)(index, size, type.glType, GL_FALSE, mesh.stride, pointer);
             attributeEnabled[i] = true;
             offset += static_cast<uintptr_t>(attribute.componentCount * type.bytesPerComponent);
         }
@@ -106,21 +107,41 @@ void RenderDevice::setUniforms(const Uniform* uniforms, int count) {
         switch (u.valueType) {
         case kUniformFloat:
             switch (u.componentCount) {
-            case 1: GL_CALL(glUniform1fv)(location, 1, u.values.f); break;
-            case 2: GL_CALL(glUniform2fv)(location, 1, u.values.f); break;
-            case 3: GL_CALL(glUniform3fv)(location, 1, u.values.f); break;
-            case 4: GL_CALL(glUniform4fv)(location, 1, u.values.f); break;
-            case 16: GL_CALL(glUniformMatrix4fv)(location, 1, GL_FALSE, u.values.f); break;
-            default: break;
+            case 1:
+                GL_CALL(glUniform1fv)(location, 1, u.values.f);
+                break;
+            case 2:
+                GL_CALL(glUniform2fv)(location, 1, u.values.f);
+                break;
+            case 3:
+                GL_CALL(glUniform3fv)(location, 1, u.values.f);
+                break;
+            case 4:
+                GL_CALL(glUniform4fv)(location, 1, u.values.f);
+                break;
+            case 16:
+                GL_CALL(glUniformMatrix4fv)(location, 1, GL_FALSE, u.values.f);
+                break;
+            default:
+                break;
             }
             break;
         case kUniformInt:
             switch (u.componentCount) {
-            case 1: GL_CALL(glUniform1iv)(location, 1, u.values.i); break;
-            case 2: GL_CALL(glUniform2iv)(location, 1, u.values.i); break;
-            case 3: GL_CALL(glUniform3iv)(location, 1, u.values.i); break;
-            case 4: GL_CALL(glUniform4iv)(location, 1, u.values.i); break;
-            default: break;
+            case 1:
+                GL_CALL(glUniform1iv)(location, 1, u.values.i);
+                break;
+            case 2:
+                GL_CALL(glUniform2iv)(location, 1, u.values.i);
+                break;
+            case 3:
+                GL_CALL(glUniform3iv)(location, 1, u.values.i);
+                break;
+            case 4:
+                GL_CALL(glUniform4iv)(location, 1, u.values.i);
+                break;
+            default:
+                break;
             }
             break;
         case kUniformTexture:

@@ -4,9 +4,7 @@
 
 bool BlendState::isDefault() const { return *this == BlendState{}; }
 
-RenderState::RenderState() {
-    uniforms.items = static_cast<Uniform*>(memAlloc(kUniformCapacity * sizeof(Uniform)));
-}
+RenderState::RenderState() { uniforms.items = static_cast<Uniform*>(memAlloc(kUniformCapacity * sizeof(Uniform))); }
 
 RenderState::~RenderState() {
     if (uniforms.items) memFree(uniforms.items);

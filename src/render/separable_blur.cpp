@@ -31,6 +31,6 @@ void SeparableBlurPass::init(RenderDevice& renderDevice, ProgramHandle program, 
 void SeparableBlurPass::run(const Uniform* extra, int32_t extraCount) {
     drawAxis(*this, intermediateTarget, finalTarget.textures[0], 1.0f / static_cast<float>(intermediateTarget.width),
              0.0f, extra, extraCount);
-    drawAxis(*this, finalTarget, intermediateTarget.textures[0], 0.0f,
-             1.0f / static_cast<float>(finalTarget.height), extra, extraCount);
+    drawAxis(*this, finalTarget, intermediateTarget.textures[0], 0.0f, 1.0f / static_cast<float>(finalTarget.height),
+             extra, extraCount);
 }

@@ -21,8 +21,8 @@ union UniformValues {
 // (string literals or static buffers).
 struct Uniform {
     const char* name;
-    int componentCount;  // 1..4, or 16 for a 4x4 matrix
-    int valueType;       // UniformValueType
+    int componentCount;    // 1..4, or 16 for a 4x4 matrix
+    int valueType;         // UniformValueType
     UniformValues values;  // for a texture, i[0] is the texture handle's index
 };
 

@@ -29,7 +29,7 @@ constexpr float kLightConeLimit = 3.1415927f;  // cones at or above this cast no
 
 // Light shapes evaluated by the lit shaders; any id not listed here is a projector.
 enum LightProfile : int32_t {
-    kProfileNone = -1,      // full intensity everywhere, no front fade
+    kProfileNone = -1,  // full intensity everywhere, no front fade
     kProfileCone = 0,
     kProfileProjector = 1,
     kProfileCaustic = 2,
@@ -39,10 +39,10 @@ enum LightProfile : int32_t {
 
 struct Light {
     Vec3 position;
-    Quat rotation;              // shines along the view direction of a camera with this pose (-Z)
-    Vec3 colour;                // linear; LightSet::init scales it by the cone normalisation
-    float coneAngle = 0.0f;     // full opening angle, radians
-    float frontDistance = 0.0f; // no light closer than this along the axis; 0 disables the fade
+    Quat rotation;               // shines along the view direction of a camera with this pose (-Z)
+    Vec3 colour;                 // linear; LightSet::init scales it by the cone normalisation
+    float coneAngle = 0.0f;      // full opening angle, radians
+    float frontDistance = 0.0f;  // no light closer than this along the axis; 0 disables the fade
     int32_t profile = kProfileCone;
 };
 
@@ -54,10 +54,10 @@ Vec3 lightDirection(const Light& light);
 
 struct LightSet {
     int32_t count = 0;
-    Vec3 ambient;                        // sent as "ambientLight"; no shader uses it
+    Vec3 ambient;  // sent as "ambientLight"; no shader uses it
     Light* lights = nullptr;
-    const TextureHandle* shadowMaps = nullptr; // 16 moment textures (none past the bank), or null
-    Mat4 lcs_from_ws[kMaxLights] = {};   // written by the shadow pass for lights that render a map
+    const TextureHandle* shadowMaps = nullptr;  // 16 moment textures (none past the bank), or null
+    Mat4 lcs_from_ws[kMaxLights] = {};          // written by the shadow pass for lights that render a map
 
     // Stores the array and multiplies each light's colour by coneNormalisation. Call once per
     // frame after the lights were rebuilt: it scales in place.

@@ -56,13 +56,20 @@ void bindMaterial(const Material& material, RenderState& state, MaterialPass pas
         const MaterialSchemaRow& row = material.schema[i];
         const MaterialParam& param = material.params[i];
         if (param.isTexture()) {
-            if (textureOwner(material, static_cast<MaterialParamIndex>(i)) == i) list.add(makeUniformTexture(row.name, param.texture));
+            if (textureOwner(material, static_cast<MaterialParamIndex>(i)) == i)
+                list.add(makeUniformTexture(row.name, param.texture));
             continue;
         }
         switch (row.componentCount) {
-            case 1: list.add(makeUniform1f(row.name, param.value[0])); break;
-            case 2: list.add(makeUniform2f(row.name, param.value[0], param.value[1])); break;
-            default: list.add(makeUniform3f(row.name, param.value[0], param.value[1], param.value[2])); break;
+        case 1:
+            list.add(makeUniform1f(row.name, param.value[0]));
+            break;
+        case 2:
+            list.add(makeUniform2f(row.name, param.value[0], param.value[1]));
+            break;
+        default:
+            list.add(makeUniform3f(row.name, param.value[0], param.value[1], param.value[2]));
+            break;
         }
     }
 }

@@ -67,7 +67,8 @@ void buildSceneGraph() {
             continue;
         }
         SceneNode& parentNode = sceneNodes[parent];
-        if (parentNode.childCount < kSceneNodeChildCapacity) parentNode.children[parentNode.childCount++] = &sceneNodes[i];
+        if (parentNode.childCount < kSceneNodeChildCapacity)
+            parentNode.children[parentNode.childCount++] = &sceneNodes[i];
     }
 }
 

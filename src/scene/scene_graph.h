@@ -39,7 +39,7 @@ struct SceneNode {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     bool isPrototype = false;
     const char* prototypeName = nullptr;
-    const Material* material = nullptr;     // of this node's own meshes only
+    const Material* material = nullptr;  // of this node's own meshes only
     int32_t meshCount = 0;
     SceneNodeMesh meshes[kSceneNodeMeshCapacity] = {};
     int32_t childCount = 0;

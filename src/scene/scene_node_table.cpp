@@ -3,6 +3,7 @@
 // The global scene graph. Row 0 is the root; its children are the five scene subtrees: lamp row
 // (row 1), street (3), bridge (16), railway (36) and skate park (58). A rotation of (0, 0, 0, 0)
 // means none.
+// clang-format off
 #define NONE nullptr
 #define ZERO_ROTATION {0.0f, 0.0f, 0.0f, 0.0f}
 #define HALF_TURN {0.0f, 1.0f, 0.0f, 0.0f}
@@ -117,3 +118,4 @@ const SceneNodeRow kSceneNodeRows[kSceneNodeRowCount] = {
     {58, NONE, 0, "streetLight103", NONE, {25.0f, 0.5f, -15.0f}, QUARTER_RIGHT, UNIT_SCALE},          // 90
     {58, NONE, 0, "streetLight103", NONE, {35.0f, 0.5f, -15.0f}, QUARTER_RIGHT, UNIT_SCALE},          // 91
 };
+// clang-format on

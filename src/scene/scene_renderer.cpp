@@ -25,8 +25,7 @@ DrawItem& SceneRenderer::add(const MeshRecord& mesh, const Material& material, c
 }
 
 void SceneRenderer::draw(int32_t timeMs, const RenderTarget& target, const RasterState& raster,
-                         const CameraMatrices& camera, const LightSet& lights, const Medium* medium,
-                         bool depthOnly) {
+                         const CameraMatrices& camera, const LightSet& lights, const Medium* medium, bool depthOnly) {
     const float seconds = static_cast<float>(timeMs) * 0.001f;
     for (int32_t i = 0; i < count; ++i) {
         const DrawItem& item = items[i];

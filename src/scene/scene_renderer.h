@@ -38,7 +38,7 @@ struct LightSet;
 struct Medium;
 
 struct DrawItem {
-    MeshRecord mesh;   // geometry and object-space bounds, copied
+    MeshRecord mesh;  // geometry and object-space bounds, copied
     Mat4 ws_from_os;
     RenderState colourState;
     RenderState depthState;
@@ -58,8 +58,8 @@ struct SceneRenderer {
     DrawItem& add(const MeshRecord& mesh, const Material& material, const Mat4& ws_from_os);
     // Draws items 0..count-1 in order with the depth or the colour state. medium may be null (the
     // shadow pass needs none).
-    void draw(int32_t timeMs, const RenderTarget& target, const RasterState& raster,
-              const CameraMatrices& camera, const LightSet& lights, const Medium* medium, bool depthOnly);
+    void draw(int32_t timeMs, const RenderTarget& target, const RasterState& raster, const CameraMatrices& camera,
+              const LightSet& lights, const Medium* medium, bool depthOnly);
 };
 
 // Allocates the renderer once, zero-filled on the heap, constructs every slot and gives it the

@@ -21,8 +21,8 @@ void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int
     quad = fullScreenQuadGeometry();
     scatterState.program = programs[ProgramSlot::Scatter];
     compositeState.program = programs[ProgramSlot::Copy];
-    blur.init(renderDevice, programs[ProgramSlot::DepthAwareBlur], target.textures[0], TextureHandle{}, width,
-              height, kTextureR11G11B10F, quad);
+    blur.init(renderDevice, programs[ProgramSlot::DepthAwareBlur], target.textures[0], TextureHandle{}, width, height,
+              kTextureR11G11B10F, quad);
 }
 
 void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,

@@ -55,8 +55,8 @@ struct VolumetricPass {
               const CameraMatrices& camera, const LightSet& lights, const Medium& medium);
 
     // The three steps of draw, for callers that inspect the intermediate image.
-    void scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,
-                 const LightSet& lights, const Medium& medium);
+    void scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera, const LightSet& lights,
+                 const Medium& medium);
     void blurScattering(TextureHandle depthTexture);
     void composite(const RenderTarget& destination);
 };

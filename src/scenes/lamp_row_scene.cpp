@@ -1,12 +1,12 @@
 #include "scenes/lamp_row_scene.h"
 
-#include "render/program_table.h"
-#include "scene/texture_set_handles.h"
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
+#include "render/program_table.h"
 #include "scene/name_registry.h"
 #include "scene/scene_graph.h"
 #include "scene/scene_renderer.h"
+#include "scene/texture_set_handles.h"
 #include "scenes/scene_materials.h"
 #include "timeline/curves.h"
 
@@ -43,14 +43,16 @@ void LampRowScene::build(const SceneBuildInputs& inputs) {
     const ProgramSet& programs = *inputs.programs;
     const TextureSetHandles& sets = *inputs.textureSets;
 
-    configureConstantMaterial(defaultMaterial, 0.5f, 0.15f, programs, ProgramSlot::LitConstantNoTangent, ProgramSlot::ShadowMomentsNoTangent);
+    configureConstantMaterial(defaultMaterial, 0.5f, 0.15f, programs, ProgramSlot::LitConstantNoTangent,
+                              ProgramSlot::ShadowMomentsNoTangent);
     configureGlowMaterial(lampGlow, programs);
     exitSign.reset();
     exitSign.setTexture(kDiffuseColor, sets.texture(kExitSignSet, 0), 15)
         .setTexture(kEmissiveLuminance, sets.texture(kExitSignSet, 1), 15);
     exitSign.colourProgram = programs[ProgramSlot::LitTexturedEmission];
     exitSign.depthProgram = programs[ProgramSlot::ShadowMomentsNoTangent];
-    configurePhotoMaterial(ground, sets, 1, 0.01f, programs, ProgramSlot::LitTexturedParallaxEmission, ProgramSlot::ShadowMoments);
+    configurePhotoMaterial(ground, sets, 1, 0.01f, programs, ProgramSlot::LitTexturedParallaxEmission,
+                           ProgramSlot::ShadowMoments);
 
     materialRegistry.add("default", &defaultMaterial);
     materialRegistry.add("ground", &ground);
@@ -61,9 +63,9 @@ void LampRowScene::build(const SceneBuildInputs& inputs) {
 void LampRowScene::update(Clock clock) {
     updateMedium(lampRowMediumCurve, clock.sceneTime, 0.007f, -0.15f);
     for (int32_t i = 0; i < kLightCount; ++i)
-        lights[i] = placeLight(Transform::fromTranslation(0.0f, 0.0f, kLampSpacing * static_cast<float>(i / 2)),
-                               cloverLightHead(i), kLightOffset, Vec3{5.0f, 5.0f, 5.0f}, 2.094395f,
-                               kProfileParkingLight);
+        lights[i] =
+            placeLight(Transform::fromTranslation(0.0f, 0.0f, kLampSpacing * static_cast<float>(i / 2)),
+                       cloverLightHead(i), kLightOffset, Vec3{5.0f, 5.0f, 5.0f}, 2.094395f, kProfileParkingLight);
     setLights(kLightCount, lights);
 
     renderer->clear();

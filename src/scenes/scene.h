@@ -17,11 +17,11 @@
 
 #include "geometry/mesh_table.h"
 #include "math/transform.h"
-#include "timeline/clock.h"
 #include "render/render_state.h"
 #include "scene/lights.h"
 #include "scene/shadow_maps.h"
 #include "timeline/camera.h"
+#include "timeline/clock.h"
 
 struct WindowConfig;
 struct RenderDevice;
@@ -38,7 +38,7 @@ struct SceneBuildInputs {
     SceneRenderer* renderer = nullptr;
     const ProgramSet* programs = nullptr;
     const TextureSetHandles* textureSets = nullptr;
-    TextureHandle depthTexture;  // depth attachment of the demo's scene target
+    TextureHandle depthTexture;                // depth attachment of the demo's scene target
     VolumetricPass* volumetricPass = nullptr;  // the demo's scattering pass, shared by all scenes
 };
 

@@ -1,7 +1,7 @@
 #include "scenes/scene_materials.h"
 
-#include "scene/texture_set_handles.h"
 #include "scene/materials.h"
+#include "scene/texture_set_handles.h"
 
 namespace {
 constexpr float kSpecular = 0.04f;
@@ -25,7 +25,9 @@ void configurePhotoMaterial(Material& material, const TextureSetHandles& texture
 void configureConstantMaterial(Material& material, float diffuse, float roughness, const ProgramSet& programs,
                                ProgramSlot colourSlot, ProgramSlot depthSlot) {
     material.reset();
-    material.setConstant(kDiffuseColor, diffuse).setConstant(kSpecularColor, kSpecular).setConstant(kRoughness, roughness);
+    material.setConstant(kDiffuseColor, diffuse)
+        .setConstant(kSpecularColor, kSpecular)
+        .setConstant(kRoughness, roughness);
     material.colourProgram = programs[colourSlot];
     material.depthProgram = programs[depthSlot];
 }

@@ -8,8 +8,7 @@ CameraMatrices cameraMatrices(const Camera& camera, float aspect, float nearPlan
     out.view.m[12] -= camera.eyeOffset;
     // Shifting the frustum by the eye's offset scaled down to the near plane makes the two eyes'
     // frusta coincide at the focus distance, so objects there have no parallax.
-    const float shift =
-        camera.focusDistance > 0.0f ? -camera.eyeOffset * nearPlane / camera.focusDistance : 0.0f;
+    const float shift = camera.focusDistance > 0.0f ? -camera.eyeOffset * nearPlane / camera.focusDistance : 0.0f;
     out.projection = perspective(camera.fieldOfView, aspect, nearPlane, shift, 0.0f);
     out.viewProjection = multiply(out.projection, out.view);
     out.nearPlane = nearPlane;

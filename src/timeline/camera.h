@@ -7,11 +7,11 @@
 // Where the viewer stands for one view of a frame. Passed by value.
 struct Camera {
     Vec3 position;
-    Quat rotation;              // looks along local -Z, +Y up
-    float fieldOfView = 0.0f;   // vertical, radians
-    float focusDistance = 0.0f; // plane in focus; also where the two stereo views converge
-    float dofScale = 0.0f;      // largest blur radius as a fraction of the image height
-    float eyeOffset = 0.0f;     // along local X: 0 mono, -0.06 / +0.06 for the stereo passes
+    Quat rotation;               // looks along local -Z, +Y up
+    float fieldOfView = 0.0f;    // vertical, radians
+    float focusDistance = 0.0f;  // plane in focus; also where the two stereo views converge
+    float dofScale = 0.0f;       // largest blur radius as a fraction of the image height
+    float eyeOffset = 0.0f;      // along local X: 0 mono, -0.06 / +0.06 for the stereo passes
 };
 
 struct CameraMatrices {

@@ -39,8 +39,7 @@ void buildShotTracks() {
     registerExitHandler(&releaseFocusTrack<S>);
     gPositionTracks[S] = Track<Vec3>(d.positionCount, d.positionGaps, d.positionValues);
     registerExitHandler(&releasePositionTrack<S>);
-    gOrientationTracks[S] =
-        Track<Quat>(d.rotationCount, d.rotationGaps, &gRotationKeys[d.firstRotationKey]);
+    gOrientationTracks[S] = Track<Quat>(d.rotationCount, d.rotationGaps, &gRotationKeys[d.firstRotationKey]);
     registerExitHandler(&releaseOrientationTrack<S>);
 }
 

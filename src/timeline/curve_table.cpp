@@ -2,6 +2,7 @@
 
 // Rows: time (ms), then the key's components. Curves follow one another in the order of the
 // descriptor table below.
+// clang-format off
 const float kCurvePool[] = {
     // exposureCurve: 10 until the skate park, then per scene.
     53000, 10,
@@ -73,6 +74,7 @@ const float kCurvePool[] = {
     0, 0.93f, 0.94f, 0.95f, 0.5f,
     0, 0.93f, 0.94f, 0.95f, 0.5f,
 };
+// clang-format on
 const int32_t kCurvePoolSize = sizeof(kCurvePool) / sizeof(kCurvePool[0]);
 
 const CurveDescriptor kCurveDescriptors[kParamCurveCount] = {

@@ -2,11 +2,16 @@
 
 const char* sceneName(SceneId id) {
     switch (id) {
-        case SceneId::Street: return "street";
-        case SceneId::LampRow: return "lampRow";
-        case SceneId::Bridge: return "bridge";
-        case SceneId::Railway: return "railway";
-        case SceneId::SkatePark: return "skatePark";
+    case SceneId::Street:
+        return "street";
+    case SceneId::LampRow:
+        return "lampRow";
+    case SceneId::Bridge:
+        return "bridge";
+    case SceneId::Railway:
+        return "railway";
+    case SceneId::SkatePark:
+        return "skatePark";
     }
     return "unknown";
 }

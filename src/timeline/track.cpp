@@ -143,8 +143,9 @@ T Track<T>::interpolateCatmullRom(int32_t i, int32_t u) const {
     }
     const int32_t t1 = times[control[1]];
     const int32_t t2 = times[control[2]];
-    const float s = t1 == t2 ? 1.0f : (static_cast<float>(u) - static_cast<float>(t1)) /
-                                          (static_cast<float>(t2) - static_cast<float>(t1));
+    const float s =
+        t1 == t2 ? 1.0f
+                 : (static_cast<float>(u) - static_cast<float>(t1)) / (static_cast<float>(t2) - static_cast<float>(t1));
     T sum = zeroValue<T>();
     for (int32_t k = 0; k < 4; ++k) addScaled(sum, values[control[k]], catmullRomTermWeight(k, s));
     return sum;

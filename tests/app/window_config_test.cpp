@@ -1,5 +1,5 @@
-#include "platform/settings.h"
 #include "app/window_config_fill.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(WindowConfig, QualityScaleFollowsTheGraphicsChoice) {
     const Case cases[] = {
         {0, 16, 8}, {1, 16, 16}, {2, 16, 32},  // the volumetric step counts
         {0, 1, 1},                             // halving 1 would give 0; never below 1
-        {0, 0, 1},  {1, 0, 1},   {2, 3, 6},  {0, 3, 1},
+        {0, 0, 1},  {1, 0, 1},   {2, 3, 6},   {0, 3, 1},
     };
     for (const Case& c : cases) {
         WindowConfig config;

@@ -26,8 +26,8 @@ TEST(CaptureGlErrors, EveryShotInMonoAndAnaglyphAtLowAndHighRaisesNone) {
             SCOPED_TRACE(std::string(quality) + (stereo ? " anaglyph" : " mono"));
             ScratchDir scratch("velorin-gl-errors");
             ASSERT_FALSE(scratch.path().empty());
-            std::vector<std::string> args = {"--size", "64x36", "--quality", quality, "--at", times,
-                                             "--out", scratch.path() + "/frames"};
+            std::vector<std::string> args = {"--size", "64x36", "--quality", quality,
+                                             "--at",   times,   "--out",     scratch.path() + "/frames"};
             if (stereo) args.push_back("--stereo");
             ToolProcess tool(args, VELORIN_SOURCE_DIR, scratch.path() + "/stderr.txt");
             ASSERT_TRUE(tool.started());

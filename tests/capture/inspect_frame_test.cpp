@@ -19,8 +19,8 @@ const std::string kAssets = std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/as
 std::string inspectBinary() { return std::string(VELORIN_BINARY_DIR) + "/bin/velorin-inspect"; }
 
 std::vector<std::string> inspectFrame(const std::vector<std::string>& times) {
-    std::vector<std::string> args = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", inspectBinary(), "frame",
-                                     "--assets", kAssets};
+    std::vector<std::string> args = {"env",           "-u",    "DISPLAY",  "-u",   "WAYLAND_DISPLAY",
+                                     inspectBinary(), "frame", "--assets", kAssets};
     for (const std::string& t : times) args.insert(args.end(), {"--at", t});
     std::istringstream out(commandOutput(args));
     std::vector<std::string> lines;
@@ -83,8 +83,8 @@ TEST(InspectFrame, RefusesTimesPastTheEndAsCaptureDoesAndMissingAssets) {
     EXPECT_NE(captureText.find("past the end of the demo"), std::string::npos) << captureText;
 
     // Run where no assets are, it says where it looked and how to bake them, and loads nothing.
-    const std::string noAssets = "cd '" + scratch.path() + "' && env -u DISPLAY '" + inspectBinary() +
-                                 "' frame --at 0 2>'" + inspectErr + "'";
+    const std::string noAssets =
+        "cd '" + scratch.path() + "' && env -u DISPLAY '" + inspectBinary() + "' frame --at 0 2>'" + inspectErr + "'";
     EXPECT_EQ(WEXITSTATUS(std::system(noAssets.c_str())), 2);
     const std::string missing = readTextFile(inspectErr);
     EXPECT_NE(missing.find("no baked assets at " + scratch.path() + "/demos/velorin/assets"), std::string::npos)

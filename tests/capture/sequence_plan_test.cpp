@@ -65,8 +65,8 @@ VideoEncoding sampleEncoding() {
 
 TEST(SequenceOptions, VideoRangeAndRateAreRead) {
     CaptureOptions o;
-    cli::ParseResult r = parse({"--video", "demo.mp4", "--fps", "30", "--size", "640x360", "--quality", "low",
-                                "--from", "10000", "--to", "14000"},
+    cli::ParseResult r = parse({"--video", "demo.mp4", "--fps", "30", "--size", "640x360", "--quality", "low", "--from",
+                                "10000", "--to", "14000"},
                                o);
     ASSERT_EQ(r.status, cli::Parsed::Run) << r.text;
     EXPECT_TRUE(o.sequence());
@@ -108,10 +108,10 @@ TEST(CaptureCommandLine, HelpAndVersionExitCleanlyWithText) {
         const cli::ParseResult r = parse({"--video", "a.mp4", flag}, o);
         EXPECT_EQ(r.status, cli::Parsed::Exit) << flag;
         // Every option is listed, and the examples follow.
-        for (const char* option : {"--size", "--quality", "--stereo", "--assets", "--at", "--out", "--report",
-                                   "--video", "--frames", "--frame-name", "--fps", "--from", "--to", "--codec",
-                                   "--crf", "--pix-fmt", "--no-audio", "--overwrite", "--progress", "--quiet",
-                                   "--version"})
+        for (const char* option :
+             {"--size",  "--quality", "--stereo",     "--assets",    "--at",       "--out",   "--report",
+              "--video", "--frames",  "--frame-name", "--fps",       "--from",     "--to",    "--codec",
+              "--crf",   "--pix-fmt", "--no-audio",   "--overwrite", "--progress", "--quiet", "--version"})
             EXPECT_NE(r.text.find(option), std::string::npos) << option;
         EXPECT_NE(r.text.find("Examples:\n  velorin-capture "), std::string::npos) << r.text;
         // Long descriptions are broken so that the help fits a 100-column terminal.
@@ -165,11 +165,11 @@ TEST(CaptureCommandLine, RefusalsNameTheOptionAsTyped) {
 
 TEST(SequenceOptions, InconsistentRequestsAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--video", "a.mp4"},                                      // no rate
-        {"--fps", "30"},                                           // nothing to write
-        {"--from", "100"},                                         // a range without a sequence
-        {"--crf", "20"},                                           // an encoder choice without a video
-        {"--frames", "f", "--fps", "30", "--codec", "h265"},       // ... or with frames only
+        {"--video", "a.mp4"},                                 // no rate
+        {"--fps", "30"},                                      // nothing to write
+        {"--from", "100"},                                    // a range without a sequence
+        {"--crf", "20"},                                      // an encoder choice without a video
+        {"--frames", "f", "--fps", "30", "--codec", "h265"},  // ... or with frames only
         {"--video", "a.mp4", "--fps", "0"},
         {"--video", "a.mp4", "--fps", "1001"},
         {"--video", "a.mp4", "--fps", "29.97"},
@@ -181,7 +181,7 @@ TEST(SequenceOptions, InconsistentRequestsAreRefusedWithAReason) {
         {"--video", "a.mp4", "--fps", "30", "--from", "-1"},
         {"--video", "a.mp4", "--fps", "30", "--at", "100"},
         {"--video", "a.mp4", "--fps", "30", "--out", "d"},
-        {"--video", "a.mp4", "--fps", "30", "--crf", "52"},        // past h264's scale
+        {"--video", "a.mp4", "--fps", "30", "--crf", "52"},  // past h264's scale
         {"--video", "a.mkv", "--fps", "30", "--codec", "ffv1", "--crf", "0"},
         {"--video", "", "--fps", "30"},
         {"--frames", "", "--fps", "30"},
@@ -198,8 +198,8 @@ TEST(SequenceOptions, InconsistentRequestsAreRefusedWithAReason) {
 
 TEST(SequenceOptions, ChunksAndJoins) {
     CaptureOptions chunk;
-    cli::ParseResult r = parse({"--video", "c.mkv", "--codec", "ffv1", "--fps", "30000/1001", "--frame-range", "300-329"},
-                               chunk);
+    cli::ParseResult r =
+        parse({"--video", "c.mkv", "--codec", "ffv1", "--fps", "30000/1001", "--frame-range", "300-329"}, chunk);
     ASSERT_EQ(r.status, cli::Parsed::Run) << r.text;
     EXPECT_EQ(chunk.frameRange.first, 300);
     EXPECT_EQ(chunk.frameRange.count(), 30);
@@ -336,9 +336,12 @@ TEST(EncoderCommand, RawFramesInH264AndTheSoundtrackOfTheSameSpanOut) {
     EXPECT_EQ(args[audio - 3], "-t");
     EXPECT_EQ(args[audio - 2], "4.000000");
 
-    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
-             {"-c:v", "libx264"}, {"-pix_fmt", "yuv420p"}, {"-crf", "18"}, {"-map", "0:v:0"}, {"-f", "mp4"},
-             {"-c:a", "aac"}}) {
+    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{{"-c:v", "libx264"},
+                                                                                        {"-pix_fmt", "yuv420p"},
+                                                                                        {"-crf", "18"},
+                                                                                        {"-map", "0:v:0"},
+                                                                                        {"-f", "mp4"},
+                                                                                        {"-c:a", "aac"}}) {
         EXPECT_EQ(valueAfter(args, option, video), value) << option;
     }
     EXPECT_GE(indexOf(args, "1:a:0"), 0);

@@ -72,7 +72,8 @@ TEST(VideoCapture, RefusesBeforeLoadingWithOneLineAndExitCodeTwo) {
     // An ffmpeg that knows only H.264, as some builds do.
     const std::string fakeBin = root + "/fakebin";
     fs::create_directories(fakeBin);
-    std::ofstream(fakeBin + "/ffmpeg") << "#!/bin/sh\necho ' V....D libx264   libx264 H.264'\necho ' A..... aac   AAC'\n";
+    std::ofstream(fakeBin + "/ffmpeg")
+        << "#!/bin/sh\necho ' V....D libx264   libx264 H.264'\necho ' A..... aac   AAC'\n";
     fs::permissions(fakeBin + "/ffmpeg", fs::perms::owner_all);
     const std::string fakePath = fakeBin + ":/usr/bin:/bin";
     struct Case {
@@ -168,8 +169,8 @@ TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRende
     const std::string video = scratch.path() + "/clip of 'the' bridge.mp4";
     const std::string frames = scratch.path() + "/frames";
     // 10 fps from 10 s: 100 frames, far more than the test waits for.
-    ToolProcess tool({"--video", video, "--frames", frames, "--fps", "10", "--from", "10000", "--to", "20000",
-                      "--size", "65x37", "--quality", "low"},
+    ToolProcess tool({"--video", video, "--frames", frames, "--fps", "10", "--from", "10000", "--to", "20000", "--size",
+                      "65x37", "--quality", "low"},
                      VELORIN_SOURCE_DIR, scratch.path() + "/stderr.txt");
     ASSERT_TRUE(tool.started());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCaptureTimeoutMs);
@@ -214,7 +215,8 @@ namespace {
 
 // ffmpeg's per-frame hashes of the decoded video stream, without the header comments.
 std::string frameHashes(const std::string& file) {
-    std::istringstream lines(commandOutput({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v", "-f", "framemd5", "-"}));
+    std::istringstream lines(
+        commandOutput({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v", "-f", "framemd5", "-"}));
     std::string hashes;
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line[0] != '#') hashes += line + "\n";
@@ -227,11 +229,14 @@ TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
     if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
     ScratchDir scratch("velorin-chunk-test");
     ASSERT_FALSE(scratch.path().empty());
-    const std::vector<std::string> common = {"--size", "64x36", "--quality", "low", "--codec", "ffv1", "--fps", "10",
-                                             "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    const std::vector<std::string> common = {
+        "--size", "64x36", "--quality", "low",      "--codec",
+        "ffv1",   "--fps", "10",        "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
     const auto capture = [&](std::vector<std::string> args) {
-        if (args[0] != "--join") args.insert(args.end(), common.begin(), common.end());
-        else args.insert(args.end(), common.end() - 2, common.end());
+        if (args[0] != "--join")
+            args.insert(args.end(), common.begin(), common.end());
+        else
+            args.insert(args.end(), common.end() - 2, common.end());
         ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt", nullptr, scratch.path() + "/stdout.txt");
         const int code = tool.started() ? tool.waitExit(kCaptureTimeoutMs) : -1;
         EXPECT_EQ(code, 0) << tool.stderrText();

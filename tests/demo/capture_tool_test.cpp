@@ -23,9 +23,9 @@ struct RunResult {
 
 // Runs velorin-capture without a display, as on a headless machine, on the assets the build baked.
 RunResult runCapture(const std::string& args, const fs::path& workDir) {
-    const std::string command = "cd '" + workDir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" VELORIN_BINARY_DIR
-                                "/bin/velorin-capture' " + args + " --assets '" VELORIN_SOURCE_DIR
-                                "/demos/velorin/assets' 2>&1 >/dev/null";
+    const std::string command = "cd '" + workDir.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY '" VELORIN_BINARY_DIR "/bin/velorin-capture' " +
+                                args + " --assets '" VELORIN_SOURCE_DIR "/demos/velorin/assets' 2>&1 >/dev/null";
     RunResult result{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -69,12 +69,14 @@ protected:
 
 TEST_F(CaptureTool, BadArgumentsGiveOneLineAndExitCodeTwo) {
     std::ofstream(root_ / "plain_file") << "x";
+    // clang-format off
     const char* cases[] = {
         "--size 0x10",      "--size 640",       "--size 640x360x2", "--size axb",   "--quality ultra",
         "--at 177001",      "--at -5",          "--at 10,,20",      "--at 1.5",     "--at",
         "--stereo --bogus", "--out ''",         "--out plain_file", "--report ''",  "--out plain_file/sub",
         "--report nodir/report.json",
     };
+    // clang-format on
     for (const char* args : cases) {
         const RunResult run = runCapture(args, root_);
         EXPECT_EQ(run.exitCode, 2) << args << ": " << run.stderrText;

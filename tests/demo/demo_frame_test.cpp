@@ -13,8 +13,8 @@
 #include "render/diagnostics/readback.h"
 #include "render/diagnostics/shader_check.h"
 #include "scenes/scene.h"
-#include "support/small_demo.h"
 #include "support/cpu_image.h"
+#include "support/small_demo.h"
 #include "timeline/camera_tracks.h"
 
 namespace {
@@ -126,9 +126,11 @@ TEST_F(DemoFrameTest, AnaglyphUpdatesOnceAndDrawsBothEyesIntoTheirOwnTargets) {
         const double u = (x + 0.5) / kWidth, v = (y + 0.5) / kHeight;
         for (int row = 0; row < 3; ++row) {
             double want = 0.0;
-            for (int k = 0; k < 3; ++k) want += ml[row][k] * left.bilinear(u, v, k) + mr[row][k] * right.bilinear(u, v, k);
+            for (int k = 0; k < 3; ++k)
+                want += ml[row][k] * left.bilinear(u, v, k) + mr[row][k] * right.bilinear(u, v, k);
             const int got = window[(static_cast<size_t>(y) * kWidth + x) * 4 + row];
-            EXPECT_LE(std::abs(got - std::lround(std::clamp(want, 0.0, 1.0) * 255.0)), 2) << "x " << x << " channel " << row;
+            EXPECT_LE(std::abs(got - std::lround(std::clamp(want, 0.0, 1.0) * 255.0)), 2)
+                << "x " << x << " channel " << row;
         }
     }
 }

@@ -50,7 +50,7 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     ASSERT_EQ(gSteps.size(), 75u);
     for (int n = 1; n <= 75; ++n) {
         EXPECT_EQ(gSteps[n - 1], n);
-        EXPECT_FLOAT_EQ(gProgress[n - 1], n / 75.0f) << "step " << n;
+        EXPECT_FLOAT_EQ(gProgress[n - 1], static_cast<float>(n) / 75.0f) << "step " << n;
         // The loading-bar program is built in the first step and used from then on.
         EXPECT_EQ(gPrograms[n - 1], demo.shaderTable.program(ProgramSlot::LoadingBar)) << "step " << n;
     }
@@ -71,11 +71,11 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(demo.timeline.count(), 8);
     // Every set has eight handles, the set textures come first, in set order.
     for (int set = 0; set < kTextureSetCount; ++set)
-        for (int k = 0; k < kTextureSetSlots; ++k) EXPECT_EQ(demo.textureSetLoader.texture(set, k), TextureHandle{set * 8 + k});
+        for (int k = 0; k < kTextureSetSlots; ++k)
+            EXPECT_EQ(demo.textureSetLoader.texture(set, k), TextureHandle{set * 8 + k});
     // Set 0's random texture really has an image; its unused slots do not.
     EXPECT_EQ(device_.textures[demo.textureSetLoader.texture(0, 0)].width, 256);
     EXPECT_EQ(device_.textures[demo.textureSetLoader.texture(0, 1)].width, 0);
-
 }
 
 TEST_F(DemoLoad, AnaglyphLoadCreatesTheEyeTargetsAtInternalSize) {

@@ -7,7 +7,9 @@ void put16(std::vector<uint8_t>& out, std::size_t v) {
     out.push_back(static_cast<uint8_t>(v));
 }
 
-void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 // `bits` zero bits of entropy-coded data, the last byte padded with ones as the format asks.
 void zeroBits(std::vector<uint8_t>& out, int64_t bits) {
@@ -26,7 +28,7 @@ std::vector<uint8_t> header(int width, int height, uint8_t frameMarker) {
     const auto w = static_cast<uint8_t>(width >> 8), wl = static_cast<uint8_t>(width);
     append(out, jpegSegment(frameMarker, {8, h, hl, w, wl, 1, 1, 0x11, 0}));
     // DC table 0 and AC table 0: the one-bit code 0 for symbol 0 (a zero difference; end of block).
-    for (uint8_t tableClass : {0x00, 0x10}) {
+    for (const uint8_t tableClass : {uint8_t{0x00}, uint8_t{0x10}}) {
         std::vector<uint8_t> table(18, 0);
         table[0] = tableClass;
         table[1] = 1;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "demo/internal_resolution.h"
-#include "platform/gl_lookup.h"
 #include "demo/loading_screen.h"
 #include "demo/shader_table.h"
 #include "demo/static_init.h"
+#include "platform/gl_lookup.h"
 #include "render/diagnostics/readback.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
@@ -66,7 +66,8 @@ protected:
                 const int expected = static_cast<int>(std::lround(barGrey(u, v, p) * 255.0f));
                 const uint8_t* px = &pixels[(row * kBarWidth + x) * 4];
                 for (int c = 0; c < 3; ++c)
-                    EXPECT_NEAR(px[c], expected, 1) << "step " << step << " pixel " << x << "," << row << " channel " << c;
+                    EXPECT_NEAR(px[c], expected, 1)
+                        << "step " << step << " pixel " << x << "," << row << " channel " << c;
                 if (expected == 179) ++*filled;
                 if (expected == 26) ++*track;
             }

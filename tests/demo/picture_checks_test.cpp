@@ -148,8 +148,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
     std::string write(const char* name, const std::vector<uint8_t>& bytes) {
         const std::string path = (scratch_.path() / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     ScratchDirectory scratch_{"velorin-picture-size"};

@@ -4,8 +4,8 @@
 
 #include "demo/shader_table.h"
 #include "platform/gl_lookup.h"
-#include "render/render_device.h"
 #include "render/diagnostics/shader_check.h"
+#include "render/render_device.h"
 #include "support/gl_fixture.h"
 
 namespace {
@@ -68,7 +68,8 @@ TEST_F(ShaderPrograms, EverySourceCompilesAndEveryProgramLinks) {
         const bool vertex = s == 0 || s == 18 || s == 21;
         std::string log;
         shaders[s] = compileShaderChecked(vertex ? ShaderStage::Vertex : ShaderStage::Fragment, text, log);
-        EXPECT_NE(shaders[s], 0u) << "source " << s << " (" << shaderSourceFileName(s) << ") does not compile:\n" << log;
+        EXPECT_NE(shaders[s], 0u) << "source " << s << " (" << shaderSourceFileName(s) << ") does not compile:\n"
+                                  << log;
     }
     for (int i = 0; i < kShaderProgramCount; ++i) {
         const ShaderProgramEntry& row = kShaderPrograms[i];
@@ -79,7 +80,8 @@ TEST_F(ShaderPrograms, EverySourceCompilesAndEveryProgramLinks) {
         std::string log;
         const unsigned program = linkProgramChecked(shaders[row.vertexSource], shaders[row.fragmentSource], log);
         EXPECT_NE(program, 0u) << "program " << i << " (sources " << row.vertexSource << ", " << row.fragmentSource
-                               << ") does not link:\n" << log;
+                               << ") does not link:\n"
+                               << log;
         if (program) deleteProgramObject(program);
     }
     for (unsigned s : shaders)

@@ -155,8 +155,8 @@ TEST(GenerateRows, FillsEachPixelFromItsOwnContext) {
             }
             EXPECT_EQ(p[0], x);
             EXPECT_EQ(p[1], y);
-            EXPECT_EQ(p[2], (x + 0.5f) / 7.0f);
-            EXPECT_EQ(p[3], (y + 0.5f) / 5.0f);
+            EXPECT_EQ(p[2], (static_cast<float>(x) + 0.5f) / 7.0f);
+            EXPECT_EQ(p[3], (static_cast<float>(y) + 0.5f) / 5.0f);
             EXPECT_EQ(p[4], 7005.0f);
         }
     }

@@ -32,7 +32,8 @@ Picture makePicture(int w, int h, int seed) {
     Picture p{w, h, std::vector<uint8_t>(w * h * 3)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.rgb[(y * w + x) * 3 + c] = static_cast<uint8_t>(seed + 37 * x + 61 * y + 89 * c);
+            for (int c = 0; c < 3; ++c)
+                p.rgb[(y * w + x) * 3 + c] = static_cast<uint8_t>(seed + 37 * x + 61 * y + 89 * c);
     return p;
 }
 
@@ -65,8 +66,8 @@ protected:
 }  // namespace
 
 TEST(SrgbToLinear, MatchesTheTransferFunctionOnBothBranches) {
-    const float cases[][2] = {{0.0f, 0.0f},       {0.04045f, 0.0031308f}, {0.5f, 0.21404114f},
-                              {1.0f, 1.0f},       {10.0f / 255.0f, 0.0030352697f}, {0.2f, 0.033104767f}};
+    const float cases[][2] = {{0.0f, 0.0f}, {0.04045f, 0.0031308f},          {0.5f, 0.21404114f},
+                              {1.0f, 1.0f}, {10.0f / 255.0f, 0.0030352697f}, {0.2f, 0.033104767f}};
     for (const auto& c : cases) EXPECT_NEAR(srgbToLinear(c[0]), c[1], 2e-6f) << c[0];
     // Increasing across the branch point.
     EXPECT_LT(srgbToLinear(0.04045f), srgbToLinear(0.0405f));
@@ -75,9 +76,11 @@ TEST(SrgbToLinear, MatchesTheTransferFunctionOnBothBranches) {
 TEST(PackTextureChannels, TruncatesClampsAndZeroesMissingComponents) {
     FloatImage image;
     image.allocate(3, 1, 5);
+    // clang-format off
     const float values[15] = {0.999f, 1.0f, -0.5f, 2.0f, 0.5f,  //
                               srgbToLinear(1.0f), srgbToLinear(10.0f / 255.0f), 128.0f / 255.0f, 0.0f, 0.25f,
                               0.0039215f, 0.0039216f, 1.0001f, 0.1f, 0.9f};
+    // clang-format on
     for (int i = 0; i < 15; ++i) image.data[i] = values[i];
 
     struct Case {
@@ -93,7 +96,8 @@ TEST(PackTextureChannels, TruncatesClampsAndZeroesMissingComponents) {
     for (const Case& c : cases) {
         uint8_t out[12];
         packTextureChannels(image, c.first, c.count, out);
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], c.expected[i]) << "first " << c.first << " count " << c.count << " byte " << i;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(out[i], c.expected[i]) << "first " << c.first << " count " << c.count << " byte " << i;
     }
     image.release();
 }
@@ -189,7 +193,7 @@ TEST(TextureSetTable, SizesAndChannelCountsOfTheEightSets) {
     struct Row {
         int32_t width, height, channels, textures;
     };
-    const Row rows[kTextureSetCount] = {{256, 256, 4, 1},    {2048, 2048, 8, 3}, {2048, 2048, 9, 4}, {2048, 2048, 9, 4},
+    const Row rows[kTextureSetCount] = {{256, 256, 4, 1},   {2048, 2048, 8, 3}, {2048, 2048, 9, 4}, {2048, 2048, 9, 4},
                                         {2048, 2048, 9, 4}, {2048, 2048, 9, 4}, {1024, 1024, 9, 4}, {1024, 512, 6, 2}};
     for (int i = 0; i < kTextureSetCount; ++i) {
         const TextureSetJob& job = textureSetRow(i);

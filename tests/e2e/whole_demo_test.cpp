@@ -34,7 +34,8 @@ constexpr double kLookUntilSeconds = 22.0;
 constexpr double kLastShotSettledSeconds = 142.0;  // the railway shot starts at 131.5 s
 const std::string kScreenshotPath = std::string(VELORIN_BINARY_DIR) + "/tests/e2e_screenshot_15s.ppm";
 const std::string kMemoryCurvePath = std::string(VELORIN_BINARY_DIR) + "/tests/e2e_resident_memory.csv";
-const std::string kCardPath = std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets/textures/overlay_description.png";
+const std::string kCardPath =
+    std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets/textures/overlay_description.png";
 
 bool isDialog(const WindowInfo& w) { return w.width == 400 && w.height == 200; }
 bool isDemoWindow(const WindowInfo& w) { return !isDialog(w); }
@@ -232,7 +233,8 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     ASSERT_TRUE(waitForWindow(display, kTitle, kDialogTimeoutMs, &dialog, isDialog)) << program.log();
     // From the focused "Test" button: untick "Fullscreen", "Low" two up from "High", "480p" four up
     // from "Native" on a 1080-line screen, then forward to the button.
-    typeKeys(display, dialog.id, "shift+Tab space shift+Tab shift+Tab Up Up shift+Tab Up Up Up Up Tab Tab Tab Tab Return");
+    typeKeys(display, dialog.id,
+             "shift+Tab space shift+Tab shift+Tab Up Up shift+Tab Up Up Up Up Tab Tab Tab Tab Return");
     WindowInfo demo;
     ASSERT_TRUE(waitForWindow(display, kTitle, kDialogTimeoutMs, &demo, isDemoWindow)) << program.log();
     EXPECT_EQ(demo.width, 853);
@@ -313,10 +315,12 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     // first frames are drawn, and the whole rise against a bound far above those steps.
     memory.writeCsv(kMemoryCurvePath);
     const auto peak = memory.peak();
-    std::printf("whole demo: resident memory while playing: start %.1f MiB, peak %.1f MiB at %.0f s, "
-                "at 60 s %.1f MiB, end %.1f MiB (%zu samples, %s)\n",
-                memory.start() / 1024.0, peak.second / 1024.0, peak.first, memory.at(60.0) / 1024.0,
-                memory.end() / 1024.0, memory.samples.size(), kMemoryCurvePath.c_str());
+    const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
+    std::printf(
+        "whole demo: resident memory while playing: start %.1f MiB, peak %.1f MiB at %.0f s, "
+        "at 60 s %.1f MiB, end %.1f MiB (%zu samples, %s)\n",
+        mib(memory.start()), mib(peak.second), peak.first, mib(memory.at(60.0)), mib(memory.end()),
+        memory.samples.size(), kMemoryCurvePath.c_str());
     ASSERT_GE(memory.samples.size(), 150u);
     constexpr long kMiB = 1024;
     EXPECT_LE(memory.end() - memory.at(kLastShotSettledSeconds), 16 * kMiB)

@@ -114,8 +114,7 @@ TEST_P(GeneratorRow, IsFinishedWithNormalsTangentsAndBoxProjection) {
         const Vec2 got = b.texcoords.data[v];
         const bool uvOk = std::fabs(got.x - uv.x) <= 1e-5f * (1.0f + std::fabs(uv.x)) &&
                           std::fabs(got.y - uv.y) <= 1e-5f * (1.0f + std::fabs(uv.y));
-        EXPECT_TRUE(uvOk) << "vertex " << v << " uv " << got.x << "," << got.y << " expected " << uv.x << ","
-                          << uv.y;
+        EXPECT_TRUE(uvOk) << "vertex " << v << " uv " << got.x << "," << got.y << " expected " << uv.x << "," << uv.y;
         if (!ok || !uvOk || std::fabs(length(n) - expectedLength) > 1e-4f) ++failures;
     }
 }
@@ -135,8 +134,8 @@ TEST(GeneratorRows, SameBytesInAFreshBuilderAndInOneFullOfEarlierMeshes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, GeneratorRow, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<RowCase>& info) {
-                             return std::string(meshRecipe(info.param.row).name);
+                         [](const ::testing::TestParamInfo<RowCase>& param) {
+                             return std::string(meshRecipe(param.param.row).name);
                          });
 
 }  // namespace

@@ -206,7 +206,8 @@ TEST(MeshBuilderInterleave, SurfaceLayoutPacksAllFourAttributesInSlotOrder) {
     EXPECT_EQ(out.stride, 48);
     ASSERT_EQ(out.byteCount, 96);
     for (int v = 0; v < 2; ++v) {
-        for (int k = 0; k < 12; ++k) EXPECT_EQ(out.data[12 * v + k], 100.0f * static_cast<float>(v) + static_cast<float>(k + 1));
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ(out.data[12 * v + k], 100.0f * static_cast<float>(v) + static_cast<float>(k + 1));
     }
     out.release();
     EXPECT_EQ(out.data, nullptr);

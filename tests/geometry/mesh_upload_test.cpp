@@ -3,13 +3,13 @@
 #include <string>
 
 #include "geometry/mesh_table.h"
-#include "support/handle_printing.h"
 #include "platform/gl_lookup.h"
 #include "render/diagnostics/gl_call_log.h"
-#include "render/gl_proc.h"
 #include "render/diagnostics/gl_inspect.h"
+#include "render/gl_proc.h"
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
+#include "support/handle_printing.h"
 
 namespace {
 

@@ -81,9 +81,9 @@ TEST(GridPrimitive, VerticesRowMajorFacesRowByRowFacingPlusZ) {
     for (int i = 0; i <= 2; ++i) {
         for (int j = 0; j <= 3; ++j) {
             const int v = i * 4 + j;
-            expectVecEq(b.positions[v], {j / 3.0f, i / 2.0f, 0});
-            EXPECT_FLOAT_EQ(b.texcoords[v].x, j / 3.0f);
-            EXPECT_FLOAT_EQ(b.texcoords[v].y, i / 2.0f);
+            expectVecEq(b.positions[v], {static_cast<float>(j) / 3.0f, static_cast<float>(i) / 2.0f, 0});
+            EXPECT_FLOAT_EQ(b.texcoords[v].x, static_cast<float>(j) / 3.0f);
+            EXPECT_FLOAT_EQ(b.texcoords[v].y, static_cast<float>(i) / 2.0f);
         }
     }
     expectFace(b, 0, 0, 1, 5, 4);
@@ -297,12 +297,16 @@ struct UvCase {
 
 TEST(ProjectBoxUVs, DominantAxisWithTiesGoingToXThenY) {
     const UvCase cases[] = {
-        {{1, 0, 0}, {-1.5f, 1}},   {{-1, 0, 0}, {1.5f, 1}},      {{0, 1, 0}, {0.5f, -1.5f}},
-        {{0, -1, 0}, {0.5f, 1.5f}}, {{0, 0, 1}, {0.5f, 1}},       {{0, 0, -1}, {-0.5f, 1}},
-        {{0.6f, 0.6f, 0.5f}, {-1.5f, 1}},  // x and y tie: X
-        {{0, 0.6f, -0.6f}, {0.5f, -1.5f}}, // y and z tie: Y
-        {{-0.5f, 0.5f, 0.5f}, {1.5f, 1}},  // all tie: X, negative side
-        {{0, 0, 0}, {1.5f, 1}},            // zero normal: X, not positive
+        {{1, 0, 0}, {-1.5f, 1}},
+        {{-1, 0, 0}, {1.5f, 1}},
+        {{0, 1, 0}, {0.5f, -1.5f}},
+        {{0, -1, 0}, {0.5f, 1.5f}},
+        {{0, 0, 1}, {0.5f, 1}},
+        {{0, 0, -1}, {-0.5f, 1}},
+        {{0.6f, 0.6f, 0.5f}, {-1.5f, 1}},   // x and y tie: X
+        {{0, 0.6f, -0.6f}, {0.5f, -1.5f}},  // y and z tie: Y
+        {{-0.5f, 0.5f, 0.5f}, {1.5f, 1}},   // all tie: X, negative side
+        {{0, 0, 0}, {1.5f, 1}},             // zero normal: X, not positive
     };
     for (const UvCase& c : cases) {
         MeshBuilder b(4);

@@ -131,7 +131,10 @@ TEST(TrapezoidWall, FiveWallsPlacedAlongX) {
         float x0, x1, z0, z1;
     };
     const Span spans[5] = {
-        {-2.8f - 11, 2 - 11, 0, 6}, {-2.8f - 5.5f, 2 - 5.5f, 0, 6}, {-2, 3, 0, 6}, {-2.8f + 9, 3 + 9, 0, 6},
+        {-2.8f - 11, 2 - 11, 0, 6},
+        {-2.8f - 5.5f, 2 - 5.5f, 0, 6},
+        {-2, 3, 0, 6},
+        {-2.8f + 9, 3 + 9, 0, 6},
         {0, 1.7f, 0, 4},  // a quarter turn: x from the footprint's z, z from 2 - x
     };
     for (int32_t k = 0; k < 5; ++k) {

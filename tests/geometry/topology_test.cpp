@@ -1,5 +1,5 @@
-#include "geometry/mesh_builder.h"
 #include "geometry/topology.h"
+#include "geometry/mesh_builder.h"
 #include "mesh_test_support.h"
 
 namespace {

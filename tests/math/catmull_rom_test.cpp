@@ -51,9 +51,7 @@ struct Rows {
 
 TEST(CatmullRomRows, HoldOutsideAndPassThroughEveryRow) {
     const Rows rows{{0, 1, 10, 2, 5, 50, 6, 7, 70}};
-    const struct {
-        float x, a;
-    } cases[] = {{-3, 1}, {0, 1}, {2, 5}, {6, 7}, {9, 7}};
+    const struct { float x, a; } cases[] = {{-3, 1}, {0, 1}, {2, 5}, {6, 7}, {9, 7}};
     for (const auto& c : cases) {
         float out[2];
         rows.evaluate(c.x, 2, out);

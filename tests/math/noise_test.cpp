@@ -1,5 +1,5 @@
-#include "math/hash.h"
 #include "math/noise.h"
+#include "math/hash.h"
 #include "math/rng.h"
 
 #include <gtest/gtest.h>

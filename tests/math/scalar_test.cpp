@@ -31,7 +31,9 @@ TEST(Scalar, SmoothSteps) {
 }
 
 TEST(Scalar, PositiveMod) {
-    struct Case { int a, b, expected; };
+    struct Case {
+        int a, b, expected;
+    };
     const Case cases[] = {{-1, 4, 3}, {-5, 4, 3}, {5, 4, 1}, {-4, 4, 0}, {0, 4, 0}, {-8, 4, 0}, {-9, 4, 3}, {7, 7, 0}};
     for (const Case& c : cases) EXPECT_EQ(positiveMod(c.a, c.b), c.expected) << c.a << " mod " << c.b;
 }

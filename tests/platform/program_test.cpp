@@ -150,8 +150,7 @@ TEST_F(ProgramTest, MissingOrBrokenMusicDoesNotStopTheDemo) {
         env.push_back("SDL_DISKAUDIODELAY=5");
         program_ = std::make_unique<DemoProcess>(workDir_, env);
         ASSERT_NO_FATAL_FAILURE(waitForDialog());
-        const WindowInfo demo =
-            confirmDialog(windowedKeys("Up Up"));
+        const WindowInfo demo = confirmDialog(windowedKeys("Up Up"));
         std::this_thread::sleep_for(std::chrono::seconds(2));
         EXPECT_TRUE(program_->running()) << program_->log();
         typeKeys(display(), demo.id, "Escape");

@@ -1,7 +1,7 @@
 // The setup window as the toolkit builds it, on a private 1920 x 1080 X server.
 
-#include "platform/settings.h"
 #include "platform/setup_dialog.h"
+#include "platform/settings.h"
 #include "program_harness.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +88,11 @@ TEST_F(SetupDialogTest, ShowsTheControlsWithTheirTextsListsAndDefaults) {
         void* widget;
         int x, y;
     };
-    const Placed placed[] = {{s.resolutionList, 205, 30}, {s.graphicsList, 205, 60}, {s.stereoList, 205, 90},
-                             {s.fullscreenBox, 185, 120}, {s.startButton, 120, 150}};
+    const Placed placed[] = {{s.resolutionList, 205, 30},
+                             {s.graphicsList, 205, 60},
+                             {s.stereoList, 205, 90},
+                             {s.fullscreenBox, 185, 120},
+                             {s.startButton, 120, 150}};
     for (const Placed& p : placed) {
         int x = -1, y = -1;
         childPosition(static_cast<GtkWidget*>(p.widget), &x, &y);

@@ -1,5 +1,5 @@
-#include "platform/settings.h"
 #include "platform/setup_layout.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,8 @@ TEST(WindowFailureDeathTest, NoVideoDriverCannotRegisterTheWindowClass) {
 
 TEST(WindowFailureDeathTest, DriverWithoutOpenGlCannotCreateTheWindow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(createWithVideoDriver("dummy"), ::testing::ExitedWithCode(1), "Fatal error: Could not create window\\.");
+    EXPECT_EXIT(createWithVideoDriver("dummy"), ::testing::ExitedWithCode(1),
+                "Fatal error: Could not create window\\.");
 }
 
 TEST(WindowFailureDeathTest, WindowWithoutNativeDrawableHasNoDrawingContext) {

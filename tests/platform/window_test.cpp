@@ -1,7 +1,7 @@
 // The demo window on a private 1920 x 1080 X server with software GL.
 
-#include "platform/events.h"
 #include "platform/window.h"
+#include "platform/events.h"
 #include "program_harness.h"
 #include "render/diagnostics/readback.h"
 

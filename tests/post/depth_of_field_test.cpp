@@ -24,7 +24,8 @@ protected:
     // the intermediate texture (read by the second draw) a plain linear sampler.
     void plainIntermediateSampling() {
         const std::vector<uint8_t> zeros(kW * kH, 0);
-        device().setTextureImage(dof.dilate.intermediate.texture(0), kW, kH, kTextureR8, zeros.data(), &kDefaultSampler);
+        device().setTextureImage(dof.dilate.intermediate.texture(0), kW, kH, kTextureR8, zeros.data(),
+                                 &kDefaultSampler);
     }
 
     // One-pixel vertical stripes: the highest horizontal frequency an image can hold.
@@ -64,7 +65,7 @@ protected:
                 sum += d * d;
                 ++count;
             }
-        return sum / count;
+        return sum / static_cast<float>(count);
     }
 };
 

@@ -110,12 +110,15 @@ EdgeResult edgeFilter(const CpuImage& image, int x, int y) {
 // The dither value n of blueNoise at texel (x, y) for a pass time of timeMs, from the noise
 // texture's bytes (RGBA): a row picked by time, a column picked by the pixel, then alpha.
 double ditherNoise(const std::vector<uint8_t>& noise, int x, int y, int timeMs) {
-    auto byteAt = [&](int tx, int ty, int c) { return noise[(static_cast<size_t>(ty & 255) * 256 + (tx & 255)) * 4 + c]; };
+    auto byteAt = [&](int tx, int ty, int c) {
+        return noise[(static_cast<size_t>(ty & 255) * 256 + (tx & 255)) * 4 + c];
+    };
     const float time = static_cast<float>(timeMs) * 0.001f;
     const float t = 120.0f * time;
     const int row = static_cast<int>(255.0f * t) & 255;
     const int h1 = byteAt(row, row, 0);  // int(255 * (b / 255)) is b again
-    const int h2 = byteAt(static_cast<int>(255.0f * (x + 0.5f)), static_cast<int>(255.0f * (y + 0.5f)), 1);
+    const int h2 = byteAt(static_cast<int>(255.0f * (static_cast<float>(x) + 0.5f)),
+                          static_cast<int>(255.0f * (static_cast<float>(y) + 0.5f)), 1);
     return byteAt(h1, h2, 3) / 255.0;
 }
 

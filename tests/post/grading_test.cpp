@@ -68,7 +68,8 @@ protected:
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 float want[4];
-                gradePixel(scene, (x + 0.5f) / kW, (y + 0.5f) / kH, in, want);
+                gradePixel(scene, (static_cast<float>(x) + 0.5f) / static_cast<float>(kW),
+                           (static_cast<float>(y) + 0.5f) / static_cast<float>(kH), in, want);
                 for (int c = 0; c < 4; ++c) {
                     const float got = graded[(y * kW + x) * 4 + c] / 255.0f;
                     EXPECT_NEAR(got, want[c], 1.01f / 255.0f) << "pixel " << x << "," << y << " channel " << c;
@@ -183,12 +184,9 @@ TEST_F(PostChainTest, GradingInputsFollowTheCurves) {
         Vec3 bloomColor;
     };
     const Case cases[] = {
-        {0.0f, 10.0f, 0.0f, {0.12f, 0.1425f, 0.15f}},
-        {19000.0f, 10.0f, 1.0f, {0.12f, 0.1425f, 0.15f}},
-        {27000.0f, 10.0f, 0.5f, {0.12f, 0.1425f, 0.15f}},
-        {53001.0f, 10.0f, 0.0f, {0.1f, 0.075f, 0.06f}},
-        {100000.0f, 1.8f, 1.0f, {0.1f, 0.075f, 0.06f}},
-        {140000.0f, 2.0f, 1.0f, {0.1f, 0.075f, 0.06f}},
+        {0.0f, 10.0f, 0.0f, {0.12f, 0.1425f, 0.15f}},     {19000.0f, 10.0f, 1.0f, {0.12f, 0.1425f, 0.15f}},
+        {27000.0f, 10.0f, 0.5f, {0.12f, 0.1425f, 0.15f}}, {53001.0f, 10.0f, 0.0f, {0.1f, 0.075f, 0.06f}},
+        {100000.0f, 1.8f, 1.0f, {0.1f, 0.075f, 0.06f}},   {140000.0f, 2.0f, 1.0f, {0.1f, 0.075f, 0.06f}},
     };
     for (const Case& c : cases) {
         const GradingInputs in = gradingInputsAt(c.t);

@@ -38,7 +38,8 @@ Complex3 convolve(const CpuImage& srcReal, const CpuImage& srcImag, const CpuIma
         const double x = i / radius;
         const double u = (p[0] + i * dx) / kHalfW, v = (p[1] + i * dy) / kHalfH;
         const double m = std::exp(a * x * x), phi = b * x * x;
-        const double w[3] = {(A * std::cos(phi) - B * std::sin(phi)) * m, (A * std::sin(phi) + B * std::cos(phi)) * m, m};
+        const double w[3] = {(A * std::cos(phi) - B * std::sin(phi)) * m, (A * std::sin(phi) + B * std::cos(phi)) * m,
+                             m};
         for (int k = 0; k < 3; ++k) sum[k] += w[k];
         const double o = cocMap.bilinear(u, v, 0);
         for (int c = 0; c < 3; ++c) {
@@ -118,10 +119,13 @@ TEST_F(LensBlurTest, ImpulseResponseOfBothPassesMatchesTheComplexKernel) {
         for (int x = 0; x < kHalfW; ++x) {
             const size_t i = (static_cast<size_t>(y) * kHalfW + x) * 4;
             for (int c = 0; c < 3; ++c) {
-                ASSERT_NEAR(realGpu[i + c], real.at(x, y, c), halfTolerance(real.at(x, y, c))) << "real at " << x << "," << y;
-                ASSERT_NEAR(imagGpu[i + c], imag.at(x, y, c), halfTolerance(imag.at(x, y, c))) << "imaginary at " << x << "," << y;
+                ASSERT_NEAR(realGpu[i + c], real.at(x, y, c), halfTolerance(real.at(x, y, c)))
+                    << "real at " << x << "," << y;
+                ASSERT_NEAR(imagGpu[i + c], imag.at(x, y, c), halfTolerance(imag.at(x, y, c)))
+                    << "imaginary at " << x << "," << y;
             }
-            ASSERT_NEAR(cocGpu[i], blurredCoc.at(x, y, 0), halfTolerance(blurredCoc.at(x, y, 0))) << "blurred CoC at " << x << "," << y;
+            ASSERT_NEAR(cocGpu[i], blurredCoc.at(x, y, 0), halfTolerance(blurredCoc.at(x, y, 0)))
+                << "blurred CoC at " << x << "," << y;
         }
 
     // Stage 2: the vertical pass, then the real part of the product, premultiplied by the CoC.

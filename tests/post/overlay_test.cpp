@@ -62,8 +62,9 @@ TEST_F(OverlayTest, ImageIndexIsTheFloorWithinTheThreeImages) {
     const struct {
         float value;
         int32_t index;
-    } cases[] = {{0.0f, 0}, {0.5f, 0}, {1.0f, 1}, {2.99f, 2}, {3.0f, -1}, {-0.01f, -1}, {-5.0f, -1},
-                 {1e30f, -1}, {std::numeric_limits<float>::quiet_NaN(), -1}};
+    } cases[] = {{0.0f, 0},   {0.5f, 0},   {1.0f, 1},
+                 {2.99f, 2},  {3.0f, -1},  {-0.01f, -1},
+                 {-5.0f, -1}, {1e30f, -1}, {std::numeric_limits<float>::quiet_NaN(), -1}};
     for (const auto& c : cases) EXPECT_EQ(overlayImageIndex(c.value), c.index) << "value " << c.value;
 }
 
@@ -118,9 +119,8 @@ TEST_F(OverlayTest, ParametersFollowTheCurves) {
         int32_t image;
         float opacity;
     } cases[] = {
-        {1000.0f, false, 0, 0.0f}, {8500.0f, true, 0, 0.5f},  {15000.0f, true, 0, 1.0f},
-        {24000.0f, false, 1, 0.0f}, {30000.0f, true, 1, 1.0f}, {100000.0f, false, 1, 0.0f},
-        {160500.0f, true, 2, 1.0f},
+        {1000.0f, false, 0, 0.0f}, {8500.0f, true, 0, 0.5f},    {15000.0f, true, 0, 1.0f},  {24000.0f, false, 1, 0.0f},
+        {30000.0f, true, 1, 1.0f}, {100000.0f, false, 1, 0.0f}, {160500.0f, true, 2, 1.0f},
     };
     for (const auto& c : cases) {
         const OverlayParameters p = overlayParametersAt(c.t);

@@ -29,8 +29,7 @@ void PostTest::SetUpTestSuite() {
     constructParamCurves();
     initCurves();
     world->shaders = new ShaderTable(world->device);
-    for (int32_t i = 0; world->shaders->step(i); ++i) {
-    }
+    for (int32_t i = 0; world->shaders->step(i); ++i) {}
     ASSERT_TRUE(buildMesh(world->device, MeshRow::FullScreenQuad));
     std::vector<uint8_t>& noise = world->noiseBytes;
     noise.resize(256 * 256 * 4);

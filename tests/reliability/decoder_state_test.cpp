@@ -3,8 +3,8 @@
 // (that is how a fuzzed file crashed it only now and then).
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "demo/image_file.h"

@@ -53,7 +53,8 @@ std::size_t findJpegMarker(const std::vector<unsigned char>& jpeg, unsigned char
 // Offset of a PNG chunk's data (after its length and type), or 0.
 std::size_t findPngChunk(const std::vector<unsigned char>& png, const char* type) {
     for (std::size_t i = 8; i + 8 <= png.size();) {
-        const uint32_t length = (uint32_t{png[i]} << 24) | (uint32_t{png[i + 1]} << 16) | (uint32_t{png[i + 2]} << 8) | png[i + 3];
+        const uint32_t length =
+            (uint32_t{png[i]} << 24) | (uint32_t{png[i + 1]} << 16) | (uint32_t{png[i + 2]} << 8) | png[i + 3];
         if (std::memcmp(&png[i + 4], type, 4) == 0) return i + 8;
         i += 12 + length;
     }
@@ -164,7 +165,8 @@ void writeGoodPicture(const std::string& path, int w, int h, int seed) {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) rgb[(static_cast<std::size_t>(y) * w + x) * 3 + c] = goodPictureByte(x, y, c, w, seed);
+            for (int c = 0; c < 3; ++c)
+                rgb[(static_cast<std::size_t>(y) * w + x) * 3 + c] = goodPictureByte(x, y, c, w, seed);
     stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3);
 }
 

@@ -10,18 +10,18 @@
 #include <string>
 
 #include "demo/float_image.h"
-#include "platform/gl_lookup.h"
 #include "demo/image_file.h"
 #include "demo/texture_set.h"
 #include "hostile_files.h"
+#include "platform/gl_lookup.h"
 #include "render/render_device.h"
 #include "scratch_assets.h"
 #include "support/gl_fixture.h"
 
 namespace {
 
-constexpr int kSet = 6;         // rough wood: five files, 1024 x 1024, nine channels
-constexpr int kGoodSide = 8;    // the good files are small and wrap
+constexpr int kSet = 6;       // rough wood: five files, 1024 x 1024, nine channels
+constexpr int kGoodSide = 8;  // the good files are small and wrap
 constexpr int64_t kMiB = 1024 * 1024;
 
 long statusKb(const char* field) {
@@ -44,8 +44,10 @@ void writeSetFiles(WriteFirst writeFirst) {
     ScratchAssets::clearTextures();
     int index = 0;
     for (const TextureFileEntry& file : textureSetFiles(kSet)) {
-        if (index == 0) writeFirst(file.path);
-        else writeGoodPicture(file.path, kGoodSide, kGoodSide, index);
+        if (index == 0)
+            writeFirst(file.path);
+        else
+            writeGoodPicture(file.path, kGoodSide, kGoodSide, index);
         ++index;
     }
 }
@@ -105,7 +107,8 @@ TEST_F(HostileImages, EachDamagedPictureIsSkippedLikeAMissingOneWithinBoundedMem
         ASSERT_NE(image.data, nullptr);
         // The image itself (zeroed, mostly untouched) is the only large allocation: a decoded bomb
         // would add gigabytes.
-        EXPECT_LT((peak - before) * 1024, imageBytes + 32 * kMiB) << "peak grew by " << (peak - before) / 1024 << " MiB";
+        EXPECT_LT((peak - before) * 1024, imageBytes + 32 * kMiB)
+            << "peak grew by " << (peak - before) / 1024 << " MiB";
 
         expectFirstFileChannels(image, hostile.mayDecode);
         expectGoodFilesLoaded(image);

@@ -23,7 +23,8 @@ std::vector<char> readAll(const std::string& path) {
 }
 
 void writeAll(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class HostileMusic : public ::testing::Test {
@@ -50,12 +51,14 @@ TEST_F(HostileMusic, UnplayableFilesLeaveTheDemoSilent) {
     };
     const Case cases[] = {
         {"empty", [](const std::string& p, const std::vector<char>&) { writeAll(p, {}); }},
-        {"garbage", [](const std::string& p, const std::vector<char>&) {
+        {"garbage",
+         [](const std::string& p, const std::vector<char>&) {
              std::vector<char> bytes(4096);
              for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919u) >> 3);
              writeAll(p, bytes);
          }},
-        {"first bytes of an MP3 only", [](const std::string& p, const std::vector<char>& tone) {
+        {"first bytes of an MP3 only",
+         [](const std::string& p, const std::vector<char>& tone) {
              writeAll(p, std::vector<char>(tone.begin(), tone.begin() + 3));
          }},
         {"directory", [](const std::string& p, const std::vector<char>&) { mkdir(p.c_str(), 0755); }},

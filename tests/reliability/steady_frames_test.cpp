@@ -11,13 +11,13 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "platform/gl_lookup.h"
 #include "demo/demo.h"
 #include "demo/loading_screen.h"
-#include "timeline/clock.h"
+#include "platform/gl_lookup.h"
 #include "render/gl_api.h"
 #include "scratch_assets.h"
 #include "support/small_demo.h"
+#include "timeline/clock.h"
 
 namespace {
 
@@ -35,8 +35,9 @@ std::string describeCallers() {
         Dl_info info{};
         char line[512];
         if (dladdr(callers[i], &info) && info.dli_fname)
-            std::snprintf(line, sizeof(line), "  %s+0x%zx\n", info.dli_fname,
-                          static_cast<std::size_t>(static_cast<char*>(callers[i]) - static_cast<char*>(info.dli_fbase)));
+            std::snprintf(
+                line, sizeof(line), "  %s+0x%zx\n", info.dli_fname,
+                static_cast<std::size_t>(static_cast<char*>(callers[i]) - static_cast<char*>(info.dli_fbase)));
         else
             std::snprintf(line, sizeof(line), "  %p\n", callers[i]);
         text += line;

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <vector>
 
-#include "render/diagnostics/gl_inspect.h"
 #include "platform/gl_lookup.h"
-#include "render/offscreen_target.h"
+#include "render/diagnostics/gl_inspect.h"
 #include "render/diagnostics/readback.h"
+#include "render/offscreen_target.h"
 #include "render_fixture.h"
 
 namespace {
@@ -47,14 +47,16 @@ TEST_F(DeviceResourcesTest, MipmapsFollowTheMinFilterWhenDataIsGiven) {
         unsigned minFilter;
         bool mipmapped;
     } cases[] = {
-        {glenum::kNearestMipmapNearest, false}, {glenum::kLinearMipmapNearest, true},
-        {glenum::kNearestMipmapLinear, true},   {glenum::kLinearMipmapLinear, true},
+        {glenum::kNearestMipmapNearest, false},
+        {glenum::kLinearMipmapNearest, true},
+        {glenum::kNearestMipmapLinear, true},
+        {glenum::kLinearMipmapLinear, true},
         {glenum::kLinear, false},
     };
     const std::vector<uint8_t> pixels(4 * 4 * 4, 200);
     for (const Case& c : cases) {
-        SamplerParams sampler = {c.minFilter, glenum::kLinear, 4.0f, glenum::kRepeat, glenum::kRepeat,
-                                 glenum::kMirroredRepeat};
+        SamplerParams sampler = {c.minFilter,     glenum::kLinear, 4.0f,
+                                 glenum::kRepeat, glenum::kRepeat, glenum::kMirroredRepeat};
         const TextureHandle texture = device.createTexture();
         device.setTextureImage(texture, 4, 4, kTextureRgba8, pixels.data(), &sampler);
         unsigned name = device.textures[texture].name;
@@ -81,8 +83,8 @@ TEST_F(DeviceResourcesTest, StorageTexturesGetAnisotropyTwoAndNoMipmaps) {
     EXPECT_EQ(textureParameterFloat(record.name, 0x2802), static_cast<float>(glenum::kClampToEdge));
 
     // Even a sampler asking for mipmaps gets none without data, but keeps its filters.
-    SamplerParams mipmapped = {glenum::kLinearMipmapLinear, glenum::kNearest, 8.0f, glenum::kRepeat,
-                               glenum::kRepeat, glenum::kRepeat};
+    SamplerParams mipmapped = {
+        glenum::kLinearMipmapLinear, glenum::kNearest, 8.0f, glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
     const TextureHandle other = device.createTexture();
     device.setTextureImage(other, 4, 4, kTextureRgba8, nullptr, &mipmapped);
     EXPECT_EQ(textureParameterFloat(device.textures[other].name, gltest::kTextureMaxAnisotropy), 2.0f);
@@ -101,8 +103,8 @@ TEST_F(DeviceResourcesTest, SoftwareRasteriserFiltersWithoutAnisotropy) {
     fresh.releaseTables();
     const TextureHandle storage = createTextureStorage(device, 8, 4, kTextureRgba16F);
     EXPECT_EQ(textureParameterFloat(device.textures[storage].name, gltest::kTextureMaxAnisotropy), 1.0f);
-    SamplerParams sampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f, glenum::kRepeat,
-                             glenum::kRepeat, glenum::kRepeat};
+    SamplerParams sampler = {
+        glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f, glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
     const std::vector<uint8_t> pixels(4 * 4 * 4, 200);
     const TextureHandle photo = device.createTexture();
     device.setTextureImage(photo, 4, 4, kTextureRgba8, pixels.data(), &sampler);

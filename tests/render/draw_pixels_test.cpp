@@ -41,8 +41,8 @@ std::string checkColumns(const std::vector<uint8_t>& pixels, int width, int x0, 
             for (int c = 0; c < 4; ++c) {
                 int value = pixels[(y * width + x) * 4 + c];
                 if (value < rgba[c] - tolerance || value > rgba[c] + tolerance)
-                    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") channel " +
-                           std::to_string(c) + " is " + std::to_string(value) + ", expected " + std::to_string(rgba[c]);
+                    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") channel " + std::to_string(c) +
+                           " is " + std::to_string(value) + ", expected " + std::to_string(rgba[c]);
             }
     return "";
 }
@@ -57,12 +57,12 @@ TEST_F(DrawPixelsTest, IndexedAndPlainQuadsFillTheirViewport) {
         SCOPED_TRACE(indexed ? "indexed" : "not indexed");
         const MeshHandle mesh = makeQuadMesh(indexed);
         EXPECT_EQ(device.meshes[mesh].hasIndexBuffer, indexed);
-        OffscreenTarget target = makeColourTarget(4, 4);
-        device.clear(target.framebuffer, 0.2f, 0.4f);
+        OffscreenTarget smallTarget = makeColourTarget(4, 4);
+        device.clear(smallTarget.framebuffer, 0.2f, 0.4f);
         RenderState state;
         state.program = program;
         state.uniforms.add(makeUniform4f("colour", 1.0f, 0.5f, 0.0f, 1.0f));
-        RenderTarget leftHalf = target.renderTarget();
+        RenderTarget leftHalf = smallTarget.renderTarget();
         leftHalf.width = 2;
         startGlCallLog();
         device.draw(leftHalf, rasterNoDepth, GeometryRef{mesh, 4}, state);
@@ -75,7 +75,7 @@ TEST_F(DrawPixelsTest, IndexedAndPlainQuadsFillTheirViewport) {
             EXPECT_EQ(call.args[3], 0);  // offset 0 into the index buffer
         }
         stopGlCallLog();
-        std::vector<uint8_t> pixels = readPixels(target.framebuffer, 4, 4);
+        std::vector<uint8_t> pixels = readPixels(smallTarget.framebuffer, 4, 4);
         EXPECT_EQ(checkColumns(pixels, 4, 0, 2, {255, 128, 0, 255}), "");
         EXPECT_EQ(checkColumns(pixels, 4, 2, 4, {51, 102, 0, 0}), "");  // the clear colour
     }
@@ -89,8 +89,8 @@ TEST_F(DrawPixelsTest, AttributesFollowTheLayoutOffsetsAndTypes) {
         float x, y;
         uint8_t r, g, b, a;
     };
-    static const Vertex kVertices[] = {{-1, -1, 0, 255, 51, 255}, {1, -1, 0, 255, 51, 255},
-                                       {1, 1, 0, 255, 51, 255},   {-1, 1, 0, 255, 51, 255}};
+    static const Vertex kVertices[] = {
+        {-1, -1, 0, 255, 51, 255}, {1, -1, 0, 255, 51, 255}, {1, 1, 0, 255, 51, 255}, {-1, 1, 0, 255, 51, 255}};
     static_assert(sizeof(Vertex) == 12);
     const char* vertexShader = R"(#version 460
 layout(location = 0) in vec2 position;
@@ -106,26 +106,26 @@ void main() { fragColour = colour; }
     const ProgramHandle program = makeProgram(vertexShader, fragmentShader);
     const MeshHandle mesh = device.createMesh();
     device.setMeshData(mesh, glenum::kQuads, kLayout, 2, sizeof(Vertex), sizeof kVertices, kVertices, 0, nullptr);
-    OffscreenTarget target = makeColourTarget(2, 2);
+    OffscreenTarget smallTarget = makeColourTarget(2, 2);
     RenderState state;
     state.program = program;
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
     EXPECT_TRUE(device.attributeEnabled[0]);
     EXPECT_TRUE(device.attributeEnabled[1]);
     EXPECT_FALSE(device.attributeEnabled[2]);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {0, 255, 51, 255}), "");
+    EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {0, 255, 51, 255}), "");
 
     // A mesh with fewer attributes turns the extra one off.
     const MeshHandle plain = makeQuadMesh(false);
-    const ProgramHandle colourProgram = makeProgram(kQuadVertexShader, kColourFragmentShader);
-    state.program = colourProgram;
+    const ProgramHandle plainColourProgram = makeProgram(kQuadVertexShader, kColourFragmentShader);
+    state.program = plainColourProgram;
     state.uniforms.add(makeUniform4f("colour", 0, 0, 1, 1));
     startGlCallLog();
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{plain, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{plain, 4}, state);
     EXPECT_EQ(glCallCount("glDisableVertexAttribArray"), 1);
     stopGlCallLog();
     EXPECT_FALSE(device.attributeEnabled[1]);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {0, 0, 255, 255}), "");
+    EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {0, 0, 255, 255}), "");
 }
 
 TEST_F(DrawPixelsTest, TexturesReachTheirSamplers) {
@@ -138,25 +138,25 @@ void main() { fragColour = texture(below, vec2(0.5)) + texture(above, vec2(0.5))
     const ProgramHandle program = makeProgram(kQuadVertexShader, fragmentShader);
     const uint8_t red[4 * 4] = {200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255};
     const uint8_t blue[4 * 4] = {0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100, 0};
-    SamplerParams nearest = {glenum::kNearest, glenum::kNearest, 1.0f, glenum::kClampToEdge,
-                             glenum::kClampToEdge, glenum::kClampToEdge};
+    SamplerParams nearest = {glenum::kNearest,     glenum::kNearest,     1.0f,
+                             glenum::kClampToEdge, glenum::kClampToEdge, glenum::kClampToEdge};
     const TextureHandle below = device.createTexture();
     device.setTextureImage(below, 2, 2, kTextureRgba8, red, &nearest);
     const TextureHandle above = device.createTexture();
     device.setTextureImage(above, 2, 2, kTextureRgba8, blue, &nearest);
     const TextureHandle never = device.createTexture();  // no image: samples as black and disturbs nothing
-    OffscreenTarget target = makeColourTarget(2, 2);
+    OffscreenTarget smallTarget = makeColourTarget(2, 2);
     const MeshHandle mesh = makeQuadMesh(true);
     RenderState state;
     state.program = program;
     state.uniforms.add(makeUniformTexture("below", below));
     state.uniforms.add(makeUniformTexture("above", above));
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {200, 0, 100, 255}), "");
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {200, 0, 100, 255}), "");
 
     state.uniforms.items[1] = makeUniformTexture("above", never);
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {200, 0, 0, 255}, 0), "");
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {200, 0, 0, 255}, 0), "");
 }
 
 TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent) {
@@ -170,21 +170,21 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
                       ", " + n[3] + " + " + n[4] + " + " + n[5] + ", " + n[6] + ", 1.0); }\n";
     const ProgramHandle program = makeProgram(kQuadVertexShader, fragmentShader.c_str());
     const MeshHandle mesh = makeQuadMesh(false);
-    OffscreenTarget target = makeColourTarget(2, 2);
+    OffscreenTarget smallTarget = makeColourTarget(2, 2);
     RenderState state;
     state.program = program;
     for (int i = 0; i < 6; ++i) state.uniforms.add(makeUniform1f(n[i].c_str(), 0.1f));
     state.uniforms.add(makeUniform1f(n[6].c_str(), 0.5f));
 
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {77, 77, 128, 255}), "");
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {77, 77, 128, 255}), "");
     const UniformCache& cache = device.programs[program].uniforms;
     for (int i = 0; i < 6; ++i) EXPECT_GE(cache.find(n[i].c_str()), 0) << n[i];
     EXPECT_EQ(cache.find(n[6].c_str()), -1);
 
     for (int repeat = 0; repeat < 2; ++repeat) {
         startGlCallLog();
-        device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+        device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
         EXPECT_EQ(compareCallLog({{"glGetUniformLocation", {static_cast<double>(device.programs[program].program)}},
                                   {"glUniform1fv", {}},
                                   {"glEnable", {gltest::kCubeMapSeamless}},
@@ -195,8 +195,8 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
 
     state.uniforms.items[1] = makeUniform1f(n[1].c_str(), 0.3f);
     state.uniforms.items[6] = makeUniform1f(n[6].c_str(), 0.25f);
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
-    EXPECT_EQ(checkColumns(readPixels(target.framebuffer, 2, 2), 2, 0, 2, {128, 77, 64, 255}), "");
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {128, 77, 64, 255}), "");
 }
 
 TEST_F(DrawPixelsTest, RebuildingTheProgramInUseDrawsWithTheNewOne) {

@@ -21,6 +21,7 @@ GlProc recordingLookup(const char* name) {
     return lookupGlProc(name);
 }
 
+// clang-format off
 const char* const kNamedEntryPoints[] = {
     "glBindBuffer", "glBindBufferBase", "glBufferData", "glDeleteBuffers", "glGenBuffers",
     "glDrawArraysInstanced", "glDrawElementsInstanced", "glBindAttribLocation", "glDisableVertexAttribArray",
@@ -33,6 +34,7 @@ const char* const kNamedEntryPoints[] = {
     "glBindFramebuffer", "glCheckFramebufferStatus", "glDeleteFramebuffers", "glDrawBuffers",
     "glFramebufferTexture2D", "glGenFramebuffers", "glBlendEquationSeparate", "glBlendFuncSeparate",
 };
+// clang-format on
 
 class EntryPointTest : public GlTest {
 protected:

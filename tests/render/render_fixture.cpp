@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "render/gl_proc.h"
 #include "render/diagnostics/gl_inspect.h"
-#include "render/offscreen_target.h"
 #include "render/diagnostics/readback.h"
+#include "render/gl_proc.h"
+#include "render/offscreen_target.h"
 
 const char* const kQuadVertexShader = R"(#version 460
 layout(location = 0) in vec2 position;
@@ -78,8 +78,7 @@ std::vector<uint8_t> RenderDeviceTest::readPixels(FramebufferHandle framebuffer,
 std::string compareCallLog(const std::vector<ExpectedCall>& expected) {
     std::string problem;
     if (glCallLogSize() != static_cast<int>(expected.size())) {
-        problem = "expected " + std::to_string(expected.size()) + " calls, got " +
-                  std::to_string(glCallLogSize());
+        problem = "expected " + std::to_string(expected.size()) + " calls, got " + std::to_string(glCallLogSize());
     } else {
         for (size_t i = 0; i < expected.size() && problem.empty(); ++i) {
             const GlCallRecord& call = glCallLogAt(static_cast<int>(i));

@@ -29,8 +29,8 @@ protected:
         MeshBuilder builder(4);
         fullScreenQuad(builder);
         quad.mesh = device.createMesh();
-        quad.count = uploadMesh(device, quad.mesh, builder, glenum::kQuads, kMaskPositionTexCoord,
-                                PositionTexCoordLayout);
+        quad.count =
+            uploadMesh(device, quad.mesh, builder, glenum::kQuads, kMaskPositionTexCoord, PositionTexCoordLayout);
     }
 
     ProgramHandle blurProgram(const char* fragmentFile) {
@@ -72,8 +72,8 @@ TEST_F(SeparableBlurTest, GaussianSpreadsAnImpulseByOneTexelPerTapAlongEachAxis)
         const TextureHandle shared =
             c.sharedIntermediate ? createTextureStorage(device, c.width, c.height, kTextureRgba32F) : TextureHandle{};
         SeparableBlurPass pass;
-        pass.init(device, blurProgram("15_gaussian_blur_fs.glsl"), image, shared, c.width, c.height,
-                  kTextureRgba32F, quad);
+        pass.init(device, blurProgram("15_gaussian_blur_fs.glsl"), image, shared, c.width, c.height, kTextureRgba32F,
+                  quad);
 
         // The image is blurred in place; the intermediate is the given texture or one of its own.
         EXPECT_EQ(pass.finalTarget.textures[0], image);
@@ -108,8 +108,8 @@ TEST_F(SeparableBlurTest, CallerUniformsReachBothDraws) {
                               makeUniformTexture("depthMap", depthMap)};
 
     SeparableBlurPass pass;
-    pass.init(device, blurProgram("17_depth_aware_blur_fs.glsl"), impulseImage(kSize, kSize, corner, corner), TextureHandle{},
-              kSize, kSize, kTextureRgba32F, quad);
+    pass.init(device, blurProgram("17_depth_aware_blur_fs.glsl"), impulseImage(kSize, kSize, corner, corner),
+              TextureHandle{}, kSize, kSize, kTextureRgba32F, quad);
     pass.run(edges, 3);
     const std::vector<float> out = readImage(pass);
 

@@ -72,7 +72,8 @@ TEST(UniformEquality, FollowsTypeCountAndNanRules) {
         {"ints", makeUniformInt("a", 5), makeUniformInt("a", 5), true},
         {"different ints", makeUniformInt("a", 5), makeUniformInt("a", 6), false},
         {"texture handle only", texture, textureJunk, true},
-        {"different texture", makeUniformTexture("a", TextureHandle{3}), makeUniformTexture("a", TextureHandle{4}), false},
+        {"different texture", makeUniformTexture("a", TextureHandle{3}), makeUniformTexture("a", TextureHandle{4}),
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(uniformsEqual(c.a, c.b), c.equal) << c.what;
 }

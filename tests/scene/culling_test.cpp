@@ -52,12 +52,12 @@ protected:
 
 TEST_F(CameraCulling, BehindTheCameraIsRejectedAndAnyDistanceAheadIsKept) {
     const Vec3 lo{-1.0f, 0.0f, -1.0f}, hi{1.0f, 2.0f, 1.0f};
-    EXPECT_FALSE(visible(lo, hi, translation(0.0f, 0.0f, 10.0f)));      // behind the eye
-    EXPECT_FALSE(visible(lo, hi, translation(0.0f, 0.0f, 1.5f)));       // just behind, still whole
-    EXPECT_TRUE(visible(lo, hi, translation(0.0f, 0.0f, 0.5f)));        // around the eye
+    EXPECT_FALSE(visible(lo, hi, translation(0.0f, 0.0f, 10.0f)));  // behind the eye
+    EXPECT_FALSE(visible(lo, hi, translation(0.0f, 0.0f, 1.5f)));   // just behind, still whole
+    EXPECT_TRUE(visible(lo, hi, translation(0.0f, 0.0f, 0.5f)));    // around the eye
     EXPECT_TRUE(visible(lo, hi, translation(0.0f, 0.0f, -20.0f)));
-    EXPECT_TRUE(visible(lo, hi, translation(0.0f, 0.0f, -1.0e6f)));     // no far plane
-    EXPECT_FALSE(visible(lo, hi, translation(1.0e4f, 0.0f, -20.0f)));   // far off to the side
+    EXPECT_TRUE(visible(lo, hi, translation(0.0f, 0.0f, -1.0e6f)));    // no far plane
+    EXPECT_FALSE(visible(lo, hi, translation(1.0e4f, 0.0f, -20.0f)));  // far off to the side
 }
 
 TEST_F(CameraCulling, BoxBetweenEyeAndNearPlaneIsRejected) {

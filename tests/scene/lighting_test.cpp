@@ -11,9 +11,9 @@
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "math/quat.h"
+#include "render/diagnostics/shader_check.h"
 #include "render/formats.h"
 #include "render/render_device.h"
-#include "render/diagnostics/shader_check.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
 #include "scene/scene_renderer.h"
@@ -198,8 +198,8 @@ TEST_P(SceneLightingFormulas, FlatGroundMatchesCpuEvaluation) {
     const CameraMatrices camera = cameraMatrices(overheadCamera(), 1.0f, 0.1f);
     const std::vector<float> pixels = drawColour(lights, medium, camera);
 
-    const GroundLighting cpuLight{overheadCamera().position, &light, lights.lcs_from_ws[0], albedo,
-                                  c.roughness, medium, c.roughness == 1.0f};
+    const GroundLighting cpuLight{overheadCamera().position, &light, lights.lcs_from_ws[0], albedo, c.roughness, medium,
+                                  c.roughness == 1.0f};
     int checked = 0, lit = 0;
     float brightest = 0.0f, darkest = 1e30f;
     for (int y = 0; y < kImageSize; ++y) {
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LightingCase{"absorbingMedium", kProfileNone, 0.6f, Vec3{0.5f, 0.8f, 1.0f}, 0.3f},
                       LightingCase{"roughnessOne", kProfileNone, 1.0f, Vec3{1, 1, 1}, 0.0f},
                       LightingCase{"smoothCone", kProfileCone, 0.2f, Vec3{0.9f, 0.9f, 0.95f}, 0.1f}),
-    [](const ::testing::TestParamInfo<LightingCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<LightingCase>& param) { return std::string(param.param.label); });
 
 // A black light is skipped by the shadow pass, so its light-space matrix may never have been
 // written: all zeros, through which its profile is 0 / 0. It must still add exactly nothing.
@@ -244,7 +244,8 @@ TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
         for (std::size_t i = 0; i < pixels.size(); ++i) ASSERT_FALSE(std::isnan(pixels[i])) << "value " << i;
     };
 
-    for (int32_t profile : {kProfileCone, kProfileStreetLight, kProfileParkingLight, kProfileCaustic, kProfileProjector}) {
+    for (int32_t profile :
+         {kProfileCone, kProfileStreetLight, kProfileParkingLight, kProfileCaustic, kProfileProjector}) {
         SCOPED_TRACE(profile);
         // Alone, through the real shadow pass: the image stays black.
         Light black{Vec3{-1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{0, 0, 0}, 2.0f, 0.0f, profile};
@@ -258,8 +259,8 @@ TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
         for (std::size_t i = 0; i < dark.size(); i += 4) ASSERT_EQ(dark[i] + dark[i + 1] + dark[i + 2], 0.0f) << i / 4;
 
         // Beside a lit light, the picture is that light's alone.
-        Light pair[2] = {Light{Vec3{1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{4.0f, 3.0f, 2.0f}, 2.0f, 0.0f, kProfileCone},
-                         black};
+        Light pair[2] = {
+            Light{Vec3{1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{4.0f, 3.0f, 2.0f}, 2.0f, 0.0f, kProfileCone}, black};
         Light single = pair[0];
         Camera lightCamera;
         lightCamera.position = single.position;
@@ -319,8 +320,8 @@ TEST_F(ShadowMapPass, BoxCastsAShadowOnTheGround) {
     const Medium medium{Vec3{1, 1, 1}, 0.0f, 0.0f, 0.0f};
     const CameraMatrices camera = cameraMatrices(overheadCamera(), 1.0f, 0.1f);
     const std::vector<float> pixels = drawColour(lights, medium, camera);
-    const GroundLighting cpuLight{overheadCamera().position, &light, lights.lcs_from_ws[0], albedo, 0.6f, medium,
-                                  false};
+    const GroundLighting cpuLight{
+        overheadCamera().position, &light, lights.lcs_from_ws[0], albedo, 0.6f, medium, false};
 
     // Ground points: under the box's shadow (the light is at x = 3, the box at x 0.5..1.5, y
     // 1.5..2.5, so its shadow spans about x -2..0.9 and z -1..1), and well clear of it.
@@ -357,8 +358,8 @@ TEST_F(ShadowMapPass, MomentsHoldLightDepthAndTheBlurSoftensEdges) {
 
     // Window depth of a point at distance d ahead of the light: 1 - near / d.
     auto m1At = [&](int x, int y) { return map[(y * kMapSize + x) * 4]; };
-    const float boxTop = 1.0f - 0.15f / 2.5f;   // the box top is 2.5 m below the light
-    const float ground = 1.0f - 0.15f / 5.0f;   // straight below, the ground is 5 m away
+    const float boxTop = 1.0f - 0.15f / 2.5f;  // the box top is 2.5 m below the light
+    const float ground = 1.0f - 0.15f / 5.0f;  // straight below, the ground is 5 m away
     EXPECT_NEAR(m1At(kMapSize / 2, kMapSize / 2), boxTop, 1e-3f);
     // Window depth follows the distance along the light's axis, not along the ray: the ground is a
     // plane across the axis, so the corner texels hold the same depth as straight below.

@@ -36,6 +36,7 @@ TEST(MaterialBinding, ResetMaterialBindsTheNineSchemaDefaultsAsConstants) {
         int count;
         float x, y, z;
     };
+    // clang-format off
     const Expected expected[9] = {
         {"emissiveLuminance", 3, 0, 0, 0}, {"diffuseColor", 3, 0.75f, 0.75f, 0.75f},
         {"specularColor", 3, 0.0400390625f, 0.0400390625f, 0.0400390625f},
@@ -43,6 +44,7 @@ TEST(MaterialBinding, ResetMaterialBindsTheNineSchemaDefaultsAsConstants) {
         {"height", 1, 0, 0, 0},            {"parallaxScale", 1, 0, 0, 0},
         {"ambientOcclusion", 1, 1, 0, 0},  {"opacity", 1, 1, 0, 0},
     };
+    // clang-format on
     ASSERT_EQ(state.uniforms.count, 9);
     for (int i = 0; i < 9; ++i) {
         const Uniform& u = state.uniforms.items[i];
@@ -95,8 +97,8 @@ TEST(MaterialBinding, OneFloatOnAColourMeansGrey) {
 // Which names carry textures, for materials that share texture handles between parameters.
 struct SharedTextureCase {
     const char* label;
-    int32_t params[4];   // parameter indices made textures (-1: unused)
-    int32_t textures[4];  // the indices of their texture handles
+    int32_t params[4];          // parameter indices made textures (-1: unused)
+    int32_t textures[4];        // the indices of their texture handles
     const char* boundNames[4];  // expected texture uniforms in list order (null: end)
     int expectedCount;
 };
@@ -126,6 +128,7 @@ TEST_P(SharedTextures, EachTextureBindsOnceUnderItsLowestParameter) {
     EXPECT_TRUE(seen == 4 || c.boundNames[seen] == nullptr);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SharedTextures,
     ::testing::Values(
@@ -138,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {"diffuseColor", "roughness", "normal", nullptr}, 8},
         SharedTextureCase{"emissionSharesDiffuse", {kDiffuseColor, kEmissiveLuminance, -1, -1}, {9, 9, 0, 0},
                           {"emissiveLuminance", nullptr}, 8}),
-    [](const ::testing::TestParamInfo<SharedTextureCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<SharedTextureCase>& param) { return std::string(param.param.label); });
+// clang-format on
 
 TEST(MaterialBinding, TextureOwnerIsMinusOneForConstants) {
     Material material;
@@ -161,7 +165,7 @@ TEST(LightCone, NormalisationFactors) {
     const double degree = 3.14159265358979 / 180.0;
     const Case cases[] = {
         {3.14159265f, 2.0, 1e-5},
-        {static_cast<float>(1.0 * degree), 2.0 / (1.0 - std::cos(0.5 * degree)), 0.002},  // about 52525
+        {static_cast<float>(1.0 * degree), 2.0 / (1.0 - std::cos(0.5 * degree)), 0.002},    // about 52525
         {static_cast<float>(140.0 * degree), 2.0 / (1.0 - std::cos(70.0 * degree)), 1e-4},  // about 3.0396
     };
     for (const Case& c : cases) {
@@ -222,7 +226,7 @@ TEST(LightUniforms, PerLightValuesInOrderAndNamesFormattedOnce) {
     setLightUniforms(first.uniforms, set, ws_from_os);
     const UniformList& list = first.uniforms;
     ASSERT_EQ(list.count, 2 + 2 * 4);  // no shadow maps in the set: no sampler entries
-    const char* order[] = {"numberOfLights", "ambientLight", "lightPositions[0]", "lightColors[0]",
+    const char* order[] = {"numberOfLights",   "ambientLight",   "lightPositions[0]", "lightColors[0]",
                            "lightProfiles[0]", "lcs_from_os[0]", "lightPositions[1]", "lightColors[1]",
                            "lightProfiles[1]", "lcs_from_os[1]"};
     for (int i = 0; i < list.count; ++i) EXPECT_STREQ(list.items[i].name, order[i]);

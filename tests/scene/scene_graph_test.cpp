@@ -15,6 +15,7 @@
 namespace {
 
 // Every name the five scene builds register, in their registration order.
+// clang-format off
 const char* const kMeshNames[] = {
     "streetLampPark103", "halfPipePlatform103", "halfPipeFence103", "skateParkGround103", "skateParkWall103",
     "skateParkWallTrapezoid103", "rampComplex103", "trashCan103", "bench103", "asphaltGroundPatch103",
@@ -24,11 +25,12 @@ const char* const kMeshNames[] = {
     "grass108", "streetLamp108", "fence203", "roadEmbankment203", "pedestrian203", "dirtPatch203",
     "catenary203", "floor210", "streetLampClover", "streetLampClover_emissive", "streetSpeaker", "exitSign",
     "exitSign_emissive"};
+// clang-format on
 constexpr int kMeshNameCount = sizeof(kMeshNames) / sizeof(kMeshNames[0]);
 
-const char* const kMaterialNames[] = {"emissive103", "trashCan", "white", "aslphalt", "concrete",
-                                      "dirt", "lawn", "wildGrass", "streetLight", "streetLight_emissive",
-                                      "wood", "catenary", "default", "ground", "exitSign_emissive"};
+const char* const kMaterialNames[] = {"emissive103", "trashCan", "white",     "aslphalt",    "concrete",
+                                      "dirt",        "lawn",     "wildGrass", "streetLight", "streetLight_emissive",
+                                      "wood",        "catenary", "default",   "ground",      "exitSign_emissive"};
 constexpr int kMaterialNameCount = sizeof(kMaterialNames) / sizeof(kMaterialNames[0]);
 
 // Stand-ins for the registered objects: mesh i carries device handle i, material k colour program
@@ -153,8 +155,8 @@ TEST_F(SceneGraph, BridgeItemsMaterialsAndPlaces) {
     expectItem(12, "streetLampPark_emissive", "streetLight_emissive", Vec3{-0.5f, 0.5f, 23.5f});
     // First instance (row 31): the prototype's children under the instance's own matrix.
     expectItem(13, "streetLampPark103", "default", Vec3{-14.7f, 0.5f, -25.5f});
-    const Mat4 expected = translation(-14.7f, 0.5f, -25.5f) * fromRotationTranslation(
-                                                                   Quat{0, 0.707107f, 0, 0.707107f}, Vec3{});
+    const Mat4 expected =
+        translation(-14.7f, 0.5f, -25.5f) * fromRotationTranslation(Quat{0, 0.707107f, 0, 0.707107f}, Vec3{});
     expectMatrixNear(renderer.items[13].ws_from_os, expected);
     // The floor's scale (2, 1, 1) stretches x only.
     expectMatrixNear(renderer.items[0].ws_from_os, translation(-11, 0, -150) * scaling(2, 1, 1));
@@ -197,7 +199,7 @@ TEST_F(SceneGraph, SkateParkNestedGroupsAndDefaultMaterial) {
     expectItem(10, "skateParkGuardRail103", "default", Vec3{12.8f, 1.6f, 5.6f});
     expectMatrixNear(renderer.items[10].ws_from_os, translation(12.8f, 1.6f, 5.6f) * scaling(2, 2, 2));
     expectItem(18, "halfPipePlatform103", "concrete", Vec3{-0.8f, -1, -9.1f});  // rows 78 + 79
-    expectItem(22, "streetLampPark103", "default", Vec3{-7.2f, 0.5f, -6});     // prototype in place
+    expectItem(22, "streetLampPark103", "default", Vec3{-7.2f, 0.5f, -6});      // prototype in place
     expectItem(23, "streetLampPark_emissive", "emissive103", Vec3{-7.2f, 0.5f, -6});
     expectItem(35, "streetLampPark_emissive", "emissive103", Vec3{35, 0.5f, -15});
 }

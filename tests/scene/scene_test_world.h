@@ -7,10 +7,10 @@
 // context would each skip binds they wrongly believe are still in place.
 
 #include "geometry/mesh_builder.h"
-#include "platform/gl_lookup.h"
 #include "geometry/mesh_table.h"
 #include "geometry/vertex_layout.h"
 #include "math/quat.h"
+#include "platform/gl_lookup.h"
 #include "render/render_device.h"
 
 // The shared device, initialised on first use (the GL context must be current); null when GL entry
@@ -38,8 +38,7 @@ inline MeshRecord uploadBuilt(RenderDevice& device, MeshBuilder& builder) {
 
 // The 20 x 20 ground plane at y = 0, facing +Y.
 inline MeshRecord uploadGroundPlane(RenderDevice& device, MeshBuilder& builder) {
-    builder.makeGrid(1, 1).translate(-0.5f, -0.5f, 0.0f).scale(20.0f, 20.0f, 1.0f).rotate(-1.5707963f,
-                                                                                          Vec3{1, 0, 0});
+    builder.makeGrid(1, 1).translate(-0.5f, -0.5f, 0.0f).scale(20.0f, 20.0f, 1.0f).rotate(-1.5707963f, Vec3{1, 0, 0});
     return uploadBuilt(device, builder);
 }
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "render/fullscreen_pass.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "math/quat.h"
-#include "render/formats.h"
-#include "render/render_device.h"
 #include "render/diagnostics/shader_check.h"
+#include "render/formats.h"
+#include "render/fullscreen_pass.h"
+#include "render/render_device.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
 #include "scene/scene_renderer.h"
@@ -39,10 +39,10 @@ struct FogWorld {
     RenderDevice& device = *sceneTestDevice();
     ShaderTable* shaders = nullptr;
     SceneRenderer* renderer = nullptr;
-    MeshRecord plane{};  // 20 x 20 at y = 0, facing +Y
-    MeshRecord slab{};   // x 0.15..1.15, y 3..3.3, z -1.5..1.5
-    OffscreenTarget scene;      // RGBA32F colour + depth, for reading the added light exactly
-    OffscreenTarget hdrScene;   // the demo's format: packed HDR colour + depth
+    MeshRecord plane{};        // 20 x 20 at y = 0, facing +Y
+    MeshRecord slab{};         // x 0.15..1.15, y 3..3.3, z -1.5..1.5
+    OffscreenTarget scene;     // RGBA32F colour + depth, for reading the added light exactly
+    OffscreenTarget hdrScene;  // the demo's format: packed HDR colour + depth
     ShadowMaps bank;
     VolumetricPass pass;
     ProgramHandle probeProgram;
@@ -158,8 +158,9 @@ protected:
     static Material groundMaterial() {
         Material material;
         material.reset();
-        material.setConstant(kDiffuseColor, 0.5f, 0.5f, 0.5f).setConstant(kSpecularColor, 0.04f).setConstant(kRoughness,
-                                                                                                            0.6f);
+        material.setConstant(kDiffuseColor, 0.5f, 0.5f, 0.5f)
+            .setConstant(kSpecularColor, 0.04f)
+            .setConstant(kRoughness, 0.6f);
         material.colourProgram = world->shaders->program(ProgramSlot::LitConstant);
         material.depthProgram = world->shaders->program(ProgramSlot::ShadowMoments);
         return material;
@@ -200,7 +201,6 @@ protected:
         world->renderer->draw(0, target.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
     }
 };
-
 
 // ---- The cone interval and the phase function of the march -------------------------------------
 
@@ -262,11 +262,11 @@ TEST_F(VolumetricPassTest, PhaseFunctionValuesAndItsIntegral) {
         float cosTheta, g, expected;
     };
     const Case cases[] = {
-        {0.3f, 0.0f, 0.25f},                      // isotropic: the constant itself
-        {1.0f, 0.5f, 1.5f},                       // forward peak 0.25 * 0.75 / 0.125
-        {-1.0f, 0.5f, 0.25f * 0.75f / 3.375f},    // backward
+        {0.3f, 0.0f, 0.25f},                    // isotropic: the constant itself
+        {1.0f, 0.5f, 1.5f},                     // forward peak 0.25 * 0.75 / 0.125
+        {-1.0f, 0.5f, 0.25f * 0.75f / 3.375f},  // backward
         {0.4f, 0.75f, hg(0.4f, 0.75f)},
-        {-0.2f, -0.3f, hg(-0.2f, -0.3f)},         // negative g favours back-scattering
+        {-0.2f, -0.3f, hg(-0.2f, -0.3f)},  // negative g favours back-scattering
     };
     for (const Case& c : cases) {
         const Probe p = runProbe(o, d, o, v, 0.5f, c.cosTheta, c.g);
@@ -330,7 +330,8 @@ Vec3 cpuScatter(const CameraMatrices& camera, float u, float v, float depth, flo
         }
     }
     const double gain = medium.scatteringIntensity;
-    return Vec3{static_cast<float>(sum[0] * gain), static_cast<float>(sum[1] * gain), static_cast<float>(sum[2] * gain)};
+    return Vec3{static_cast<float>(sum[0] * gain), static_cast<float>(sum[1] * gain),
+                static_cast<float>(sum[2] * gain)};
 }
 
 // Runs only the scatter draw over a flat depth and compares every pixel of the half-size image
@@ -509,10 +510,10 @@ ScatterBounds cpuMarch(const CameraMatrices& camera, double u, double v, double 
         const double cosTheta = dot(lightVec, d) / std::max(0.0001, ldist);
         const double phase = 0.25 * (1 - g * g) / std::pow(1 + g * g - 2 * g * cosTheta, 1.5);
         for (int c = 0; c < 3; ++c) {
-            const double arriving = stepWeight * profile * colour[c] / (1 + ldist * ldist) *
-                                    std::pow(fog[c], medium.density * ldist);
-            const double scattered = arriving * phase * std::pow(fog[c], medium.density * s) *
-                                     medium.scatteringIntensity;
+            const double arriving =
+                stepWeight * profile * colour[c] / (1 + ldist * ldist) * std::pow(fog[c], medium.density * ldist);
+            const double scattered =
+                arriving * phase * std::pow(fog[c], medium.density * s) * medium.scatteringIntensity;
             if (lit || !certain) out.high[c] += scattered;
             if (lit && certain) out.low[c] += scattered;
         }
@@ -523,8 +524,12 @@ ScatterBounds cpuMarch(const CameraMatrices& camera, double u, double v, double 
 TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
     // A tilted parking light above the slab: its beam is cut by the slab's shadow. The camera sees
     // the ground and, behind the lamp, a wall; a random texture jitters every pixel differently.
-    Light lamp{Vec3{0.4f, 5.0f, 0.3f}, fromAxisAngle(0.25f, 0.0f, 0.0f, 1.0f) * pointingDown(),
-               Vec3{1.0f, 0.8f, 0.6f}, 1.0f, 0.0f, kProfileParkingLight};
+    Light lamp{Vec3{0.4f, 5.0f, 0.3f},
+               fromAxisAngle(0.25f, 0.0f, 0.0f, 1.0f) * pointingDown(),
+               Vec3{1.0f, 0.8f, 0.6f},
+               1.0f,
+               0.0f,
+               kProfileParkingLight};
     LightSet lights;
     lights.shadowMaps = world->bank.handles;
     lights.init(1, &lamp);
@@ -581,7 +586,8 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
     for (int y = 0; y < half; ++y)
         for (int x = 0; x < half; ++x) {
             // The jitter: red of the texel at 255 x the pixel position, wrapped.
-            const int tx = static_cast<int>(255.0f * (x + 0.5f)) & 255, ty = static_cast<int>(255.0f * (y + 0.5f)) & 255;
+            const int tx = static_cast<int>(255.0f * (static_cast<float>(x) + 0.5f)) & 255,
+                      ty = static_cast<int>(255.0f * (static_cast<float>(y) + 0.5f)) & 255;
             const double jitter = noise[(static_cast<size_t>(ty) * 256 + tx) * 4] / 255.0;
             const ScatterBounds b = cpuMarch(camera, (x + 0.5) / half, (y + 0.5) / half, blockDepth[y * half + x],
                                              jitter, steps, lights, map, medium);
@@ -684,9 +690,9 @@ TEST_F(VolumetricPassTest, SpotLightInFogShowsALitConeFadingWithDistanceAndCutBy
     const float below[6] = {3.0f, 2.4f, 1.8f, 1.2f, 0.6f, 0.0f};
     float axis[6];
     for (int i = 0; i < 6; ++i) axis[i] = added(-0.3f, below[i]);
-    const float outside = added(-3.5f, 3.0f);   // beside the cone
-    const float shadowed = added(1.4f, 0.7f);   // below the slab
-    const float mirror = added(-1.4f, 0.7f);    // the same place on the lit side
+    const float outside = added(-3.5f, 3.0f);  // beside the cone
+    const float shadowed = added(1.4f, 0.7f);  // below the slab
+    const float mirror = added(-1.4f, 0.7f);   // the same place on the lit side
     EXPECT_GT(axis[5], 0.05f);
     for (int i = 1; i < 6; ++i) EXPECT_LT(axis[i], 0.97f * axis[i - 1]) << "at y " << below[i];
     EXPECT_GT(axis[0], 2.0f * axis[5]);

@@ -48,7 +48,7 @@ struct LightCase {
     int32_t light;
     Vec3 position;
     Vec3 direction;
-    float colour;       // grey level before the cone normalisation
+    float colour;  // grey level before the cone normalisation
     float coneAngle;
     int32_t profile;
 };
@@ -73,8 +73,10 @@ struct MediumCase {
     float forward;
 };
 
-const MediumCase kMedia[] = {{SceneId::Bridge, 0.007f, 0.75f},   {SceneId::LampRow, 0.007f, -0.15f},
-                             {SceneId::Street, 0.02f, 0.6f},     {SceneId::SkatePark, 0.03f, 0.85f},
+const MediumCase kMedia[] = {{SceneId::Bridge, 0.007f, 0.75f},
+                             {SceneId::LampRow, 0.007f, -0.15f},
+                             {SceneId::Street, 0.02f, 0.6f},
+                             {SceneId::SkatePark, 0.03f, 0.85f},
                              {SceneId::Railway, 0.05f, 0.3f}};
 
 void expectLight(const Light& light, const LightCase& c) {

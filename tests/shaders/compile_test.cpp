@@ -17,19 +17,32 @@ constexpr int kSourceCount = 27;
 constexpr int kProgramCount = 26;
 
 const char* const kSourceNames[kSourceCount] = {
-    "00_fullscreen_vs.glsl",          "01_loading_bar_fs.glsl",
-    "02_bloom_downsample_fs.glsl",    "03_bloom_upsample_fs.glsl",
-    "04_fxaa_fs.glsl",                "05_copy_fs.glsl",
-    "06_grading_fs.glsl",             "07_anaglyph_fs.glsl",
-    "08_coc_fs.glsl",                 "09_coc_dilate_fs.glsl",
-    "10_dof_blur1_fs.glsl",           "11_dof_blur2_fs.glsl",
-    "12_dof_composite_fs.glsl",       "13_overlay_fs.glsl",
-    "14_overlay_shadow_fs.glsl",      "15_gaussian_blur_fs.glsl",
-    "16_volumetric_fs.glsl",          "17_depth_aware_blur_fs.glsl",
-    "18_surface_vs.glsl",             "19_lit_constant_fs.glsl",
-    "20_shadow_moments_fs.glsl",      "21_surface_notangent_vs.glsl",
-    "22_lit_constant_emission_fs.glsl", "23_lit_textured_parallax_fs.glsl",
-    "24_lit_textured_ao_fs.glsl",     "25_lit_textured_emission_fs.glsl",
+    "00_fullscreen_vs.glsl",
+    "01_loading_bar_fs.glsl",
+    "02_bloom_downsample_fs.glsl",
+    "03_bloom_upsample_fs.glsl",
+    "04_fxaa_fs.glsl",
+    "05_copy_fs.glsl",
+    "06_grading_fs.glsl",
+    "07_anaglyph_fs.glsl",
+    "08_coc_fs.glsl",
+    "09_coc_dilate_fs.glsl",
+    "10_dof_blur1_fs.glsl",
+    "11_dof_blur2_fs.glsl",
+    "12_dof_composite_fs.glsl",
+    "13_overlay_fs.glsl",
+    "14_overlay_shadow_fs.glsl",
+    "15_gaussian_blur_fs.glsl",
+    "16_volumetric_fs.glsl",
+    "17_depth_aware_blur_fs.glsl",
+    "18_surface_vs.glsl",
+    "19_lit_constant_fs.glsl",
+    "20_shadow_moments_fs.glsl",
+    "21_surface_notangent_vs.glsl",
+    "22_lit_constant_emission_fs.glsl",
+    "23_lit_textured_parallax_fs.glsl",
+    "24_lit_textured_ao_fs.glsl",
+    "25_lit_textured_emission_fs.glsl",
     "26_lit_textured_parallax_emission_fs.glsl",
 };
 
@@ -71,8 +84,7 @@ unsigned shaderFor(int source, std::string* log) {
             c.compileLogs[source] = "not embedded";
         } else {
             c.shaders[source] = compileShaderChecked(
-                isVertexSource(source) ? ShaderStage::Vertex : ShaderStage::Fragment, text,
-                c.compileLogs[source]);
+                isVertexSource(source) ? ShaderStage::Vertex : ShaderStage::Fragment, text, c.compileLogs[source]);
         }
     }
     if (log) *log = c.compileLogs[source];
@@ -105,9 +117,7 @@ std::string sourceTestName(const ::testing::TestParamInfo<int>& info) {
     return "source" + name.substr(0, name.find('.'));
 }
 
-std::string programTestName(const ::testing::TestParamInfo<int>& info) {
-    return "slot" + std::to_string(info.param);
-}
+std::string programTestName(const ::testing::TestParamInfo<int>& info) { return "slot" + std::to_string(info.param); }
 
 TEST(ShaderEmbedding, EveryNamedSourceIsEmbeddedAndStartsWithTheVersionLine) {
     for (int i = 0; i < kSourceCount; ++i) {
@@ -132,19 +142,17 @@ TEST_P(ShaderSourceTest, CompilesAsItsStage) {
     EXPECT_NE(shader, 0u) << kSourceNames[GetParam()] << ":\n" << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSources, ShaderSourceTest, ::testing::Range(0, kSourceCount),
-                         sourceTestName);
+INSTANTIATE_TEST_SUITE_P(AllSources, ShaderSourceTest, ::testing::Range(0, kSourceCount), sourceTestName);
 
 TEST_P(ShaderProgramTest, Links) {
     std::string log;
     unsigned program = programFor(GetParam(), &log);
-    EXPECT_NE(program, 0u) << "slot " << GetParam() << " (" << kSourceNames[kPrograms[GetParam()].vertex]
-                           << " + " << kSourceNames[kPrograms[GetParam()].fragment] << "):\n"
+    EXPECT_NE(program, 0u) << "slot " << GetParam() << " (" << kSourceNames[kPrograms[GetParam()].vertex] << " + "
+                           << kSourceNames[kPrograms[GetParam()].fragment] << "):\n"
                            << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPrograms, ShaderProgramTest, ::testing::Range(0, kProgramCount),
-                         programTestName);
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ShaderProgramTest, ::testing::Range(0, kProgramCount), programTestName);
 
 // The device silently ignores uniform names a program does not have, so a misspelt name would
 // just leave a pass unfed. Each row lists names that the slot's program must read.
@@ -153,19 +161,18 @@ struct UniformExpectation {
     const char* names[24];
 };
 
-#define LIGHT_UNIFORMS                                                                        \
-    "numberOfLights", "lightColors[0]", "lightColors[15]", "lightPositions[0]",               \
-        "lightPositions[15]", "lightProfiles[0]", "lightProfiles[15]", "lcs_from_os[0]",      \
-        "lcs_from_os[15]", "shadowMaps[0]", "shadowMaps[15]", "mediumColor", "mediumDensity", \
-        "time"
+#define LIGHT_UNIFORMS                                                                                 \
+    "numberOfLights", "lightColors[0]", "lightColors[15]", "lightPositions[0]", "lightPositions[15]",  \
+        "lightProfiles[0]", "lightProfiles[15]", "lcs_from_os[0]", "lcs_from_os[15]", "shadowMaps[0]", \
+        "shadowMaps[15]", "mediumColor", "mediumDensity", "time"
 #define SURFACE_UNIFORMS "cs_from_vs", "vs_from_os", "vs_from_ws", "ws_from_os"
 
 const UniformExpectation kUniformExpectations[] = {
     {1, {"cs_from_vs", "texture0", "invResolution", "color"}},
     {2, {"texture0", "invResolution", "color"}},
     {3, {"texture0", "randomTexture", "resolution", "invResolution", "time"}},
-    {5, {"texture0", "texture1", "center", "exposure", "vignetting", "saturation", "bloomColor",
-         "lift", "gamma", "gain"}},
+    {5,
+     {"texture0", "texture1", "center", "exposure", "vignetting", "saturation", "bloomColor", "lift", "gamma", "gain"}},
     {6, {"texture0", "texture1"}},
     {7, {"depthMap", "cocMAD"}},
     {8, {"texture0", "invResolution", "size", "direction"}},
@@ -173,25 +180,21 @@ const UniformExpectation kUniformExpectations[] = {
     {10, {"maxCocSize", "resolution", "texture0", "texture1", "texture2"}},
     {11, {"texture0", "texture1", "texture2", "texture3", "texture4"}},
     {12, {"texture0", "opacity", "position", "scale"}},
-    {13, {"texture0", "opacity", "position", "scale", "shadowOffset", "shadowColor", "fgColor",
-          "bgColor"}},
+    {13, {"texture0", "opacity", "position", "scale", "shadowOffset", "shadowColor", "fgColor", "bgColor"}},
     {14, {"texture0", "direction"}},
-    {15, {LIGHT_UNIFORMS, "resolution", "ws_from_cs", "depthMap", "randomTexture",
-          "forwardScatteringStrength", "scatteringIntensity", "marchingSteps"}},
+    {15,
+     {LIGHT_UNIFORMS, "resolution", "ws_from_cs", "depthMap", "randomTexture", "forwardScatteringStrength",
+      "scatteringIntensity", "marchingSteps"}},
     {16, {"texture0", "depthMap", "direction", "sharpness", "zNear"}},
     {17, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor"}},
     {18, {"cs_from_vs", "vs_from_os"}},
-    {19, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor",
-          "emissiveLuminance"}},
+    {19, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor", "emissiveLuminance"}},
     {20, {"cs_from_vs", "vs_from_os"}},
-    {21, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor", "normal",
-          "parallaxScale"}},
-    {22, {"diffuseColor", "roughness", "specularColor", "normal", "parallaxScale",
-          "ambientOcclusion"}},
+    {21, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor", "normal", "parallaxScale"}},
+    {22, {"diffuseColor", "roughness", "specularColor", "normal", "parallaxScale", "ambientOcclusion"}},
     {23, {SURFACE_UNIFORMS, LIGHT_UNIFORMS, "diffuseColor", "roughness", "specularColor"}},
     {24, {"diffuseColor", "roughness", "specularColor", "emissiveLuminance"}},
-    {25, {"diffuseColor", "roughness", "specularColor", "normal", "parallaxScale",
-          "emissiveLuminance"}},
+    {25, {"diffuseColor", "roughness", "specularColor", "normal", "parallaxScale", "emissiveLuminance"}},
 };
 
 TEST_F(ShaderInterfaceTest, ProgramsReadTheUniformNamesThePassesSet) {
@@ -232,8 +235,7 @@ TEST_F(ShaderInterfaceTest, ConstantVariantsReadNoTextureOnlyParameters) {
         EXPECT_LT(programUniformLocation(program, "ambientOcclusion"), 0) << "slot " << slot;
     }
     for (int slot : {17, 21, 22, 23}) {
-        EXPECT_LT(programUniformLocation(programFor(slot, nullptr), "emissiveLuminance"), 0)
-            << "slot " << slot;
+        EXPECT_LT(programUniformLocation(programFor(slot, nullptr), "emissiveLuminance"), 0) << "slot " << slot;
     }
 }
 
@@ -244,10 +246,9 @@ TEST_F(ShaderInterfaceTest, VertexAttributesSitAtTheLayoutLocations) {
         int location;
     };
     const AttributeExpectation expectations[] = {
-        {0, "vertexPosition", 0},  {0, "vertexTexCoord", 1},  {21, "vertexPosition", 0},
-        {21, "vertexNormal", 1},   {21, "vertexTangent", 2},  {21, "vertexTexCoord", 3},
-        {19, "vertexPosition", 0}, {19, "vertexNormal", 1},   {18, "vertexPosition", 0},
-        {20, "vertexPosition", 0},
+        {0, "vertexPosition", 0},  {0, "vertexTexCoord", 1},  {21, "vertexPosition", 0}, {21, "vertexNormal", 1},
+        {21, "vertexTangent", 2},  {21, "vertexTexCoord", 3}, {19, "vertexPosition", 0}, {19, "vertexNormal", 1},
+        {18, "vertexPosition", 0}, {20, "vertexPosition", 0},
     };
     for (const AttributeExpectation& e : expectations) {
         unsigned program = programFor(e.slot, nullptr);
@@ -264,15 +265,13 @@ TEST_F(ShaderInterfaceTest, MultipleRenderTargetOutputsSitAtTheirAttachments) {
         int location;
     };
     const OutputExpectation expectations[] = {
-        {7, "foregroundCoC", 0}, {7, "backgroundCoC", 1}, {9, "realPart", 0},
-        {9, "imagPart", 1},      {9, "blurredCoC", 2},    {10, "fragmentColor", 0},
-        {10, "fragmentCoC", 1},
+        {7, "foregroundCoC", 0}, {7, "backgroundCoC", 1},  {9, "realPart", 0},     {9, "imagPart", 1},
+        {9, "blurredCoC", 2},    {10, "fragmentColor", 0}, {10, "fragmentCoC", 1},
     };
     for (const OutputExpectation& e : expectations) {
         unsigned program = programFor(e.slot, nullptr);
         ASSERT_NE(program, 0u) << "slot " << e.slot;
-        EXPECT_EQ(programOutputLocation(program, e.name), e.location)
-            << "slot " << e.slot << " output " << e.name;
+        EXPECT_EQ(programOutputLocation(program, e.name), e.location) << "slot " << e.slot << " output " << e.name;
     }
 }
 
@@ -290,12 +289,13 @@ TEST_F(ShaderCheckTest, FailuresComeBackWithTheDriversLog) {
     EXPECT_NE(log.find("undeclaredName"), std::string::npos) << log;
 
     // Compiles alone but cannot link: the fragment stage reads an input no vertex stage writes.
-    unsigned vs = compileShaderChecked(ShaderStage::Vertex,
-                                       "#version 460\nvoid main() { gl_Position = vec4(0.0); }\n", log);
+    unsigned vs =
+        compileShaderChecked(ShaderStage::Vertex, "#version 460\nvoid main() { gl_Position = vec4(0.0); }\n", log);
     ASSERT_NE(vs, 0u) << log;
-    unsigned fs = compileShaderChecked(
-        ShaderStage::Fragment, "#version 460\nin vec3 missingVarying;\nout vec4 c;\n"
-                               "void main() { c = vec4(missingVarying, 1.0); }\n", log);
+    unsigned fs = compileShaderChecked(ShaderStage::Fragment,
+                                       "#version 460\nin vec3 missingVarying;\nout vec4 c;\n"
+                                       "void main() { c = vec4(missingVarying, 1.0); }\n",
+                                       log);
     ASSERT_NE(fs, 0u) << log;
     EXPECT_EQ(linkProgramChecked(vs, fs, log), 0u);
     EXPECT_FALSE(log.empty());

@@ -54,7 +54,10 @@ inline BrdfTerms cpuBrdf(V3 V, V3 L, V3 N, V3 albedo, float f0, float roughness)
     float s = pow5(1 - VdotH);
     float F = s + f0 * (1 - s);
     float specular = D * G * F * 0.25f / std::max(1e-8f, NdotV * NdotL) * NdotL;
-    return {D, G, F, diffuse(albedo.x),
+    return {D,
+            G,
+            F,
+            diffuse(albedo.x),
             {diffuse(albedo.x) + specular, diffuse(albedo.y) + specular, diffuse(albedo.z) + specular}};
 }
 

@@ -65,13 +65,13 @@ TEST_F(GlslProbeTest, GradingOfAFlatColourFollowsTheCurve) {
 }
 
 TEST_F(GlslProbeTest, GradingWithZeroGainIsBlack) {
-    auto pixels = runFullscreen(
-        "06_grading_fs.glsl", 4, 4,
-        {makeUniformTexture("texture0", makeFlatTexture(4, 4, 5, 3, 1, 1)),
-         makeUniformTexture("texture1", makeFlatTexture(4, 4, 1, 1, 1, 1)), makeUniform1f("exposure", 1),
-         makeUniform1f("vignetting", 1.2f), makeUniform1f("saturation", 1),
-         makeUniform3f("bloomColor", 1, 1, 1), makeUniform3f("lift", 0.05f, 0, 0.1f),
-         makeUniform3f("gamma", 0.55f, 0.75f, 0.9f), makeUniform3f("gain", 0, 0, 0)});
+    auto pixels =
+        runFullscreen("06_grading_fs.glsl", 4, 4,
+                      {makeUniformTexture("texture0", makeFlatTexture(4, 4, 5, 3, 1, 1)),
+                       makeUniformTexture("texture1", makeFlatTexture(4, 4, 1, 1, 1, 1)), makeUniform1f("exposure", 1),
+                       makeUniform1f("vignetting", 1.2f), makeUniform1f("saturation", 1),
+                       makeUniform3f("bloomColor", 1, 1, 1), makeUniform3f("lift", 0.05f, 0, 0.1f),
+                       makeUniform3f("gamma", 0.55f, 0.75f, 0.9f), makeUniform3f("gain", 0, 0, 0)});
     ASSERT_FALSE(pixels.empty());
     for (float v : pixels) EXPECT_EQ(v, 0.0f);
 }
@@ -80,9 +80,10 @@ TEST_F(GlslProbeTest, AnaglyphOfIdenticalEyesFollowsTheSummedMatrices) {
     const float left[3] = {0.2f, 0.5f, 0.8f}, right[3] = {0.6f, 0.3f, 0.1f};
     const float Ml[3][3] = {{0.437f, 0.449f, 0.164f}, {-0.062f, -0.062f, -0.024f}, {-0.048f, -0.050f, -0.017f}};
     const float Mr[3][3] = {{-0.011f, -0.032f, -0.007f}, {0.377f, 0.761f, 0.009f}, {-0.026f, -0.093f, 1.234f}};
-    auto pixels = runFullscreen("07_anaglyph_fs.glsl", 2, 2,
-                                {makeUniformTexture("texture0", makeFlatTexture(2, 2, left[0], left[1], left[2], 1)),
-                                 makeUniformTexture("texture1", makeFlatTexture(2, 2, right[0], right[1], right[2], 1))});
+    auto pixels =
+        runFullscreen("07_anaglyph_fs.glsl", 2, 2,
+                      {makeUniformTexture("texture0", makeFlatTexture(2, 2, left[0], left[1], left[2], 1)),
+                       makeUniformTexture("texture1", makeFlatTexture(2, 2, right[0], right[1], right[2], 1))});
     ASSERT_FALSE(pixels.empty());
     for (int row = 0; row < 3; ++row) {
         float v = 0;
@@ -165,11 +166,11 @@ TEST_F(GlslProbeTest, DepthAwareBlurKeepsLightOffTheFarSideOfAnEdge) {
         depth[x * 4] = 1 - zNear / dist[x];
         image[x * 4] = x == 4 ? 1.0f : 0.0f;  // a bright pixel just left of the edge
     }
-    auto pixels = runFullscreen("17_depth_aware_blur_fs.glsl", w, 1,
-                                {makeUniformInt("pass", 0), makeUniform1f("sharpness", sharpness),
-                                 makeUniform1f("zNear", zNear), makeUniformTexture("texture0", makeTexture(w, 1, image)),
-                                 makeUniformTexture("depthMap", makeTexture(w, 1, depth)),
-                                 makeUniform2f("direction", 1.0f / w, 0)});
+    auto pixels = runFullscreen(
+        "17_depth_aware_blur_fs.glsl", w, 1,
+        {makeUniformInt("pass", 0), makeUniform1f("sharpness", sharpness), makeUniform1f("zNear", zNear),
+         makeUniformTexture("texture0", makeTexture(w, 1, image)),
+         makeUniformTexture("depthMap", makeTexture(w, 1, depth)), makeUniform2f("direction", 1.0f / w, 0)});
     ASSERT_FALSE(pixels.empty());
     for (int x = 0; x < w; ++x) {
         float sumColour = 0, sumWeight = 0;
@@ -245,9 +246,10 @@ TEST_F(GlslProbeTest, FxaaLeavesFlatAreasAloneButForABoundedDither) {
         noise.insert(noise.end(), {v, 1 - v, v * v, std::fmod(v * 3.7f, 1.0f)});
     }
     const float grey = 0.4f;
-    auto pixels = runFullscreen("04_fxaa_fs.glsl", w, h,
-                                {makeUniform1f("time", 1.234f), makeUniformTexture("randomTexture", makeTexture(256, 256, noise)),
-                                 makeUniformTexture("texture0", makeFlatTexture(w, h, grey, grey, grey, grey))});
+    auto pixels =
+        runFullscreen("04_fxaa_fs.glsl", w, h,
+                      {makeUniform1f("time", 1.234f), makeUniformTexture("randomTexture", makeTexture(256, 256, noise)),
+                       makeUniformTexture("texture0", makeFlatTexture(w, h, grey, grey, grey, grey))});
     ASSERT_FALSE(pixels.empty());
     bool moved = false;
     for (float v : pixels) {
@@ -267,7 +269,8 @@ TEST_F(GlslProbeTest, FxaaSoftensAHardVerticalEdge) {
         }
     // Noise 0.5 everywhere makes the dither exactly zero.
     auto pixels = runFullscreen("04_fxaa_fs.glsl", w, h,
-                                {makeUniform1f("time", 0), makeUniformTexture("randomTexture", makeFlatTexture(256, 256, 0.5f, 0.5f, 0.5f, 0.5f)),
+                                {makeUniform1f("time", 0),
+                                 makeUniformTexture("randomTexture", makeFlatTexture(256, 256, 0.5f, 0.5f, 0.5f, 0.5f)),
                                  makeUniformTexture("texture0", makeTexture(w, h, image))});
     ASSERT_FALSE(pixels.empty());
     for (int y = 0; y < h; ++y) {
@@ -316,11 +319,10 @@ TEST_F(GlslProbeTest, DepthOfFieldBlurKeepsAFlatLayerFlat) {
     EXPECT_NEAR(blurred[0], coc, 1e-5f);
     EXPECT_GT(std::fabs(imag[0]), 1e-3f) << "the horizontal pass has a real imaginary part";
 
-    std::vector<Uniform> stage2 = {
-        makeUniform1f("maxCocSize", maxCocSize),
-        makeUniformTexture("texture0", makeFlatTexture(w, h, real[0], real[1], real[2], 1)),
-        makeUniformTexture("texture1", makeFlatTexture(w, h, imag[0], imag[1], imag[2], 1)),
-        makeUniformTexture("texture2", makeFlatTexture(w, h, blurred[0], 0, 0, 1))};
+    std::vector<Uniform> stage2 = {makeUniform1f("maxCocSize", maxCocSize),
+                                   makeUniformTexture("texture0", makeFlatTexture(w, h, real[0], real[1], real[2], 1)),
+                                   makeUniformTexture("texture1", makeFlatTexture(w, h, imag[0], imag[1], imag[2], 1)),
+                                   makeUniformTexture("texture2", makeFlatTexture(w, h, blurred[0], 0, 0, 1))};
     auto colour = runFullscreen("11_dof_blur2_fs.glsl", w, h, stage2, 2, 0);
     auto cocOut = runFullscreen("11_dof_blur2_fs.glsl", w, h, stage2, 2, 1);
     ASSERT_FALSE(colour.empty());
@@ -331,11 +333,11 @@ TEST_F(GlslProbeTest, DepthOfFieldBlurKeepsAFlatLayerFlat) {
 
 TEST_F(GlslProbeTest, DepthOfFieldBlurOfASharpPixelIsZero) {
     const int w = 4, h = 4;
-    auto real = runFullscreen("10_dof_blur1_fs.glsl", w, h,
-                              {makeUniform1f("maxCocSize", 0.25f),
-                               makeUniformTexture("texture0", makeFlatTexture(w, h, 1, 1, 1, 1)),
-                               makeUniformTexture("texture1", makeFlatTexture(w, h, 0, 0, 0, 1))},
-                              3, 0);
+    auto real = runFullscreen(
+        "10_dof_blur1_fs.glsl", w, h,
+        {makeUniform1f("maxCocSize", 0.25f), makeUniformTexture("texture0", makeFlatTexture(w, h, 1, 1, 1, 1)),
+         makeUniformTexture("texture1", makeFlatTexture(w, h, 0, 0, 0, 1))},
+        3, 0);
     ASSERT_FALSE(real.empty());
     EXPECT_EQ(real[0] + real[1] + real[2], 0.0f);
 }

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "math/mat4.h"
-#include "render/offscreen_target.h"
 #include "render/diagnostics/readback.h"
 #include "render/diagnostics/shader_check.h"
+#include "render/offscreen_target.h"
 #include "shaders/embedded_shaders.h"
 
 namespace {
@@ -79,18 +79,19 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
         ADD_FAILURE() << error;
         return {};
     }
-    source += "uniform sampler2D probeInputs;\n"
-              "layout(location = 0) out vec4 probeResult;\n"
-              "void main() {\n"
-              "    int k = int(gl_FragCoord.x);\n"
-              "    vec4 in0 = texelFetch(probeInputs, ivec2(k, 0), 0);\n"
-              "    vec4 in1 = texelFetch(probeInputs, ivec2(k, 1), 0);\n"
-              "    vec4 in2 = texelFetch(probeInputs, ivec2(k, 2), 0);\n"
-              "    vec4 in3 = texelFetch(probeInputs, ivec2(k, 3), 0);\n"
-              "    vec4 result = vec4(0.0);\n" +
-              body +
-              "\n    probeResult = result;\n"
-              "}\n";
+    source +=
+        "uniform sampler2D probeInputs;\n"
+        "layout(location = 0) out vec4 probeResult;\n"
+        "void main() {\n"
+        "    int k = int(gl_FragCoord.x);\n"
+        "    vec4 in0 = texelFetch(probeInputs, ivec2(k, 0), 0);\n"
+        "    vec4 in1 = texelFetch(probeInputs, ivec2(k, 1), 0);\n"
+        "    vec4 in2 = texelFetch(probeInputs, ivec2(k, 2), 0);\n"
+        "    vec4 in3 = texelFetch(probeInputs, ivec2(k, 3), 0);\n"
+        "    vec4 result = vec4(0.0);\n" +
+        body +
+        "\n    probeResult = result;\n"
+        "}\n";
 
     // Build once with diagnostics so that a broken probe reports the driver's log.
     std::string log;
@@ -106,8 +107,7 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
     }
 
     const ProgramHandle program = device.createProgram();
-    ShaderSource sources[2] = {{glenum::kVertexShader, kProbeVertexShader},
-                               {glenum::kFragmentShader, source.c_str()}};
+    ShaderSource sources[2] = {{glenum::kVertexShader, kProbeVertexShader}, {glenum::kFragmentShader, source.c_str()}};
     device.buildProgram(program, sources);
 
     // Row r of the input texture holds vec4 in<r> of every case.
@@ -195,8 +195,8 @@ ProgramHandle buildEmbeddedProgram(RenderDevice& device, const char* vertexFile,
 
 }  // namespace
 
-std::vector<float> GlslProbeTest::runSurface(const char* vertexFile, const char* fragmentFile, int width,
-                                             int height, const std::vector<Uniform>& uniforms) {
+std::vector<float> GlslProbeTest::runSurface(const char* vertexFile, const char* fragmentFile, int width, int height,
+                                             const std::vector<Uniform>& uniforms) {
     const ProgramHandle program = buildEmbeddedProgram(device, vertexFile, fragmentFile);
     if (!program.valid()) return {};
     static const float kQuad[] = {
@@ -221,8 +221,7 @@ std::vector<float> GlslProbeTest::runSurface(const char* vertexFile, const char*
 }
 
 std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width, int height,
-                                                const std::vector<Uniform>& uniforms, int outputs,
-                                                int readOutput) {
+                                                const std::vector<Uniform>& uniforms, int outputs, int readOutput) {
     const ProgramHandle program = buildEmbeddedProgram(device, "00_fullscreen_vs.glsl", fileName);
     if (!program.valid()) return {};
 
@@ -239,9 +238,11 @@ std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width,
     screen.m[12] = -1;
     screen.m[13] = 1;
     screen.m[15] = 1;
-    return drawAndRead(device, program, mesh, width, height, outputs, readOutput,
-                       {makeUniformMat4("cs_from_vs", screen), makeUniformMat4("vs_from_os", identityMatrix()),
-                        makeUniform2f("resolution", static_cast<float>(width), static_cast<float>(height)),
-                        makeUniform2f("invResolution", 1.0f / width, 1.0f / height), makeUniform2f("center", 0.5f, 0.5f)},
-                       uniforms);
+    return drawAndRead(
+        device, program, mesh, width, height, outputs, readOutput,
+        {makeUniformMat4("cs_from_vs", screen), makeUniformMat4("vs_from_os", identityMatrix()),
+         makeUniform2f("resolution", static_cast<float>(width), static_cast<float>(height)),
+         makeUniform2f("invResolution", 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)),
+         makeUniform2f("center", 0.5f, 0.5f)},
+        uniforms);
 }

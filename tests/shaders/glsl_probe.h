@@ -34,9 +34,8 @@ protected:
     // width x height target of `outputs` RGBA32F attachments, after the standard uniforms of that
     // size and then `uniforms`. Returns attachment 0's pixels (or `readOutput`'s), bottom row
     // first, 4 floats each.
-    std::vector<float> runFullscreen(const char* fileName, int width, int height,
-                                     const std::vector<Uniform>& uniforms, int outputs = 1,
-                                     int readOutput = 0);
+    std::vector<float> runFullscreen(const char* fileName, int width, int height, const std::vector<Uniform>& uniforms,
+                                     int outputs = 1, int readOutput = 0);
 
     // Draws a unit quad ([-1, 1]^2 at z = 0, normal +z, tangent +x, uv 0..1, the four-row surface
     // layout) with the embedded surface sources, seen by an orthographic camera 2 units up +z

@@ -26,26 +26,27 @@ struct BrdfCase {
 };
 
 const BrdfCase kBrdfCases[] = {
-    {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0.8f, 0.5f, 0.2f}, 0.04f, 0.5f},      // head-on
+    {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0.8f, 0.5f, 0.2f}, 0.04f, 0.5f},  // head-on
     {{0.3f, 0.1f, 1}, {-0.5f, 0.2f, 1}, {0, 0, 1}, {0.7f, 0.7f, 0.7f}, 0.04f, 0.3f},
     {{1, 0, 0.2f}, {-1, 0.1f, 0.3f}, {0, 0, 1}, {0.5f, 0.6f, 0.9f}, 0.04f, 0.8f},  // grazing
     {{0.2f, 0.9f, 0.4f}, {0.1f, -0.3f, 1}, {0.1f, 0.2f, 1}, {0.9f, 0.1f, 0.1f}, 0.9f, 0.15f},
-    {{0, 1, 1}, {0, -1, 1}, {0, 0, 1}, {0.3f, 0.3f, 0.3f}, 0.04f, 1.0f},     // mirror pair, rough
-    {{0, 0, 1}, {0, 0, -1}, {0, 0, 1}, {0.6f, 0.6f, 0.6f}, 0.04f, 0.5f},     // light below
+    {{0, 1, 1}, {0, -1, 1}, {0, 0, 1}, {0.3f, 0.3f, 0.3f}, 0.04f, 1.0f},  // mirror pair, rough
+    {{0, 0, 1}, {0, 0, -1}, {0, 0, 1}, {0.6f, 0.6f, 0.6f}, 0.04f, 0.5f},  // light below
 };
 
 TEST_F(GlslProbeTest, BrdfTermsMatchTheirFormulas) {
     std::vector<ProbeInputs> cases;
     for (const BrdfCase& c : kBrdfCases)
-        cases.push_back({c.V.x, c.V.y, c.V.z, c.f0, c.L.x, c.L.y, c.L.z, 0, c.N.x, c.N.y, c.N.z, 0,
-                         c.albedo.x, c.albedo.y, c.albedo.z, c.roughness});
+        cases.push_back({c.V.x, c.V.y, c.V.z, c.f0, c.L.x, c.L.y, c.L.z, 0, c.N.x, c.N.y, c.N.z, 0, c.albedo.x,
+                         c.albedo.y, c.albedo.z, c.roughness});
     const std::string setup =
         "vec3 V = normalize(in0.xyz); vec3 L = normalize(in1.xyz); vec3 N = normalize(in2.xyz);\n"
         "float alpha = in3.w * in3.w;\n"
         "CommonFactors c = computeCommonFactors(V, L, N);\n";
     auto terms = run("#include \"lib/brdf.glsl\"\n",
-                     setup + "result = vec4(NDF_TrowbridgeReitz(c, alpha), GSF_Smith_GGX(c, alpha),\n"
-                             "    F_Schlick_trichromatic(c, vec3(in0.w)).g, BRDF_d_Hammon(c, in3.xyz, alpha).r);",
+                     setup +
+                         "result = vec4(NDF_TrowbridgeReitz(c, alpha), GSF_Smith_GGX(c, alpha),\n"
+                         "    F_Schlick_trichromatic(c, vec3(in0.w)).g, BRDF_d_Hammon(c, in3.xyz, alpha).r);",
                      cases);
     auto totals = run("#include \"lib/brdf.glsl\"\n",
                       setup + "result = vec4(f(V, L, N, in3.xyz, vec3(in0.w), in3.w), 0.0);", cases);
@@ -113,9 +114,8 @@ TEST_F(GlslProbeTest, LightProfilesMatchTheirFormulas) {
     struct Point {
         float x, y, w;
     };
-    const Point points[] = {{0, 0, 5},      {0.3f, 0.1f, 5},  {0.05f, 0.5f, 3}, {0.6f, 0.5f, 8},
-                            {0.85f, 0.3f, 4}, {1.1f, 0.2f, 6}, {0.2f, 0.02f, 2}, {0.1f, 0.1f, -3},
-                            {0.2f, 0.1f, 0.15f}};
+    const Point points[] = {{0, 0, 5},       {0.3f, 0.1f, 5},  {0.05f, 0.5f, 3}, {0.6f, 0.5f, 8},    {0.85f, 0.3f, 4},
+                            {1.1f, 0.2f, 6}, {0.2f, 0.02f, 2}, {0.1f, 0.1f, -3}, {0.2f, 0.1f, 0.15f}};
     const float ids[] = {-1, 0, 1, 2, 3, 4};
     const float fronts[] = {0.0f, 0.3f};  // 0.3 with near 0.1: dark before 0.3, full from 2.3 on
     std::vector<ProbeInputs> cases;
@@ -148,19 +148,20 @@ TEST_F(GlslProbeTest, ChebyshevBoundLightsInFrontAndCutsBleeding) {
         return t <= m1 ? 1.0f : clampf((p - 0.3f) / 0.7f, 0, 1);
     };
     const Case cases[] = {
-        {0.5f, 0.25f, 0.4f, 1.0f},                              // in front of the occluder
-        {0.5f, 0.25f, 0.5f, 1.0f},                              // on it
-        {0.5f, 0.25f, 0.6f, 0.0f},                              // behind, no variance: dark
-        {0.5f, 0.2504f, 0.51f, bound(0.5f, 0.2504f, 0.51f)},    // soft edge
+        {0.5f, 0.25f, 0.4f, 1.0f},                            // in front of the occluder
+        {0.5f, 0.25f, 0.5f, 1.0f},                            // on it
+        {0.5f, 0.25f, 0.6f, 0.0f},                            // behind, no variance: dark
+        {0.5f, 0.2504f, 0.51f, bound(0.5f, 0.2504f, 0.51f)},  // soft edge
         {0.5f, 0.26f, 0.55f, bound(0.5f, 0.26f, 0.55f)},
-        {0.5f, 0.26f, 0.7f, bound(0.5f, 0.26f, 0.7f)},          // below the 0.3 cut: 0
+        {0.5f, 0.26f, 0.7f, bound(0.5f, 0.26f, 0.7f)},  // below the 0.3 cut: 0
     };
     std::vector<ProbeInputs> inputs;
     for (const Case& c : cases) inputs.push_back({c.m1, c.m2, c.t});
     auto results = run("#include \"lib/shadow.glsl\"\n",
                        "result = vec4(ChebyshevUpperBound(in0.xy, in0.z), 0.0, 0.0, 0.0);", inputs);
     ASSERT_EQ(results.size(), inputs.size());
-    for (size_t i = 0; i < inputs.size(); ++i) expectNear(cases[i].expected, results[i][0], "case " + std::to_string(i));
+    for (size_t i = 0; i < inputs.size(); ++i)
+        expectNear(cases[i].expected, results[i][0], "case " + std::to_string(i));
     EXPECT_GT(results[3][0], 0.0f);
     EXPECT_LT(results[3][0], 1.0f);
     EXPECT_EQ(results[5][0], 0.0f);
@@ -168,14 +169,13 @@ TEST_F(GlslProbeTest, ChebyshevBoundLightsInFrontAndCutsBleeding) {
 
 TEST_F(GlslProbeTest, AbsorptionAndPhaseFunction) {
     std::vector<ProbeInputs> inputs = {
-        {0.5f, 0.9f, 1.0f, 2.5f, 1.0f, 0.0f},   // c^d per channel; HG(cos 1, g 0)
-        {0.5f, 0.9f, 0.0f, 0.0f, 1.0f, 0.5f},   // d = 0: no absorption; HG forward peak
-        {0.5f, 0.9f, 0.2f, -1.0f, -1.0f, 0.5f}, // d < 0: no absorption; HG backwards
+        {0.5f, 0.9f, 1.0f, 2.5f, 1.0f, 0.0f},    // c^d per channel; HG(cos 1, g 0)
+        {0.5f, 0.9f, 0.0f, 0.0f, 1.0f, 0.5f},    // d = 0: no absorption; HG forward peak
+        {0.5f, 0.9f, 0.2f, -1.0f, -1.0f, 0.5f},  // d < 0: no absorption; HG backwards
         {0.8f, 0.8f, 0.8f, 10.0f, 0.3f, 0.7f},
     };
     auto results = run("#include \"lib/absorption.glsl\"\n#include \"lib/phase.glsl\"\n",
-                       "result = vec4(getDistanceAbsorption(in0.xyz, in0.w), HenyeyGreenstein(in1.x, in1.y));",
-                       inputs);
+                       "result = vec4(getDistanceAbsorption(in0.xyz, in0.w), HenyeyGreenstein(in1.x, in1.y));", inputs);
     ASSERT_EQ(results.size(), inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         const ProbeInputs& c = inputs[i];
@@ -215,7 +215,8 @@ TEST_F(GlslProbeTest, ConeIntersectionCoversTheLitPartOfARay) {
         {"inside, leaving away from the apex", {0, -1, 0}, {0, -1, 0}, true, 0, 1000000},
     };
     std::vector<ProbeInputs> inputs;
-    for (const Case& c : cases) inputs.push_back({c.o.x, c.o.y, c.o.z, 0, c.d.x, c.d.y, c.d.z, 0, 0, 0, 0, k, 0, -1, 0, 0});
+    for (const Case& c : cases)
+        inputs.push_back({c.o.x, c.o.y, c.o.z, 0, c.d.x, c.d.y, c.d.z, 0, 0, 0, 0, k, 0, -1, 0, 0});
     auto results = run("#include \"lib/cone.glsl\"\n",
                        "Ray r; r.o = in0.xyz; r.d = normalize(in1.xyz);\n"
                        "Cone s; s.c = in2.xyz; s.cosa = in2.w; s.v = normalize(in3.xyz);\n"
@@ -269,9 +270,10 @@ TEST_F(GlslProbeTest, VarianceShadowLookupReadsTheMapOnlyInsideTheLightView) {
         {0.1f, 0.1f, 0.0f, -1.0f},   // behind the light: lit
         {1.0f, -1.0f, 0.0f, 1.0f},   // on the border of the view (inclusive): shadowed
     };
-    auto results = run("uniform sampler2D shadowMap;\n#include \"lib/shadow.glsl\"\n",
-                       "result = vec4(getLightVisibility(shadowMap, in0), getShadowAttenuation(shadowMap, in0), 0.0, 0.0);",
-                       cases, {makeUniformTexture("shadowMap", map)});
+    auto results =
+        run("uniform sampler2D shadowMap;\n#include \"lib/shadow.glsl\"\n",
+            "result = vec4(getLightVisibility(shadowMap, in0), getShadowAttenuation(shadowMap, in0), 0.0, 0.0);", cases,
+            {makeUniformTexture("shadowMap", map)});
     ASSERT_EQ(results.size(), cases.size());
     const float expected[] = {0, 1, 1, 1, 0};
     for (size_t i = 0; i < cases.size(); ++i) {

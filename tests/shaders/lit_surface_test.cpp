@@ -141,18 +141,19 @@ TEST_F(LitSurfaceTest, TexturedVariantsReadTheirMaps) {
     Material glowing = tilted;
     glowing.emission = {0.5f, 2.0f, 1.0f};
     std::vector<Uniform> withEmission = u;
-    withEmission.push_back(makeUniform3f("emissiveLuminance", glowing.emission.x, glowing.emission.y, glowing.emission.z));
-    expectShading(runSurface("18_surface_vs.glsl", "26_lit_textured_parallax_emission_fs.glsl", kSize, kSize,
-                             withEmission),
-                  glowing, "slot 25");
+    withEmission.push_back(
+        makeUniform3f("emissiveLuminance", glowing.emission.x, glowing.emission.y, glowing.emission.z));
+    expectShading(
+        runSurface("18_surface_vs.glsl", "26_lit_textured_parallax_emission_fs.glsl", kSize, kSize, withEmission),
+        glowing, "slot 25");
 
     Material emissionMap;
     emissionMap.emission = {1.5f, 0.25f, 0.75f};
     std::vector<Uniform> mapped = lightUniforms();
     mapped.push_back(makeUniformTexture("diffuseColor", flat(kAlbedo.x, kAlbedo.y, kAlbedo.z)));
     mapped.push_back(makeUniform1f("roughness", kRoughness));
-    mapped.push_back(makeUniformTexture("emissiveLuminance", flat(emissionMap.emission.x, emissionMap.emission.y,
-                                                                  emissionMap.emission.z)));
+    mapped.push_back(makeUniformTexture("emissiveLuminance",
+                                        flat(emissionMap.emission.x, emissionMap.emission.y, emissionMap.emission.z)));
     expectShading(runSurface("18_surface_vs.glsl", "25_lit_textured_emission_fs.glsl", kSize, kSize, mapped),
                   emissionMap, "slot 24");
 }
@@ -169,7 +170,8 @@ TEST_F(LitSurfaceTest, ShadowMomentsCarryDepthAndItsSlope) {
     tilted.m[2] = 0.5f;  // row z, column x
     tilted.m[14] = -2;
     for (const char* vertex : {"18_surface_vs.glsl", "21_surface_notangent_vs.glsl"}) {
-        auto pixels = runSurface(vertex, "20_shadow_moments_fs.glsl", kSize, kSize, {makeUniformMat4("vs_from_os", tilted)});
+        auto pixels =
+            runSurface(vertex, "20_shadow_moments_fs.glsl", kSize, kSize, {makeUniformMat4("vs_from_os", tilted)});
         ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 4)) << vertex;
         const float slope = 0.025f * 2.0f / kSize;
         for (int i = 0; i < kSize; ++i) {

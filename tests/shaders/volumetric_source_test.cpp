@@ -11,8 +11,8 @@
 namespace {
 
 struct MarchSetup {
-    float depth = 0.75f;       // window depth of every pixel
-    float jitter = 0.25f;      // red channel of the random texture
+    float depth = 0.75f;   // window depth of every pixel
+    float jitter = 0.25f;  // red channel of the random texture
     float light[3] = {0.1f, -0.2f, 0.0f};
     float colour[3] = {1.0f, 2.0f, 3.0f};
     float medium[3] = {0.5f, 0.7f, 0.9f};
@@ -29,10 +29,10 @@ std::vector<float> cpuScatter(const MarchSetup& s, float u, float v) {
     float o[3] = {2 * u - 1, 2 * v - 1, -s.zScale};
     float maxt = 2 * s.depth * s.zScale;  // the ray runs along +z
     float startt = 0, endt = std::min(maxt, startt + 80.0f);
-    float stepWeight = (endt - startt) / s.steps;
+    float stepWeight = (endt - startt) / static_cast<float>(s.steps);
     std::vector<float> sum(3, 0.0f);
-    for (float j = s.jitter; j < s.steps; j += 1) {
-        float x = j / s.steps;
+    for (float j = s.jitter; j < static_cast<float>(s.steps); j += 1) {
+        float x = j / static_cast<float>(s.steps);
         float t = endt + (startt - endt) * x;
         float p[3] = {o[0], o[1], o[2] + t};
         float L[3] = {s.light[0] - p[0], s.light[1] - p[1], s.light[2] - p[2]};

@@ -2,8 +2,8 @@
 
 #include "platform/gl_lookup.h"
 #include "platform/offscreen_context.h"
-#include "render/gl_proc.h"
 #include "render/diagnostics/gl_error_log.h"
+#include "render/gl_proc.h"
 
 namespace {
 

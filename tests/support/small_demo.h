@@ -5,8 +5,8 @@
 #include "demo/loading_screen.h"
 #include "demo/static_init.h"
 #include "platform/gl_lookup.h"
-#include "render/window_config.h"
 #include "render/render_device.h"
+#include "render/window_config.h"
 #include "support/gl_fixture.h"
 
 // A device and the loading screen on the shared offscreen context, and the choices of a small

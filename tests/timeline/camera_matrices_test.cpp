@@ -83,9 +83,7 @@ TEST(CameraMatrices, StereoEyeShiftsViewAndFrustum) {
 }
 
 TEST(CameraMatrices, StereoEyesConvergeAtTheFocusDistance) {
-    const struct {
-        float focus, side;
-    } cases[] = {{7.0f, 0.0f}, {7.0f, 1.0f}, {30.0f, -2.0f}, {1.5f, 0.3f}};
+    const struct { float focus, side; } cases[] = {{7.0f, 0.0f}, {7.0f, 1.0f}, {30.0f, -2.0f}, {1.5f, 0.3f}};
     for (const auto& c : cases) {
         Camera left = cameraAt({-4.832f, 1.121f, 18.643f}, kTilted, 28.0f, c.focus, -0.06f);
         Camera right = left;
@@ -116,10 +114,10 @@ TEST(CameraMatrices, DepthRunsFromMinusOneAtNearToOneAtInfinity) {
     const struct {
         float distance, depth, tolerance;
     } cases[] = {
-        {n, -1.0f, 1e-4f},                 // the near plane
-        {2.0f * n, 0.0f, 1e-4f},           // z_ndc = 1 - 2n / d
+        {n, -1.0f, 1e-4f},        // the near plane
+        {2.0f * n, 0.0f, 1e-4f},  // z_ndc = 1 - 2n / d
         {10.0f * n, 0.8f, 1e-4f},
-        {1e5f, 1.0f, 1e-5f},               // approaches 1 without reaching the far side
+        {1e5f, 1.0f, 1e-5f},  // approaches 1 without reaching the far side
     };
     float previous = -2.0f;
     for (const auto& c2 : cases) {

@@ -18,18 +18,12 @@ protected:
 
 TEST_F(CameraTracks, RotationKeysAreTheNormalisedPackedEntries) {
     const float expected[kRotationKeyCount][4] = {
-        {-0.02435084f, -0.04870168f, -0.01623389f, 0.9983845f},
-        {0.0f, 0.9990249f, -0.03121953f, -0.03121953f},
-        {0.0f, 0.9986212f, -0.05147532f, -0.01029506f},
-        {0.0f, 0.999184f, -0.03918369f, -0.009795922f},
-        {-0.009549831f, 0.9931824f, -0.01909966f, -0.114598f},
-        {-0.01085803f, 0.9880803f, -0.02171605f, -0.1520124f},
-        {0.05571193f, -0.1512181f, 0.007958848f, 0.9868971f},
-        {0.05267618f, -0.1141317f, 0.0f, 0.9920681f},
-        {0.03732942f, -0.1959794f, 0.0f, 0.9798972f},
-        {0.0f, 0.3948355f, 0.0f, 0.9187518f},
-        {-0.01165473f, 0.3612965f, 0.0f, 0.9323781f},
-        {-0.01560691f, 0.9676285f, -0.0702311f, -0.2419071f},
+        {-0.02435084f, -0.04870168f, -0.01623389f, 0.9983845f}, {0.0f, 0.9990249f, -0.03121953f, -0.03121953f},
+        {0.0f, 0.9986212f, -0.05147532f, -0.01029506f},         {0.0f, 0.999184f, -0.03918369f, -0.009795922f},
+        {-0.009549831f, 0.9931824f, -0.01909966f, -0.114598f},  {-0.01085803f, 0.9880803f, -0.02171605f, -0.1520124f},
+        {0.05571193f, -0.1512181f, 0.007958848f, 0.9868971f},   {0.05267618f, -0.1141317f, 0.0f, 0.9920681f},
+        {0.03732942f, -0.1959794f, 0.0f, 0.9798972f},           {0.0f, 0.3948355f, 0.0f, 0.9187518f},
+        {-0.01165473f, 0.3612965f, 0.0f, 0.9323781f},           {-0.01560691f, 0.9676285f, -0.0702311f, -0.2419071f},
         {-0.01050596f, 0.9770546f, -0.07354175f, -0.1996133f},
     };
     for (int i = 0; i < kRotationKeyCount; ++i) {
@@ -100,10 +94,14 @@ TEST_F(CameraTracks, EachTrackRegistersItsOwnExitHandler) {
 
     auto emptied = [](int shot, int kind) {
         switch (kind) {
-            case 0: return gFovTracks[shot].times == nullptr;
-            case 1: return gFocusTracks[shot].times == nullptr;
-            case 2: return gPositionTracks[shot].times == nullptr;
-            default: return gOrientationTracks[shot].times == nullptr;
+        case 0:
+            return gFovTracks[shot].times == nullptr;
+        case 1:
+            return gFocusTracks[shot].times == nullptr;
+        case 2:
+            return gPositionTracks[shot].times == nullptr;
+        default:
+            return gOrientationTracks[shot].times == nullptr;
         }
     };
     for (int h = 0; h < after - before; ++h) {

@@ -86,11 +86,11 @@ TEST(InspectTimeline, OneObjectPerTime) {
         EXPECT_NE(out[e.line].find(e.piece), std::string::npos) << e.piece << "\nin: " << out[e.line];
 
     // Every named curve appears once per object.
-    const char* names[] = {"exposureCurve", "overlayOpacityCurve", "overlayShadowOffsetCurve",
-                           "overlayShadowColorCurve", "fadeCurve", "overlayFgColorCurve",
-                           "overlayBgColorCurve", "overlayImageCurve", "bloomColorCurve",
-                           "streetMediumCurve", "lampRowMediumCurve", "bridgeMediumCurve",
-                           "skateParkMediumCurve", "railwayMediumCurve"};
+    const char* names[] = {"exposureCurve",           "overlayOpacityCurve", "overlayShadowOffsetCurve",
+                           "overlayShadowColorCurve", "fadeCurve",           "overlayFgColorCurve",
+                           "overlayBgColorCurve",     "overlayImageCurve",   "bloomColorCurve",
+                           "streetMediumCurve",       "lampRowMediumCurve",  "bridgeMediumCurve",
+                           "skateParkMediumCurve",    "railwayMediumCurve"};
     for (const std::string& line : out) {
         for (const char* name : names) {
             const std::string key = std::string("\"") + name + "\":[";

@@ -76,10 +76,10 @@ TEST_F(TimelineTest, ShotAtFollowsTheDurations) {
     const struct {
         int32_t t, shot, localTime;
     } cases[] = {
-        {-100, 0, -100}, {0, 0, 0},           {23999, 0, 23999},     {24000, 1, 0},        {38999, 1, 14999},
-        {39000, 2, 0},   {52999, 2, 13999},   {53000, 3, 0},         {73000, 4, 0},        {91500, 5, 0},
-        {109500, 6, 0},  {131499, 6, 21999},  {131500, 7, 0},        {156499, 7, 24999},   {156500, 7, 25000},
-        {177000, 7, 45500},
+        {-100, 0, -100},   {0, 0, 0},          {23999, 0, 23999},  {24000, 1, 0},
+        {38999, 1, 14999}, {39000, 2, 0},      {52999, 2, 13999},  {53000, 3, 0},
+        {73000, 4, 0},     {91500, 5, 0},      {109500, 6, 0},     {131499, 6, 21999},
+        {131500, 7, 0},    {156499, 7, 24999}, {156500, 7, 25000}, {177000, 7, 45500},
     };
     for (const auto& c : cases) {
         const Shot* shot = timeline.shotAt(c.t);
@@ -144,8 +144,7 @@ TEST_F(TimelineTest, MidShotRotationsAreBlendedWithoutRenormalising) {
         const Quat a = s.orientationTrack->values[0];
         const Quat b = s.orientationTrack->values[1];
         const float f = static_cast<float>(c.localTime) / static_cast<float>(s.orientationTrack->length());
-        const Quat blend{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f,
-                         a.w + (b.w - a.w) * f};
+        const Quat blend{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f, a.w + (b.w - a.w) * f};
         expectQuat(q, blend, 1e-6f);
         const float len = std::sqrt(dot(q, q));
         EXPECT_LT(len, 1.0f) << "shot " << c.shot;

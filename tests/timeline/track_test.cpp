@@ -23,8 +23,7 @@ struct FloatCase {
 };
 
 void expectFloatCases(const Track<float>& track, const std::vector<FloatCase>& cases) {
-    for (const FloatCase& c : cases)
-        EXPECT_NEAR(track.evaluate(c.time), c.expected, 1e-5f) << "at " << c.time << " ms";
+    for (const FloatCase& c : cases) EXPECT_NEAR(track.evaluate(c.time), c.expected, 1e-5f) << "at " << c.time << " ms";
 }
 
 TEST(Track, KeyTimesAreRunningSumsOfGaps) {
@@ -60,8 +59,14 @@ TEST(Track, SingleKeyIsConstant) {
 
 TEST(Track, LinearTwoKeysHoldsLastValue) {
     OwnedTrack<float> t({0, 24000}, {2.0f, 6.0f});
-    expectFloatCases(t.track, {{0, 2.0f}, {6000, 3.0f}, {12000, 4.0f}, {23999, 6.0f - 4.0f / 24000.0f},
-                               {24000, 6.0f}, {24001, 6.0f}, {48000, 6.0f}, {177000, 6.0f}});
+    expectFloatCases(t.track, {{0, 2.0f},
+                               {6000, 3.0f},
+                               {12000, 4.0f},
+                               {23999, 6.0f - 4.0f / 24000.0f},
+                               {24000, 6.0f},
+                               {24001, 6.0f},
+                               {48000, 6.0f},
+                               {177000, 6.0f}});
 }
 
 TEST(Track, LinearVec3Midpoint) {

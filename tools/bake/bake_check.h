@@ -11,10 +11,10 @@ namespace bake {
 enum class BakePart { Materials, Sign, Cards, Music };
 
 struct ExpectedAsset {
-  std::string path;  // relative to the asset folder
-  BakePart part;
-  int width = 0;     // 0: not a picture (the soundtrack: any non-empty file)
-  int height = 0;
+    std::string path;  // relative to the asset folder
+    BakePart part;
+    int width = 0;  // 0: not a picture (the soundtrack: any non-empty file)
+    int height = 0;
 };
 
 std::vector<ExpectedAsset> expectedAssets();

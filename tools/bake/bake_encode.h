@@ -10,7 +10,6 @@ constexpr int kJpegQuality = 92;  // above 90 the encoder keeps full-resolution 
 
 bool encodeJpeg(const std::vector<uint8_t>& pixels, int width, int height, int channels, int quality,
                 std::vector<uint8_t>& out);
-bool encodePng(const std::vector<uint8_t>& pixels, int width, int height, int channels,
-               std::vector<uint8_t>& out);
+bool encodePng(const std::vector<uint8_t>& pixels, int width, int height, int channels, std::vector<uint8_t>& out);
 
 }  // namespace bake

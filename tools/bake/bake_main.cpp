@@ -10,13 +10,13 @@
 #endif
 
 int main(int argc, char** argv) {
-  bake::BakeOptions options;
-  const cli::ParseResult parsed = bake::parseBakeOptions(argc - 1, argv + 1, VELORIN_DEFAULT_ASSET_DIR, options);
-  if (parsed.status != cli::Parsed::Run) return cli::finish("velorin-bake", parsed);
-  std::string error;
-  if (!bake::runBake(options, error)) {
-    std::fprintf(stderr, "velorin-bake: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+    bake::BakeOptions options;
+    const cli::ParseResult parsed = bake::parseBakeOptions(argc - 1, argv + 1, VELORIN_DEFAULT_ASSET_DIR, options);
+    if (parsed.status != cli::Parsed::Run) return cli::finish("velorin-bake", parsed);
+    std::string error;
+    if (!bake::runBake(options, error)) {
+        std::fprintf(stderr, "velorin-bake: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }

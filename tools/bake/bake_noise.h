@@ -22,11 +22,11 @@ float tileRidged(float u, float v, int freq, int octaves, float gain, uint32_t s
 
 // Cellular noise on a `cells` x `cells` grid of jittered feature points.
 struct CellSample {
-  float f1 = 0.0f;  // distance to the nearest point, in cell units
-  float f2 = 0.0f;  // distance to the second nearest
-  float dx = 0.0f;  // offset from the nearest point to the sample, in cell units
-  float dy = 0.0f;
-  uint32_t id = 0;  // hash of the nearest point's (wrapped) cell, stable per feature
+    float f1 = 0.0f;  // distance to the nearest point, in cell units
+    float f2 = 0.0f;  // distance to the second nearest
+    float dx = 0.0f;  // offset from the nearest point to the sample, in cell units
+    float dy = 0.0f;
+    uint32_t id = 0;  // hash of the nearest point's (wrapped) cell, stable per feature
 };
 CellSample tileCells(float u, float v, int cells, float jitter, uint32_t seed);
 

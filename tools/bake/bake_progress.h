@@ -9,17 +9,17 @@ namespace bake {
 // Parts finish on several threads.
 class BakeProgress {
 public:
-  BakeProgress(int total, bool quiet);
-  void partDone(const char* what);
-  void end();
+    BakeProgress(int total, bool quiet);
+    void partDone(const char* what);
+    void end();
 
 private:
-  std::mutex mutex_;
-  int total_;
-  int done_ = 0;
-  bool quiet_;
-  bool terminal_;
-  std::chrono::steady_clock::time_point start_;
+    std::mutex mutex_;
+    int total_;
+    int done_ = 0;
+    bool quiet_;
+    bool terminal_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 }  // namespace bake

@@ -7,11 +7,11 @@ namespace bake {
 
 // An 8-bit picture, rows from the top, `channels` interleaved values per pixel.
 struct Picture {
-  const char* name = "";
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  std::vector<uint8_t> pixels;
+    const char* name = "";
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<uint8_t> pixels;
 };
 
 // The lit emergency-exit sign (RGB, sRGB-encoded).
@@ -26,11 +26,11 @@ constexpr int kCardHeight = 1080;
 // Text of card i (0 description, 1 title, 2 credits), file name, pixel height and vertical centre
 // as a share of the picture height.
 struct CardLayout {
-  const char* file;
-  const char* text;
-  const char* font;
-  float pixelHeight;
-  float centreY;
+    const char* file;
+    const char* text;
+    const char* font;
+    float pixelHeight;
+    float centreY;
 };
 extern const CardLayout kCardLayouts[kCardCount];
 

@@ -4,6 +4,7 @@
 namespace bake {
 
 // Depths are chosen per material: asphalt and concrete are nearly flat, dirt and grass deep.
+// clang-format off
 const MaterialRecipe kMaterialRecipes[] = {
     {"asphalt", 2048, asphaltPixel, {10.0f, 0.9f, 0.5f},
      "asphalt_02_diff_2k.jpg", "asphalt_02_rough_2k.jpg", "asphalt_02_nor_gl_2k.jpg", "asphalt_02_disp_2k.jpg",
@@ -23,6 +24,7 @@ const MaterialRecipe kMaterialRecipes[] = {
      "rough_wood_diff_1k.jpg", "rough_wood_rough_modulated_1k.jpg", "rough_wood_nor_gl_1k.jpg",
      "rough_wood_disp_1k.jpg", "rough_wood_ao_1k.jpg"},
 };
+// clang-format on
 const int kMaterialRecipeCount = static_cast<int>(sizeof kMaterialRecipes / sizeof kMaterialRecipes[0]);
 
 }  // namespace bake

@@ -16,8 +16,8 @@ constexpr float kFadeEnd = 177.0f;
 // Time spent synthesizing: wall clock, and the CPU time of the synthesizer's own threads (which
 // does not depend on what else the machine is doing).
 struct SynthTiming {
-  double wallSeconds = 0.0;
-  double cpuSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
 };
 
 // Renders the whole piece: interleaved stereo floats at kSampleRate, mastered (loudness

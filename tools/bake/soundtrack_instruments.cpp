@@ -115,7 +115,7 @@ const OpCode kLeadCodes[] = {
 
 template <int N>
 constexpr Patch patchOf(const OpCode (&codes)[N]) {
-  return Patch{codes, N};
+    return Patch{codes, N};
 }
 
 }  // namespace

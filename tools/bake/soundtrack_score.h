@@ -6,8 +6,8 @@
 namespace bake {
 
 struct ScoredNote {
-  int instrument;
-  NoteEvent note;
+    int instrument;
+    NoteEvent note;
 };
 
 // The whole piece as note events, sorted by instrument and time. Deterministic: every choice

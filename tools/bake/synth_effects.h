@@ -21,7 +21,6 @@ double integratedLoudness(const std::vector<float>& left, const std::vector<floa
 
 // Look-ahead peak limiter: the gain drops before each peak so no sample exceeds `ceiling`, then
 // recovers over `releaseSeconds`.
-void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceiling, float releaseSeconds,
-                int rate);
+void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceiling, float releaseSeconds, int rate);
 
 }  // namespace bake

@@ -50,8 +50,8 @@ std::string seconds(int64_t numerator, int64_t denominator) {
 bool readChunkInfo(const std::string& ffprobe, const std::string& path, ChunkInfo& info, std::string& error) {
     std::string out;
     const int status = runProgram({ffprobe, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
-                            "stream=nb_read_packets:format_tags", "-of", "default=noprint_wrappers=1", path},
-                           &out);
+                                   "stream=nb_read_packets:format_tags", "-of", "default=noprint_wrappers=1", path},
+                                  &out);
     const std::string first = valueOf(out, "velorin_first_frame");
     const std::string frames = valueOf(out, "velorin_frames");
     info.rate = valueOf(out, "velorin_rate");
@@ -114,7 +114,8 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     const int64_t frames = chunks.back().firstFrame + chunks.back().frames - first;
 
     const fs::path out(options.videoPath);
-    const std::string base = (out.parent_path() / ("." + out.filename().string() + "." + std::to_string(getpid()))).string();
+    const std::string base =
+        (out.parent_path() / ("." + out.filename().string() + "." + std::to_string(getpid()))).string();
     const std::string list = base + ".chunks.txt";
     const std::string partial = base + ".part" + out.extension().string();
     std::string text = "ffconcat version 1.0\n";
@@ -122,7 +123,7 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     if (!writeFileAtomically(list, text, error)) return refuse(1);
 
     std::vector<std::string> args = {ffmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
-                                     "-f", "concat", "-safe", "0", "-i", list};
+                                     "-f",   "concat",       "-safe",    "0",         "-i",    list};
     const VideoContainer* container = containerForPath(options.videoPath);
     if (options.audio)
         args.insert(args.end(), {"-ss", seconds(first * rate.denominator, rate.numerator), "-t",

@@ -13,9 +13,9 @@
 
 struct ChunkInfo {
     int64_t firstFrame = -1;
-    int64_t frames = 0;     // planned, from the metadata
-    int64_t packets = 0;    // actually in the file
-    std::string rate;       // "30" or "30000/1001"
+    int64_t frames = 0;   // planned, from the metadata
+    int64_t packets = 0;  // actually in the file
+    std::string rate;     // "30" or "30000/1001"
 };
 
 // Reads a chunk's metadata and counts its video packets with ffprobe. False with a reason.

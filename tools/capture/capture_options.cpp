@@ -42,15 +42,18 @@ bool checkFramePattern(const std::string& pattern, std::string& why) {
         std::size_t j = i + 1;
         if (j < pattern.size() && pattern[j] == '0') {
             ++j;
-            if (j < pattern.size() && pattern[j] >= '1' && pattern[j] <= '9') ++j;
-            else malformed = true;
+            if (j < pattern.size() && pattern[j] >= '1' && pattern[j] <= '9')
+                ++j;
+            else
+                malformed = true;
         }
         if (j >= pattern.size() || pattern[j] != 'd') malformed = true;
         ++conversions;
         i = j;
     }
     std::string lower = pattern;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (malformed || conversions != 1 || pattern.find('/') != std::string::npos || lower.size() < 5 ||
         lower.compare(lower.size() - 4, 4, ".png") != 0) {
         why = "'" + pattern + "' is not a PNG file name with one frame number (%d or %0Nd, e.g. frame_%06d.png)";
@@ -75,7 +78,8 @@ cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     const char* const videoOptions[] = {"--codec", "--crf", "--pix-fmt", "--no-audio"};
     if (!o.sequence()) {
         for (const char* name : sequenceOptions)
-            if (given(name)) return refuse(std::string(name) + " belongs to a sequence: add --video FILE or --frames DIR");
+            if (given(name))
+                return refuse(std::string(name) + " belongs to a sequence: add --video FILE or --frames DIR");
         for (const char* name : videoOptions)
             if (given(name)) return refuse(std::string(name) + " shapes a video: add --video FILE");
         if (o.times.empty()) o.times.push_back(0);
@@ -190,7 +194,8 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                         "Constant quality, lower is better: h264/h265 0..51 (default 18/22), vp9 0..63 (default 31)");
     cli::addChoice(app, "--pix-fmt", o.pixelFormat, namesOf(kPixelFormats),
                    "Pixel format of the video (default yuv420p; odd sides are padded for 4:2:x)");
-    app.add_flag_callback("--no-audio", [&o] { o.audio = false; }, "A video without the soundtrack");
+    app.add_flag_callback(
+        "--no-audio", [&o] { o.audio = false; }, "A video without the soundtrack");
     app.add_flag("--overwrite", o.overwrite, "Replace existing output files (otherwise refused)");
     app.add_flag("--check", o.checkOnly,
                  "Only judge the request as a capture would (options, assets,\n"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_values.h"
 #include "app/main_loop.h"
+#include "cli_values.h"
 #include "tool_cli.h"
 #include "video_plan.h"
 
@@ -24,22 +24,22 @@ struct CaptureOptions {
     bool stereo = false;
     std::vector<int32_t> times;  // demo times in ms, ascending, without repeats
     std::string outDir = ".";
-    std::string reportPath;      // empty: no report
-    std::string assetsDir;       // empty: demos/velorin/assets under the working directory
+    std::string reportPath;  // empty: no report
+    std::string assetsDir;   // empty: demos/velorin/assets under the working directory
     bool overwrite = false;
     ProgressMode progress = ProgressMode::Auto;
     // A sequence at fixed steps (--video and/or --frames) instead of chosen times.
-    std::string videoPath;  // empty: no video
-    std::string framesDir;  // empty: no PNG sequence
+    std::string videoPath;                  // empty: no video
+    std::string framesDir;                  // empty: no PNG sequence
     std::string framePattern = "%06d.png";  // one printf number: the frame's index from demo time 0
-    cli::FrameRate rate;    // numerator 0: not given
+    cli::FrameRate rate;                    // numerator 0: not given
     int32_t fromMs = 0;
     int32_t toMs = kLastCaptureTime;  // exclusive
-    FrameSpan frameRange;   // --frame-range: a chunk of frames instead of --from/--to (count 0: not given)
+    FrameSpan frameRange;             // --frame-range: a chunk of frames instead of --from/--to (count 0: not given)
     std::vector<std::string> joinChunks;  // --join: chunk files to put together into videoPath
-    int codec = 0;          // row of kVideoCodecs
-    int crf = -1;           // -1: the codec's default
-    int pixelFormat = 0;    // row of kPixelFormats
+    int codec = 0;                        // row of kVideoCodecs
+    int crf = -1;                         // -1: the codec's default
+    int pixelFormat = 0;                  // row of kPixelFormats
     bool audio = true;
     bool checkOnly = false;  // --check: refuse or accept, then end without loading the demo
 

@@ -33,18 +33,18 @@ bool CaptureProgress::due(bool always) {
 
 void CaptureProgress::loadingStep(int step, int steps) {
     switch (mode_) {
-        case ProgressMode::Bar:
-            std::fprintf(stderr, "\rloading %d/%d\033[K%s", step, steps, step == steps ? "\n" : "");
-            break;
-        case ProgressMode::Lines:
-            if (due(step == 1 || step == steps)) std::fprintf(stderr, "loading step %d/%d\n", step, steps);
-            break;
-        case ProgressMode::Json:
-            std::printf("{\"event\":\"loading\",\"step\":%d,\"steps\":%d}\n", step, steps);
-            std::fflush(stdout);
-            break;
-        default:
-            return;
+    case ProgressMode::Bar:
+        std::fprintf(stderr, "\rloading %d/%d\033[K%s", step, steps, step == steps ? "\n" : "");
+        break;
+    case ProgressMode::Lines:
+        if (due(step == 1 || step == steps)) std::fprintf(stderr, "loading step %d/%d\n", step, steps);
+        break;
+    case ProgressMode::Json:
+        std::printf("{\"event\":\"loading\",\"step\":%d,\"steps\":%d}\n", step, steps);
+        std::fflush(stdout);
+        break;
+    default:
+        return;
     }
     std::fflush(stderr);
 }
@@ -54,8 +54,10 @@ void CaptureProgress::startFrames(int total) {
     start_ = std::chrono::steady_clock::now();
     lastPrinted_ = {};
     if (mode_ == ProgressMode::Bar || mode_ == ProgressMode::Lines) {
-        if (mode_ == ProgressMode::Bar) std::fprintf(stderr, "\r%s\033[K", progressLine(0, total, 0.0).c_str());
-        else std::fprintf(stderr, "%s\n", progressLine(0, total, 0.0).c_str());
+        if (mode_ == ProgressMode::Bar)
+            std::fprintf(stderr, "\r%s\033[K", progressLine(0, total, 0.0).c_str());
+        else
+            std::fprintf(stderr, "%s\n", progressLine(0, total, 0.0).c_str());
         std::fflush(stderr);
     }
 }
@@ -63,21 +65,21 @@ void CaptureProgress::startFrames(int total) {
 void CaptureProgress::frameDone(int done, int32_t timeMs) {
     const double elapsed = secondsSince(start_);
     switch (mode_) {
-        case ProgressMode::Bar:
-            std::fprintf(stderr, "\r%s\033[K", progressLine(done, total_, elapsed).c_str());
-            break;
-        case ProgressMode::Lines:
-            if (due(done == total_)) std::fprintf(stderr, "%s\n", progressLine(done, total_, elapsed).c_str());
-            break;
-        case ProgressMode::Json: {
-            const double fps = elapsed > 0.0 ? done / elapsed : 0.0;
-            std::printf("{\"event\":\"frame\",\"done\":%d,\"frames\":%d,\"timeMs\":%d,\"fps\":%.3f,\"secondsLeft\":%.1f}\n",
-                        done, total_, static_cast<int>(timeMs), fps, fps > 0.0 ? (total_ - done) / fps : 0.0);
-            std::fflush(stdout);
-            return;
-        }
-        default:
-            return;
+    case ProgressMode::Bar:
+        std::fprintf(stderr, "\r%s\033[K", progressLine(done, total_, elapsed).c_str());
+        break;
+    case ProgressMode::Lines:
+        if (due(done == total_)) std::fprintf(stderr, "%s\n", progressLine(done, total_, elapsed).c_str());
+        break;
+    case ProgressMode::Json: {
+        const double fps = elapsed > 0.0 ? done / elapsed : 0.0;
+        std::printf("{\"event\":\"frame\",\"done\":%d,\"frames\":%d,\"timeMs\":%d,\"fps\":%.3f,\"secondsLeft\":%.1f}\n",
+                    done, total_, static_cast<int>(timeMs), fps, fps > 0.0 ? (total_ - done) / fps : 0.0);
+        std::fflush(stdout);
+        return;
+    }
+    default:
+        return;
     }
     std::fflush(stderr);
 }

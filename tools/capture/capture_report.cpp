@@ -19,11 +19,16 @@ const char* loadingStepLabel(int step) {
     if (step >= 27 && step <= 63) return "mesh";
     if (step >= 64 && step <= 71) return "texture set";
     switch (step) {
-        case 72: return "scenes and timeline";
-        case 73: return "scene target, post-processing passes, overlay images";
-        case 74: return "volumetric pass";
-        case 75: return "scene contents and scene graph";
-        default: return "unknown";
+    case 72:
+        return "scenes and timeline";
+    case 73:
+        return "scene target, post-processing passes, overlay images";
+    case 74:
+        return "volumetric pass";
+    case 75:
+        return "scene contents and scene graph";
+    default:
+        return "unknown";
     }
 }
 
@@ -51,8 +56,8 @@ std::string captureReportJson(const CaptureOptions& options, const std::vector<d
     }
     json += "    ]\n  },\n  \"frames\": [\n";
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        json += "    {\"timeMs\": " + std::to_string(frames[i].timeMs) + ", \"renderMs\": " + number(frames[i].renderMs) +
-                ", \"file\": " + jsonString(frames[i].file) + "}";
+        json += "    {\"timeMs\": " + std::to_string(frames[i].timeMs) +
+                ", \"renderMs\": " + number(frames[i].renderMs) + ", \"file\": " + jsonString(frames[i].file) + "}";
         json += i + 1 < frames.size() ? ",\n" : "\n";
     }
     json += "  ],\n";

@@ -35,4 +35,3 @@ int runProgram(const std::vector<std::string>& args, std::string* out) {
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-

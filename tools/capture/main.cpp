@@ -1,8 +1,8 @@
 // velorin-capture: plays the real demo headlessly and writes what the window would show at chosen
 // demo times, or a fixed-rate sequence as video and/or PNG files, plus an optional timing report.
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,7 @@ void timeStep(int step) {
 
 void printSummary(const CaptureOptions& options, const CaptureProgress& progress, const WindowConfig& config,
                   std::size_t frameCount) {
-    const std::string where = !options.sequence() ? options.outDir
+    const std::string where = !options.sequence()         ? options.outDir
                               : options.videoPath.empty() ? options.framesDir
                                                           : options.videoPath;
     if (progress.json()) {
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     if (exitCode == 0) printSummary(options, progress, config, frames.size());
     std::fflush(stdout);
     if (glErrorCount() > 0)
-        fail(1, std::to_string(glErrorCount()) + " OpenGL error(s) while loading and capturing:\n" + describeGlErrors());
+        fail(1,
+             std::to_string(glErrorCount()) + " OpenGL error(s) while loading and capturing:\n" + describeGlErrors());
     exitProcess(exitCode);
 }

@@ -13,12 +13,12 @@ const VideoCodec kVideoCodecs[kVideoCodecCount] = {
 };
 
 const PixelFormat kPixelFormats[kPixelFormatCount] = {
-    {"yuv420p", true, true},      {"yuv422p", true, false},     {"yuv444p", false, false},
-    {"yuv420p10le", true, true},  {"yuv422p10le", true, false}, {"yuv444p10le", false, false},
+    {"yuv420p", true, true},     {"yuv422p", true, false},     {"yuv444p", false, false},
+    {"yuv420p10le", true, true}, {"yuv422p10le", true, false}, {"yuv444p10le", false, false},
 };
 
 const VideoContainer kVideoContainers[kVideoContainerCount] = {
-    {"mp4", "mp4", "aac"},     {"m4v", "mp4", "aac"},          {"mov", "mov", "aac"},
+    {"mp4", "mp4", "aac"},      {"m4v", "mp4", "aac"},       {"mov", "mov", "aac"},
     {"mkv", "matroska", "aac"}, {"webm", "webm", "libopus"},
 };
 
@@ -30,7 +30,8 @@ std::string extensionOf(const std::string& path) {
 
 const VideoContainer* containerForPath(const std::string& path) {
     std::string ext = extensionOf(path);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext.empty()) return &kVideoContainers[0];
     for (const VideoContainer& c : kVideoContainers)
         if (ext == c.extension) return &c;

@@ -6,16 +6,16 @@
 #include <string>
 
 struct VideoCodec {
-    const char* name;         // as --codec takes it
-    const char* encoder;      // the ffmpeg encoder
-    int largestCrf;           // the quality scale 0..largestCrf; 0: lossless, no scale
+    const char* name;     // as --codec takes it
+    const char* encoder;  // the ffmpeg encoder
+    int largestCrf;       // the quality scale 0..largestCrf; 0: lossless, no scale
     int defaultCrf;
-    const char* containers;   // ffmpeg container names that hold it, space-separated
-    const char* summary;      // for --help
+    const char* containers;  // ffmpeg container names that hold it, space-separated
+    const char* summary;     // for --help
 };
 
 struct PixelFormat {
-    const char* name;  // ffmpeg's name
+    const char* name;       // ffmpeg's name
     bool halfWidthChroma;   // 4:2:x needs an even width
     bool halfHeightChroma;  // 4:2:0 needs an even height
 };

@@ -47,10 +47,12 @@ void paddedSize(const PixelFormat& format, int width, int height, int& paddedWid
 std::vector<std::string> ffmpegArguments(const VideoEncoding& e) {
     const bool audio = !e.audioPath.empty();
     const VideoCodec& codec = *e.codec;
+    // clang-format off
     std::vector<std::string> args = {
         e.ffmpegPath, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
         "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", std::to_string(e.width) + "x" + std::to_string(e.height),
         "-framerate", e.rate.text(), "-i", "pipe:0"};
+    // clang-format on
     if (audio) {
         // Input options: seek and cut the soundtrack to exactly the frames' span, frame `first`
         // starting at first / rate seconds.
@@ -66,10 +68,14 @@ std::vector<std::string> ffmpegArguments(const VideoEncoding& e) {
     append(args, {"-map", "0:v:0", "-vf", filter, "-c:v", codec.encoder});
     const std::string crf = std::to_string(e.crf >= 0 ? e.crf : codec.defaultCrf);
     const std::string encoder = codec.encoder;
-    if (encoder == "libx264") append(args, {"-preset", "medium", "-crf", crf});
-    else if (encoder == "libx265") append(args, {"-preset", "medium", "-crf", crf, "-x265-params", "log-level=error"});
-    else if (encoder == "libvpx-vp9") append(args, {"-crf", crf, "-b:v", "0", "-row-mt", "1"});
-    else if (encoder == "ffv1") append(args, {"-level", "3"});
+    if (encoder == "libx264")
+        append(args, {"-preset", "medium", "-crf", crf});
+    else if (encoder == "libx265")
+        append(args, {"-preset", "medium", "-crf", crf, "-x265-params", "log-level=error"});
+    else if (encoder == "libvpx-vp9")
+        append(args, {"-crf", crf, "-b:v", "0", "-row-mt", "1"});
+    else if (encoder == "ffv1")
+        append(args, {"-level", "3"});
     append(args, {"-pix_fmt", e.pixelFormat->name});
     const std::string format = e.container->format;
     if (encoder == "libx265" && (format == "mp4" || format == "mov")) append(args, {"-tag:v", "hvc1"});
@@ -79,8 +85,7 @@ std::vector<std::string> ffmpegArguments(const VideoEncoding& e) {
     }
     // Where the frames sit in the whole sequence, so that chunks can be checked and joined.
     append(args, {"-metadata", "velorin_first_frame=" + std::to_string(e.frames.first), "-metadata",
-                  "velorin_frames=" + std::to_string(e.frames.count()), "-metadata",
-                  "velorin_rate=" + e.rate.text()});
+                  "velorin_frames=" + std::to_string(e.frames.count()), "-metadata", "velorin_rate=" + e.rate.text()});
     if (format == "mp4" || format == "mov") append(args, {"-movflags", "+faststart+use_metadata_tags"});
     append(args, {"-f", format, e.outputPath});
     return args;

@@ -35,10 +35,10 @@ struct VideoEncoding {
     const VideoContainer* container = nullptr;
     const VideoCodec* codec = nullptr;
     const PixelFormat* pixelFormat = nullptr;
-    int crf = -1;            // -1: the codec's default
+    int crf = -1;  // -1: the codec's default
     int width = 0, height = 0;
     cli::FrameRate rate;
-    std::string audioPath;   // empty: a silent video
+    std::string audioPath;  // empty: a silent video
     FrameSpan frames;
 };
 

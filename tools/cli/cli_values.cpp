@@ -60,10 +60,9 @@ bool parseFrameRate(const std::string& text, FrameRate& out, std::string& why) {
     constexpr int64_t kLargestTerm = 1000000;
     const std::size_t slash = text.find('/');
     int64_t numerator = 0, denominator = 1;
-    const bool read = slash == std::string::npos
-                          ? digitsValue(text, kLargestTerm, numerator)
-                          : digitsValue(text.substr(0, slash), kLargestTerm, numerator) &&
-                                digitsValue(text.substr(slash + 1), kLargestTerm, denominator);
+    const bool read = slash == std::string::npos ? digitsValue(text, kLargestTerm, numerator)
+                                                 : digitsValue(text.substr(0, slash), kLargestTerm, numerator) &&
+                                                       digitsValue(text.substr(slash + 1), kLargestTerm, denominator);
     if (!read || numerator == 0 || denominator == 0 || numerator > 1000 * denominator) {
         why = quoted(text) + " is not a frame rate: a whole number from 1 to 1000 or a fraction such as 30000/1001";
         return false;
@@ -92,8 +91,8 @@ bool parseDemoTimes(const std::string& text, int32_t endMs, std::vector<int32_t>
     while (true) {
         const std::size_t comma = text.find(',', start);
         int32_t t = 0;
-        if (!parseDemoTime(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), endMs,
-                           t, why))
+        if (!parseDemoTime(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), endMs, t,
+                           why))
             return false;
         out.push_back(t);
         if (comma == std::string::npos) return true;

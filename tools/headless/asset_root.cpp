@@ -48,8 +48,9 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
     const fs::path absolute = fs::absolute(given, ec).lexically_normal();
     folder_ = absolute.string();
     if (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
-    const std::string bake = " (bake them with `cmake --build build --target velorin_assets` in the source tree, or "
-                             "`velorin-bake --out DIR` and pass --assets DIR)";
+    const std::string bake =
+        " (bake them with `cmake --build build --target velorin_assets` in the source tree, or "
+        "`velorin-bake --out DIR` and pass --assets DIR)";
     if (!fs::is_directory(absolute, ec)) {
         error = "no baked assets at " + folder_ + ": no such folder" + bake;
         return false;
@@ -60,9 +61,12 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
         return false;
     }
     const std::string tail = std::string("/") + kDemoAssetFolder;
-    if (folder.empty()) root_ = currentDirectory();
-    else if (endsWith(folder_, tail)) root_ = folder_.substr(0, folder_.size() - tail.size());
-    else root_.clear();  // a scratch root, made by enter
+    if (folder.empty())
+        root_ = currentDirectory();
+    else if (endsWith(folder_, tail))
+        root_ = folder_.substr(0, folder_.size() - tail.size());
+    else
+        root_.clear();  // a scratch root, made by enter
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "headless_demo.h"
 
+#include "app/window_config_fill.h"
 #include "asset_root.h"
 #include "demo/demo.h"
 #include "demo/static_init.h"
-#include "app/window_config_fill.h"
 #include "platform/events.h"
 #include "platform/gl_lookup.h"
 #include "platform/offscreen_context.h"

@@ -12,12 +12,12 @@
 #include <cstring>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "asset_root.h"
 #include "demo/demo.h"
 #include "headless_demo.h"
 #include "inspect_command.h"
 #include "inspect_output.h"
-#include "app/main_loop.h"
 #include "platform/runtime.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
@@ -103,7 +103,8 @@ class MaterialNames {
 public:
     MaterialNames() : bound_(static_cast<std::size_t>(materialRegistry.count)) {}
     void refresh() {
-        for (int32_t i = 0; i < materialRegistry.count; ++i) bindMaterial(*materialRegistry.values[i], bound_[i], kColourPass);
+        for (int32_t i = 0; i < materialRegistry.count; ++i)
+            bindMaterial(*materialRegistry.values[i], bound_[i], kColourPass);
     }
     const char* nameOf(const RenderState& state) const {
         for (int32_t i = 0; i < materialRegistry.count; ++i)
@@ -155,8 +156,10 @@ void printChangedMaterials(const std::vector<Material>& loaded) {
                 first = false;
             }
             std::printf("%s\"%s\":", any ? "," : "", kMaterialSchema[k].name);
-            if (now.params[k].isTexture()) std::printf("{\"texture\":%d}", static_cast<int>(now.params[k].texture.index));
-            else printArray(now.params[k].value, components);
+            if (now.params[k].isTexture())
+                std::printf("{\"texture\":%d}", static_cast<int>(now.params[k].texture.index));
+            else
+                printArray(now.params[k].value, components);
             any = true;
         }
         if (any) std::fputs("}}", stdout);
@@ -171,7 +174,8 @@ CLI::App* addFrameCommand(CLI::App& app, InspectRequest& request) {
         app, "frame",
         "Load the demo offscreen once and print, for each time, the shot's draw list (mesh, material, world "
         "matrix), lights, fog and the shared materials earlier shots changed; times run in ascending order",
-        "  velorin-inspect frame --at 63000\n  velorin-inspect frame --at 31500,46000 --at 100500 --assets /data/velorin-assets");
+        "  velorin-inspect frame --at 63000\n  velorin-inspect frame --at 31500,46000 --at 100500 --assets "
+        "/data/velorin-assets");
     cli::addDemoTimes(*sub, "--at", request.times, kDemoLengthMs,
                       "Demo times in ms, 0 to " + std::to_string(kDemoLengthMs) + " (repeatable)")
         ->required();

@@ -15,7 +15,8 @@ bool nameContains(const char* name, const std::string& part) {
     if (!name) return false;
     std::string lowerName = name, lowerPart = part;
     for (std::string* s : {&lowerName, &lowerPart})
-        std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(s->begin(), s->end(), s->begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lowerName.find(lowerPart) != std::string::npos;
 }
 
@@ -44,8 +45,8 @@ CLI::App* addMeshesCommand(CLI::App& app, InspectRequest& request) {
                       why = "no mesh name contains '" + text + "'";
                       return false;
                   });
-    cli::addValue(*sub, "--index", "N", "Only the mesh of table row N, 0 to " + std::to_string(kMeshCount - 1) +
-                                            " (repeatable)",
+    cli::addValue(*sub, "--index", "N",
+                  "Only the mesh of table row N, 0 to " + std::to_string(kMeshCount - 1) + " (repeatable)",
                   [&request](const std::string& text, std::string& why) {
                       long index = 0;
                       if (!cli::parseWholeNumber(text, 0, kMeshCount - 1, index, why)) return false;

@@ -7,11 +7,11 @@
 
 #include <cstdio>
 
+#include "app/main_loop.h"
 #include "demo/static_init.h"
-#include "platform/runtime.h"
 #include "inspect_command.h"
 #include "inspect_output.h"
-#include "app/main_loop.h"
+#include "platform/runtime.h"
 #include "timeline/curves.h"
 #include "timeline/timeline.h"
 
@@ -60,9 +60,9 @@ void printRecord(const Timeline& timeline, int32_t t) {
     const Shot& shot = timeline.shot(index);
     const int32_t localTime = t - shot.start;
     const int32_t sceneTime = shot.sceneTime(t);
-    std::printf("{\"t\":%d,\"shot\":%d,\"localTime\":%d,\"sceneTime\":%d,\"scene\":\"%s\",\"camera\":",
-                static_cast<int>(t), static_cast<int>(index), static_cast<int>(localTime),
-                static_cast<int>(sceneTime), sceneName(shot.sceneId));
+    std::printf(
+        "{\"t\":%d,\"shot\":%d,\"localTime\":%d,\"sceneTime\":%d,\"scene\":\"%s\",\"camera\":", static_cast<int>(t),
+        static_cast<int>(index), static_cast<int>(localTime), static_cast<int>(sceneTime), sceneName(shot.sceneId));
     printCamera(shot.evaluateCamera(localTime));
     std::fputs(",\"curves\":", stdout);
     printCurves(t, sceneTime);
@@ -75,9 +75,9 @@ CLI::App* addTimelineCommand(CLI::App& app, InspectRequest& request) {
     CLI::App* sub = cli::addSubcommand(
         app, "timeline", "Print the shot, camera and every parameter curve at demo times (no GL, no assets)",
         "  velorin-inspect timeline --at 0 --at 24000\n  velorin-inspect timeline --at=0,63000,177000");
-    cli::addDemoTimes(*sub, "--at", request.times, kDemoLengthMs,
-                      "Demo times in ms, 0 to " + std::to_string(kDemoLengthMs) +
-                          ", one object each in the order given (repeatable)")
+    cli::addDemoTimes(
+        *sub, "--at", request.times, kDemoLengthMs,
+        "Demo times in ms, 0 to " + std::to_string(kDemoLengthMs) + ", one object each in the order given (repeatable)")
         ->required();
     return sub;
 }

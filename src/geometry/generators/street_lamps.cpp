@@ -11,14 +11,14 @@ namespace {
 const ProfileKey kParkPole[] = {{0, 0, 1}, {0, 1, 0.9f}};
 const ProfileKey kParkPoleCap[] = {{0, 0, 0.9f}, {0, 0.05f, 0.89f}, {0, 0.06f, 0.8f}, {0, 0.12f, 0}};
 const ProfileKey kRoundedCylinder[] = {
-    {0, 0, 0},    {0, 0, 0.9f}, {0, 0, 0.99f}, {0, 0.05f, 1}, {0, 0.2f, 1},
+    {0, 0, 0},    {0, 0, 0.9f},  {0, 0, 0.99f}, {0, 0.05f, 1}, {0, 0.2f, 1},
     {0, 0.8f, 1}, {0, 0.95f, 1}, {0, 1, 0.99f}, {0, 1, 0.9f},  {0, 1, 0},
 };
 const ProfileKey kTaperedPole[] = {{0, 0, 1}, {0, 0.5f, 0.9f}, {0, 1, 0.8f}};
 const ProfileKey kPoleCap[] = {{0, 0, 1}, {0, 0.1f, 1}, {0, 0.2f, 0.85f}, {0, 0.2f, 0}};
-const ProfileKey kCloverShade[] = {{0, 0, 1},        {0, 0.55f, 1}, {0, 0.85f, 0.98f},
+const ProfileKey kCloverShade[] = {{0, 0, 1},         {0, 0.55f, 1}, {0, 0.85f, 0.98f},
                                    {0, 0.98f, 0.85f}, {0, 1, 0.5f},  {0, 1, 0}};
-const ProfileKey kCloverDiffuser[] = {{0, 0.9f, 0},     {0, 0.9f, 0.5f},  {0, 0.88f, 0.85f}, {0, 0.8f, 0.93f},
+const ProfileKey kCloverDiffuser[] = {{0, 0.9f, 0},      {0, 0.9f, 0.5f},   {0, 0.88f, 0.85f}, {0, 0.8f, 0.93f},
                                       {0, 0.55f, 0.95f}, {0, 0.07f, 0.95f}, {0, 0, 1}};
 
 // The pole-cap scale of the tall and clover lamps: the float just above 0.08, as the lamps use it.

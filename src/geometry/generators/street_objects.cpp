@@ -13,21 +13,21 @@
 
 namespace {
 
-const ProfileKey kRoundedDrum[] = {{0, 0, 0},   {0, 0, 0.8f}, {0, 0, 0.9f}, {0, 0.1f, 1}, {0, 0.5f, 1},
+const ProfileKey kRoundedDrum[] = {{0, 0, 0},    {0, 0, 0.8f}, {0, 0, 0.9f}, {0, 0.1f, 1}, {0, 0.5f, 1},
                                    {0, 0.9f, 1}, {0, 1, 0.9f}, {0, 1, 0.8f}, {0, 1, 0}};
-const ProfileKey kBlockDrum[] = {{0, 0, 0},   {0, 0, 0.8f}, {0, 0, 0.9f}, {0, 0.1f, 1},
+const ProfileKey kBlockDrum[] = {{0, 0, 0},    {0, 0, 0.8f}, {0, 0, 0.9f}, {0, 0.1f, 1},
                                  {0, 0.9f, 1}, {0, 1, 0.9f}, {0, 1, 0.8f}, {0, 1, 0}};
 const ProfileKey kCapsuleRod[] = {{0, 0, 0}, {0, 0, 0.9f}, {0, 0.05f, 1}, {0, 0.95f, 1}, {0, 1, 0.9f}, {0, 1, 0}};
 const ProfileKey kHorn[] = {
-    {0, 0, 0},       {0, 0, 0.2f},     {0, 0.05f, 0.25f}, {0, 0.5f, 0.4f},  {0, 0.5f, 0.6f},  {0, 0.15f, 0.78f},
-    {0, 0, 0.95f},   {0, 0, 1},        {0, 0.02f, 1},     {0, 0.02f, 0.95f}, {0, 0.17f, 0.8f}, {0, 0.5f, 0.65f},
-    {0, 0.5f, 0.65f}, {0, 0.5f, 0.7f}, {0, 0.55f, 0.7f},  {0, 0.55f, 0.55f}, {0, 0.91f, 0.5f}, {0, 0.91f, 0.42f},
-    {0, 0.95f, 0.42f}, {0, 0.95f, 0.5f}, {0, 1, 0.42f},   {0, 1, 0},
+    {0, 0, 0},         {0, 0, 0.2f},     {0, 0.05f, 0.25f}, {0, 0.5f, 0.4f},   {0, 0.5f, 0.6f},  {0, 0.15f, 0.78f},
+    {0, 0, 0.95f},     {0, 0, 1},        {0, 0.02f, 1},     {0, 0.02f, 0.95f}, {0, 0.17f, 0.8f}, {0, 0.5f, 0.65f},
+    {0, 0.5f, 0.65f},  {0, 0.5f, 0.7f},  {0, 0.55f, 0.7f},  {0, 0.55f, 0.55f}, {0, 0.91f, 0.5f}, {0, 0.91f, 0.42f},
+    {0, 0.95f, 0.42f}, {0, 0.95f, 0.5f}, {0, 1, 0.42f},     {0, 1, 0},
 };
 const ProfileKey kSignPuck[] = {
-    {0, 0.05f, 0},   {0, 0.05f, 0.2f}, {0, 0.06f, 0.25f}, {0, 0, 0.25f},    {0, 0, 0.9f},     {0, 0.1f, 1},
-    {0, 0.2f, 1},    {0, 0.25f, 0.7f}, {0, 0.75f, 0.7f},  {0, 0.8f, 1},     {0, 0.9f, 1},     {0, 1, 0.9f},
-    {0, 1, 0.25f},   {0, 0.94f, 0.25f}, {0, 0.95f, 0.2f}, {0, 0.95f, 0},
+    {0, 0.05f, 0}, {0, 0.05f, 0.2f},  {0, 0.06f, 0.25f}, {0, 0, 0.25f}, {0, 0, 0.9f}, {0, 0.1f, 1},
+    {0, 0.2f, 1},  {0, 0.25f, 0.7f},  {0, 0.75f, 0.7f},  {0, 0.8f, 1},  {0, 0.9f, 1}, {0, 1, 0.9f},
+    {0, 1, 0.25f}, {0, 0.94f, 0.25f}, {0, 0.95f, 0.2f},  {0, 0.95f, 0},
 };
 const ProfileKey kLippedRing[] = {{0, 0, 0.9f}, {0, 0, 0.95f}, {0, 0.05f, 1}, {0, 0.2f, 1},
                                   {0, 0.8f, 1}, {0, 0.95f, 1}, {0, 1, 0.95f}, {0, 1, 0.9f}};
@@ -86,7 +86,11 @@ void generateGrass(MeshBuilder& out) {
 void generateConcreteBlock(MeshBuilder& out) {
     MeshBuilder part(kScratchCapacity);
     out.clear();
-    part.makeGrid(36, 16).lathe(kBlockDrum).rotate(kHalfColumn36, kAxisY).scale(0.02f, 0.4f, 0.02f).forEachVertex(kBlock);
+    part.makeGrid(36, 16)
+        .lathe(kBlockDrum)
+        .rotate(kHalfColumn36, kAxisY)
+        .scale(0.02f, 0.4f, 0.02f)
+        .forEachVertex(kBlock);
     out.append(part);
     finishSurface(out, 1.0f);
 }

@@ -1,9 +1,9 @@
 #include "platform/fatal_error.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 void fatalError(const char* message) {
     std::fprintf(stderr, "Fatal error: %s\n", message);

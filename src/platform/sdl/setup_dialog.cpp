@@ -56,8 +56,7 @@ void onStart(GtkButton*, gpointer) {
     choice.stereoIndex = gtk_combo_box_get_active(GTK_COMBO_BOX(s.stereoList));
     choice.fullscreenChecked = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(s.fullscreenBox));
 
-    const DeviceArea monitor =
-        deviceArea(gdk_display_get_monitor_at_window(display, gtk_widget_get_window(dialog)));
+    const DeviceArea monitor = deviceArea(gdk_display_get_monitor_at_window(display, gtk_widget_get_window(dialog)));
     choice.monitorLeft = monitor.x;
     choice.monitorTop = monitor.y;
     choice.monitorWidth = monitor.width;

@@ -75,8 +75,9 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     // context here; the message says which, since that is what a user has to look for.
     glContext = SDL_GL_CreateContext(sdlWindow);
     if (!glContext)
-        fatalError("Could not create OpenGL rendering context. "
-                   "The driver offers no OpenGL 4.6 context with the compatibility profile.");
+        fatalError(
+            "Could not create OpenGL rendering context. "
+            "The driver offers no OpenGL 4.6 context with the compatibility profile.");
     if (SDL_GL_MakeCurrent(sdlWindow, glContext) != 0) fatalError("Could not create OpenGL rendering context.");
     if (!framebufferIsUsable()) fatalError("Could not set pixel format.");
 

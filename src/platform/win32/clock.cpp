@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 // The multimedia timer at whatever resolution the system runs it: the frame pace comes from the
 // vertical sync, so the timer resolution is never raised.

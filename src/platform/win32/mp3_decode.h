@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <windows.h>
 #include <mmreg.h>
+#include <windows.h>
 
 // A decoded track: interleaved 16-bit samples in a memAlloc block.
 struct PcmTrack {

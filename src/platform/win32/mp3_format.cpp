@@ -62,9 +62,8 @@ bool findMp3Format(const uint8_t* bytes, std::size_t size, Mp3Format* format) {
         if (!readHeader(bytes + at, &first)) continue;
         const std::size_t following = at + static_cast<std::size_t>(first.bytes);
         // A file of a single frame has nothing to confirm it with; it is accepted as it stands.
-        const bool confirmed = following + 4 > size
-                                   ? following == size
-                                   : readHeader(bytes + following, &next) && sameStream(first, next);
+        const bool confirmed =
+            following + 4 > size ? following == size : readHeader(bytes + following, &next) && sameStream(first, next);
         if (!confirmed) continue;
         format->sampleRate = first.sampleRate;
         format->channels = first.channels;

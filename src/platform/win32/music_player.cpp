@@ -5,8 +5,8 @@
 #include "platform/win32/mp3_decode.h"
 #include "platform/win32/mp3_format.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 namespace MusicPlayer {
 

@@ -110,9 +110,9 @@ void* buildSetupDialog(Settings& s) {
                  &left, &top);
     RECT frame{left, top, left + layout.clientWidth, top + layout.clientHeight};
     AdjustWindowRectEx(&frame, kDialogStyle, FALSE, WS_EX_APPWINDOW);
-    HWND dialog = CreateWindowExA(WS_EX_APPWINDOW, kDialogClass, kDemoTitle, kDialogStyle, frame.left, frame.top,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND dialog =
+        CreateWindowExA(WS_EX_APPWINDOW, kDialogClass, kDemoTitle, kDialogStyle, frame.left, frame.top,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (!dialog) return nullptr;
     s.dialog = dialog;
 
@@ -130,9 +130,8 @@ void* buildSetupDialog(Settings& s) {
     for (const ControlSpec& c : layout.controls) {
         const ControlClass& kind = kControlClasses[static_cast<int>(c.kind)];
         s.nextControlId = c.id;
-        HWND control = CreateWindowExA(0, kind.className, c.text ? c.text : "", kind.style, c.x, c.y, c.width,
-                                       c.height, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
-                                       instance, nullptr);
+        HWND control = CreateWindowExA(0, kind.className, c.text ? c.text : "", kind.style, c.x, c.y, c.width, c.height,
+                                       dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         switch (c.kind) {
         case ControlKind::Label:

@@ -13,6 +13,7 @@ const char kInitialTitle[] = "Demo";
 // The window's own device context (the class has CS_OWNDC); there is one demo window per process.
 HDC gDeviceContext = nullptr;
 
+// clang-format off
 const PIXELFORMATDESCRIPTOR kPixelFormat = {
     sizeof(PIXELFORMATDESCRIPTOR),
     1,
@@ -27,6 +28,7 @@ const PIXELFORMATDESCRIPTOR kPixelFormat = {
     PFD_MAIN_PLANE,
     0, 0, 0, 0,
 };
+// clang-format on
 
 constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 // A title bar and a close box, but no resizing, minimising or maximising.
@@ -71,8 +73,7 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     // The driver's default context: it keeps the fixed vertex setup (attributes without a vertex
     // array object, quads) that a core profile would refuse.
     HGLRC context = wglCreateContext(gDeviceContext);
-    if (!context || !wglMakeCurrent(gDeviceContext, context))
-        fatalError("Could not create OpenGL rendering context.");
+    if (!context || !wglMakeCurrent(gDeviceContext, context)) fatalError("Could not create OpenGL rendering context.");
     glContext = context;
 
     // One vertical blank per swap paces the demo; a driver without the extension runs unpaced.

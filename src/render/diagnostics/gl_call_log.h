@@ -8,8 +8,8 @@
 // table) and off before loading them again.
 
 struct GlCallRecord {
-    int slot;          // slot of the function in the device's table
-    double args[4];    // leading arguments as numbers (pointers as addresses); unused ones are 0
+    int slot;        // slot of the function in the device's table
+    double args[4];  // leading arguments as numbers (pointers as addresses); unused ones are 0
 };
 
 inline constexpr int kGlCallLogCapacity = 4096;

@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr GLenum kDebugOutput = 0x92E0;             // GL_DEBUG_OUTPUT
-constexpr GLenum kDebugOutputSynchronous = 0x8242;  // GL_DEBUG_OUTPUT_SYNCHRONOUS
-constexpr GLenum kDebugTypeError = 0x824C;          // GL_DEBUG_TYPE_ERROR
+constexpr GLenum kDebugOutput = 0x92E0;                // GL_DEBUG_OUTPUT
+constexpr GLenum kDebugOutputSynchronous = 0x8242;     // GL_DEBUG_OUTPUT_SYNCHRONOUS
+constexpr GLenum kDebugTypeError = 0x824C;             // GL_DEBUG_TYPE_ERROR
 constexpr GLenum kDebugSourceShaderCompiler = 0x8248;  // GL_DEBUG_SOURCE_SHADER_COMPILER
 
 using DebugCallback = void (*)(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar*, const void*);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 TEST(Win32Clock, ReadsTheMultimediaTimer) {
     // The two reads bracket each other: the clock is timeGetTime itself, not a counter of its own.

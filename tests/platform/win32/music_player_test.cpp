@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 namespace {
 

@@ -2,8 +2,8 @@
 // run, and the one message box of a fatal error.
 
 #include "platform/fatal_error.h"
-#include "platform/runtime.h"
 #include "platform/pure_virtual_fixture.h"
+#include "platform/runtime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

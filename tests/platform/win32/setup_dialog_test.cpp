@@ -1,8 +1,8 @@
 // The setup window on a real display: its standard controls, their place at the screen's DPI, the
 // defaults, confirming with the button or with Return, and closing without confirming.
 
-#include "platform/settings.h"
 #include "platform/setup_dialog.h"
+#include "platform/settings.h"
 #include "platform/setup_layout.h"
 #include "platform/window.h"
 

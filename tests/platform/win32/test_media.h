@@ -27,5 +27,5 @@ inline std::vector<uint8_t> readTestFile(const std::string& path) {
     return bytes;
 }
 
-#define REQUIRE_TEST_MEDIA()                                                                      \
+#define REQUIRE_TEST_MEDIA() \
     if (testMediaFolder().empty()) GTEST_SKIP() << "VELORIN_TEST_MEDIA names no folder of test sounds"

@@ -1,8 +1,8 @@
 // The demo window on a real display (the Wine run has Xvfb behind it): placement, styles, title,
 // pixel format, the OpenGL context and its entry points, and what destroy gives back.
 
-#include "platform/gl_lookup.h"
 #include "platform/window.h"
+#include "platform/gl_lookup.h"
 
 #include "window_support.h"
 
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include <windows.h>
 #include <GL/gl.h>
+#include <windows.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/runtime.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 void exitProcess(int code) {
     runExitHandlers();

@@ -10,8 +10,8 @@ void* readWholeFile(const char* path, std::size_t maxBytes, std::size_t* size) {
     *size = 0;
     // A directory does not open without backup semantics; a pipe or a device under the name opens
     // but is not a disk file, and counts as missing rather than blocking the read.
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     DWORD high = 0;
     const DWORD low = GetFileSize(file, &high);
