@@ -5,6 +5,8 @@
 #include "scene/name_registry.h"
 #include "scene/scene_renderer.h"
 
+namespace velorin {
+
 const SceneNode* sceneRoot = nullptr;
 
 namespace {
@@ -76,3 +78,5 @@ const SceneNode* sceneSubtree(int32_t which) {
     if (!sceneRoot || which < 0 || which >= sceneRoot->childCount) return nullptr;
     return sceneRoot->children[which];
 }
+
+}  // namespace velorin

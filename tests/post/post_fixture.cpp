@@ -7,6 +7,8 @@
 #include "render/diagnostics/shader_check.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 
 struct PostWorld {
@@ -95,3 +97,5 @@ std::vector<uint8_t> PostTest::readBytes(FramebufferHandle framebuffer, int widt
 long long PostTest::drawCalls() {
     return glCallCount("glDrawArraysInstanced") + glCallCount("glDrawElementsInstanced");
 }
+
+}  // namespace velorin

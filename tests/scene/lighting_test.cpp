@@ -23,6 +23,8 @@
 #include "support/gl_fixture.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kImageSize = 24;
@@ -432,3 +434,5 @@ TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -12,6 +12,8 @@
 #include "scene/scene_renderer.h"
 #include "support/handle_printing.h"
 
+namespace velorin {
+
 namespace {
 
 // Every name the five scene builds register, in their registration order.
@@ -286,3 +288,5 @@ TEST(SceneNodeSubmit, LocalMatrixIsTranslationRotationScale) {
 }
 
 }  // namespace
+
+}  // namespace velorin

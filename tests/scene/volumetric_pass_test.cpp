@@ -29,6 +29,8 @@
 #include "support/gl_fixture.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -702,3 +704,5 @@ TEST_F(VolumetricPassTest, SpotLightInFogShowsALitConeFadingWithDistanceAndCutBy
 }
 
 }  // namespace
+
+}  // namespace velorin

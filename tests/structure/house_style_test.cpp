@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,3 +80,5 @@ TEST(HouseStyle, EveryProjectSourceFileIsFormatted) {
 }
 
 }  // namespace
+
+}  // namespace velorin

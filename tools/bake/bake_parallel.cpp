@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 namespace {
@@ -38,3 +40,5 @@ void parallelFor(int count, const std::function<void(int, int)>& body) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

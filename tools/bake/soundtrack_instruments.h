@@ -1,6 +1,8 @@
 #pragma once
 #include "synth.h"
 
+namespace velorin {
+
 namespace bake {
 
 // The soundtrack's instruments, in mixing order.
@@ -18,3 +20,5 @@ struct InstrumentMix {
 extern const InstrumentMix kInstruments[kInstrumentCount];
 
 }  // namespace bake
+
+}  // namespace velorin
