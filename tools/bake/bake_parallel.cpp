@@ -8,13 +8,13 @@ namespace velorin {
 namespace bake {
 
 namespace {
-int forcedWorkers = 0;
+int gForcedWorkers = 0;
 }
 
-void overrideWorkerCount(int count) { forcedWorkers = count; }
+void overrideWorkerCount(int count) { gForcedWorkers = count; }
 
 int workerCount() {
-    if (forcedWorkers > 0) return forcedWorkers;
+    if (gForcedWorkers > 0) return gForcedWorkers;
     unsigned n = std::thread::hardware_concurrency();
     if (n == 0) n = 1;
     if (n > 16) n = 16;

@@ -6,7 +6,7 @@ namespace velorin {
 namespace bake {
 
 // The soundtrack's instruments, in mixing order.
-enum Instrument { kPad, kWind, kBell, kBass, kKick, kHat, kSnare, kArp, kChoir, kLead, kInstrumentCount };
+enum Instrument : int { kPad, kWind, kBell, kBass, kKick, kHat, kSnare, kArp, kChoir, kLead, kInstrumentCount };
 
 struct InstrumentMix {
     const char* name;
