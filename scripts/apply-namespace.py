@@ -7,6 +7,9 @@ Usage (from anywhere inside the repository):
     scripts/apply-namespace.py --check    change nothing; exit 1 and list the files it would change
     scripts/apply-namespace.py --no-format
     scripts/apply-namespace.py FILE...    only these files (paths from the repository root)
+    scripts/apply-namespace.py --stdin-name src/x.cpp < in.cpp
+                                          print what the rules make of one text (no fix-ups, no
+                                          formatting); tests/structure feeds it its cases
 
 Every .h/.cpp under src/, tools/, tests/, bench/ and fuzz/ gets
 
@@ -329,8 +332,11 @@ def plan(text):
                 break
         nl = text.find('\n', end)
         end = len(text) if nl < 0 else nl + 1
-        chunks.append((False, text[pos:start]))
-        chunks.append((True, text[start:end]))
+        if chunks and chunks[-1][0] and not text[pos:start].strip():
+            chunks[-1] = (True, chunks[-1][1] + text[pos:end])  # adjacent global code stays as written
+        else:
+            chunks.append((False, text[pos:start]))
+            chunks.append((True, text[start:end]))
         pos = end
     chunks.append((False, text[pos:]))
     chunks = [(g, c.strip('\n')) for g, c in chunks if c.strip()]
@@ -415,6 +421,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--check', action='store_true', help='report files that would change; change none')
     parser.add_argument('--no-format', action='store_true', help='do not run clang-format afterwards')
+    parser.add_argument('--stdin-name', metavar='PATH', help='wrap standard input as though it were PATH')
     parser.add_argument('files', nargs='*')
     args = parser.parse_args()
 
@@ -427,6 +434,14 @@ def main():
 
     texts = {p: open(p, encoding='utf-8').read() for p in sources}
     namespaces, functions = project_names(texts)
+
+    if args.stdin_name:
+        try:
+            sys.stdout.write(wrap(args.stdin_name, requalify(sys.stdin.read(), namespaces, functions)))
+        except Refusal as why:
+            print(f'left unchanged: {args.stdin_name}: {why}', file=sys.stderr)
+            return 2
+        return 0
 
     changed, refused = [], []
     for path in targets:
