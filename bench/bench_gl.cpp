@@ -7,6 +7,8 @@
 #include "render/render_device.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 bool openBenchmarkGl(benchmark::State& state, RenderDevice& device) {
     const char* error = "";
     if (!openOffscreenContext(64, 64, &error) || !loadGlEntryPoints(lookupGlProc)) {
@@ -21,3 +23,5 @@ bool openBenchmarkGl(benchmark::State& state, RenderDevice& device) {
     initRasterStatePresets();
     return true;
 }
+
+}  // namespace velorin

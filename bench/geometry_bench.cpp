@@ -4,6 +4,8 @@
 
 #include "geometry/mesh_table.h"
 
+namespace velorin {
+
 // CPU cost of the mesh table: each row alone (a fresh recipe builder per build, as the loading
 // step does) and the whole table. Times are in milliseconds. The "pageFaults" counter shows how
 // much of the 2,097,152-entry storage a build really touches: a zero-filled builder would fault in
@@ -56,3 +58,5 @@ const int kRowsRegistered = registerRows();
 }  // namespace
 
 BENCHMARK(BM_MeshTable)->Unit(benchmark::kMillisecond);
+
+}  // namespace velorin

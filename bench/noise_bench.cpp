@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace velorin {
+
 static void BM_FractalNoise(benchmark::State& state) {
     const int octaves = static_cast<int>(state.range(0));
     float x = 0.0f;
@@ -22,3 +24,5 @@ static void BM_CellNoise(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CellNoise);
+
+}  // namespace velorin

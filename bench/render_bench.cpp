@@ -12,6 +12,8 @@
 #include "render/offscreen_target.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 namespace {
 
 const char* const kVertexShader = R"(#version 460
@@ -139,3 +141,5 @@ void BM_DrawChangingProgramTexturesAndUniforms(benchmark::State& state) {
 BENCHMARK(BM_DrawChangingProgramTexturesAndUniforms);
 
 }  // namespace
+
+}  // namespace velorin

@@ -24,6 +24,8 @@
 #include "math/hash.h"
 #include "platform/runtime.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,3 +111,5 @@ static void BM_RandomTextureGeneration(benchmark::State& state) {
     image.release();
 }
 BENCHMARK(BM_RandomTextureGeneration)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace velorin

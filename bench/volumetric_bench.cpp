@@ -25,6 +25,8 @@
 #include "scene/volumetric_pass.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kInternalWidth = 1024;
@@ -153,3 +155,5 @@ void BM_VolumetricPass(benchmark::State& state) {
 BENCHMARK(BM_VolumetricPass)->Arg(8)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace velorin

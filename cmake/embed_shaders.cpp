@@ -19,7 +19,7 @@ struct SharedConstant {
     long value;
 };
 const SharedConstant kSharedConstants[] = {
-    {"MAX_LIGHTS", kMaxLights},
+    {"MAX_LIGHTS", velorin::kMaxLights},
 };
 
 // Inserts the shared #defines after the #version line that every source starts with.
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream body, table;
     body << "// Generated at build time from src/shaders/*.glsl; do not edit.\n"
-         << "#include \"shaders/embedded_shaders.h\"\n\n";
+         << "#include \"shaders/embedded_shaders.h\"\n\nnamespace velorin {\n\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string text;
         if (!expand(root, files[i], 0, text) || !defineSharedConstants(files[i], text)) return 1;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     }
     body << "\nconst EmbeddedShader kEmbeddedShaders[] = {\n"
          << table.str() << "    {nullptr, nullptr},\n};\n"
-         << "const int kEmbeddedShaderCount = " << files.size() << ";\n";
+         << "const int kEmbeddedShaderCount = " << files.size() << ";\n\n}  // namespace velorin\n";
 
     std::string next = body.str();
     std::ifstream old(argv[2]);

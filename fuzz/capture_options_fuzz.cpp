@@ -9,6 +9,8 @@
 #include "capture/video_formats.h"
 #include "capture/video_plan.h"
 
+using namespace velorin;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<std::string> args(1);
     for (std::size_t i = 0; i < size; ++i) {

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+namespace velorin {
+
 namespace {
 
 struct ScratchFile {
@@ -30,3 +32,5 @@ const char* writeFuzzFile(const uint8_t* data, std::size_t size) {
     if (std::fclose(out) != 0 || !ok) return nullptr;
     return file.path.c_str();
 }
+
+}  // namespace velorin

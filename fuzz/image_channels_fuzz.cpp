@@ -9,6 +9,8 @@
 #include "demo/image_file.h"
 #include "fuzz_file.h"
 
+namespace velorin {
+
 namespace {
 
 struct Layout {
@@ -27,6 +29,10 @@ constexpr Layout kLayouts[] = {
 constexpr float kUntouched = -7.0f;
 
 }  // namespace
+
+}  // namespace velorin
+
+using namespace velorin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* path = writeFuzzFile(data, size);

@@ -7,6 +7,8 @@
 #include "fuzz_file.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr TextureHandle kTextureHandle{5};
@@ -30,6 +32,10 @@ void RenderDevice::setTextureImage(TextureHandle texture, int width, int height,
     for (std::size_t i = 0; i < count; i += 61) sink = sink ^ bytes[i];
     sink = sink ^ bytes[count - 1];
 }
+
+}  // namespace velorin
+
+using namespace velorin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* path = writeFuzzFile(data, size);

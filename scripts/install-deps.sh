@@ -26,8 +26,9 @@ BUILD_PACKAGES=(
 )
 
 # The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
-# fuzz builds, and the one-node batch cluster the render-farm test starts on localhost. The compiler runtime comes through its unversioned package, which follows the
-# release's default clang.
+# fuzz builds, the one-node batch cluster the render-farm test starts on localhost, and python3 for
+# the namespace script the structure tests run. The compiler runtime comes through its unversioned
+# package, which follows the release's default clang.
 TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
@@ -42,6 +43,7 @@ TEST_PACKAGES=(
   ffmpeg
   clang
   clang-format
+  python3
   libclang-rt-dev
   slurm-wlm
   munge

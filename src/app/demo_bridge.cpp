@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <new>
 
+namespace velorin {
+
 namespace {
 
 // The loading screen presents through a plain function; the driver has exactly one window.
@@ -45,3 +47,5 @@ void prepareLoadingScreen(RenderDevice& device, Window& window, int width, int h
 }
 
 void finishLoadingScreen() { LoadingScreen::finish(); }
+
+}  // namespace velorin

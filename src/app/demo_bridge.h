@@ -2,6 +2,8 @@
 
 #include "platform/gl_lookup.h"
 
+namespace velorin {
+
 struct RenderDevice;
 struct Window;
 
@@ -15,3 +17,5 @@ struct Window;
 RenderDevice* createRenderDevice(GlProcLookup lookup = lookupGlProc);
 void prepareLoadingScreen(RenderDevice& device, Window& window, int width, int height);
 void finishLoadingScreen();
+
+}  // namespace velorin

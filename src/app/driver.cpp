@@ -14,6 +14,8 @@
 
 #include <new>
 
+namespace velorin {
+
 namespace {
 
 struct LoopTarget {
@@ -72,3 +74,5 @@ int runDriver() {
     window.destroy();
     return 0;
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "platform/gl_environment.h"
 #include "platform/runtime.h"
 
+using namespace velorin;
+
 // Process entry: exit-handler table, static initialisers, the driver, then the exit handlers.
 int main() {
     // Before anything can load the GL driver (the setup dialog's toolkit may): it reads these once.

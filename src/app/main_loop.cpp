@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+namespace velorin {
+
 int runMainLoop(Clock& clock, const MainLoopCalls& calls) {
     int frames = 0;
     for (;;) {
@@ -12,3 +14,5 @@ int runMainLoop(Clock& clock, const MainLoopCalls& calls) {
     }
     return frames;
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // How long the demo plays; the loop stops once the clock is strictly past it.
 constexpr int32_t kDemoLengthMs = 177000;
 
@@ -22,3 +24,5 @@ struct MainLoopCalls {
 // Pump, read the clock, stop when time is over, else draw and present; repeat. The clock must have
 // been started. Returns the number of frames drawn.
 int runMainLoop(Clock& clock, const MainLoopCalls& calls);
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include "platform/settings.h"
 
+namespace velorin {
+
 void fillWindowConfig(WindowConfig& config, const Settings& settings) {
     config.renderWidth = settings.width;
     config.renderHeight = settings.height;
@@ -13,3 +15,5 @@ void fillWindowConfig(WindowConfig& config, const Settings& settings) {
     config.qualityDown = g > 0 ? 1 : 1 << (1 - g);
     config.stereoMode = settings.stereoIndex;
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "render/render_device.h"
 #include "render/window_config.h"
 
+namespace velorin {
+
 namespace {
 constexpr float kEyeOffset = 0.06f;
 }  // namespace
@@ -48,3 +50,5 @@ void Demo::replayShotUpdates(int32_t firstShot, int32_t endShot) {
         updateScene(shot, clock);
     }
 }
+
+}  // namespace velorin

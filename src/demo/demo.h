@@ -17,6 +17,8 @@
 #include "timeline/clock.h"
 #include "timeline/timeline.h"
 
+namespace velorin {
+
 struct RenderDevice;
 struct SceneRenderer;
 struct WindowConfig;
@@ -81,3 +83,5 @@ private:
     void buildSceneContents();
     void buildSceneGraph();
 };
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "scene/scene_renderer.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 void Demo::load(WindowConfig& windowConfig) {
     config = &windowConfig;
     const InternalResolution internal = internalResolution(config->renderWidth, config->renderHeight);
@@ -47,3 +49,5 @@ void Demo::load(WindowConfig& windowConfig) {
     buildSceneGraph();
     LoadingScreen::step(nullptr);  // 75
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "render/render_device.h"
 #include "render/window_config.h"
 
+namespace velorin {
+
 // ---- frame
 
 void Demo::postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock) {
@@ -59,3 +61,5 @@ void Demo::setUpVolumetricPass(int marchingSteps) {
     volumetricPass.init(*device, internalWidth, internalHeight, marchingSteps, shaderTable.programs(),
                         textureSetLoader.texture(0, 0));
 }
+
+}  // namespace velorin

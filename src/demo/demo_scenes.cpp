@@ -4,6 +4,8 @@
 #include "scene/scene_graph.h"
 #include "scenes/scene.h"
 
+namespace velorin {
+
 void Demo::updateScene(const Shot& shot, Clock clock) {
     if (shot.scene) shot.scene->update(clock);
 }
@@ -29,4 +31,6 @@ void Demo::buildSceneContents() {
     scenes.build(inputs);
 }
 
-void Demo::buildSceneGraph() { ::buildSceneGraph(); }
+void Demo::buildSceneGraph() { velorin::buildSceneGraph(); }
+
+}  // namespace velorin

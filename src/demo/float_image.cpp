@@ -3,6 +3,8 @@
 #include "math/scalar.h"
 #include "platform/runtime.h"
 
+namespace velorin {
+
 void FloatImage::allocate(int32_t w, int32_t h, int32_t c) {
     width = w;
     height = h;
@@ -20,3 +22,5 @@ float* FloatImage::pixel(int32_t x, int32_t y) const {
     const int32_t py = positiveMod(y, height);
     return data + (static_cast<std::size_t>(py) * width + px) * channels;
 }
+
+}  // namespace velorin

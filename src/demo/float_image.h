@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // A multi-channel float picture that texture sets are assembled in before they are cut into RGBA8
 // textures. Rows run from the bottom of the picture upwards; channels are interleaved per pixel.
 struct FloatImage {
@@ -19,3 +21,5 @@ struct FloatImage {
     // size than the set tile into it (negative coordinates included).
     float* pixel(int32_t x, int32_t y) const;
 };
+
+}  // namespace velorin

@@ -23,6 +23,8 @@
 
 #include "demo/image_codec.h"
 
+namespace velorin {
+
 uint8_t* codecLoadRgba8(const uint8_t* bytes, int size, int* width, int* height) {
     int fileChannels = 0;
     return stbi_load_from_memory(bytes, size, width, height, &fileChannels, 4);
@@ -39,3 +41,5 @@ int codecInflate(char* out, int outSize, const char* in, int inSize, bool zlibHe
     return zlibHeader ? stbi_zlib_decode_buffer(out, outSize, in, inSize)
                       : stbi_zlib_decode_noheader_buffer(out, outSize, in, inSize);
 }
+
+}  // namespace velorin

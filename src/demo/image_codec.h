@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // The packaged JPEG/PNG decoder, compiled in image_codec.cpp alone and reached only through these
 // calls. Callers check damaged input first (image_decode.cpp); nothing here checks anything.
 
@@ -13,3 +15,5 @@ bool codecReadSize(const uint8_t* bytes, int size, int* width, int* height);
 // Inflates zlib data (or raw deflate data when `zlibHeader` is false) into exactly `outSize` bytes;
 // the byte count written, or -1 when the stream is damaged or does not fit.
 int codecInflate(char* out, int outSize, const char* in, int inSize, bool zlibHeader);
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include "demo/image_jpeg_check.h"
 #include "platform/runtime.h"
 
+namespace velorin {
+
 namespace {
 
 uint32_t readBigEndian32(const uint8_t* p) {
@@ -127,3 +129,5 @@ bool readImageSize(const uint8_t* bytes, std::size_t size, int32_t* width, int32
     *height = h;
     return true;
 }
+
+}  // namespace velorin

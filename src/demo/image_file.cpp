@@ -5,6 +5,8 @@
 #include "platform/runtime.h"
 #include "platform/runtime/file_read.h"
 
+namespace velorin {
+
 namespace {
 
 // No picture of ours comes near this; anything larger is not worth holding in memory to find out.
@@ -88,3 +90,5 @@ void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatI
     }
     freeDecodedPixels(pixels);
 }
+
+}  // namespace velorin

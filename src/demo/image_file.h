@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace velorin {
+
 struct FloatImage;
 
 // The whole content of a file, read in one call. `data` is null when the file cannot be opened or
@@ -33,3 +35,5 @@ float srgbToLinear(float v);
 // A missing or undecodable file leaves the image untouched, and so does a picture of more than
 // 8192 x 8192 pixels (decoding it could take gigabytes).
 void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image, int32_t firstChannel);
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 // than the decoder reads can only refuse a damaged file, never let one through.
 #include "demo/image_jpeg_check.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kDefineHuffmanTables = 0xC4;
@@ -79,3 +81,5 @@ bool jpegFitsTheDecoder(const uint8_t* bytes, std::size_t size) {
         }
     }
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace velorin {
+
 // The most scans a JPEG may hold before it is refused undecoded. The decoder passes over every
 // block of the picture once per scan, so a file of a few kilobytes with thousands of tiny scans
 // holds loading for minutes. Encoders write one scan per component, or about ten for a progressive
@@ -15,3 +17,5 @@ constexpr int kMaxJpegScans = 256;
 // after each scan header), so bytes inside comment and metadata segments are never taken for
 // markers. Not a JPEG: true, the decoder judges it.
 bool jpegFitsTheDecoder(const uint8_t* bytes, std::size_t size);
+
+}  // namespace velorin

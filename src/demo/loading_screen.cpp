@@ -9,6 +9,8 @@
 #include "render/fullscreen_pass.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 namespace {
 
 struct LoadingGlobals {
@@ -76,3 +78,5 @@ int stepCounter() { return gLoading.counter; }
 void setStepObserver(StepObserver observer) { gLoading.observer = observer; }
 
 }  // namespace LoadingScreen
+
+}  // namespace velorin

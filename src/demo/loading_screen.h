@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 struct RenderDevice;
 class ShaderTable;
 
@@ -31,3 +33,5 @@ using StepObserver = void (*)(int step);
 void setStepObserver(StepObserver observer);
 
 }  // namespace LoadingScreen
+
+}  // namespace velorin

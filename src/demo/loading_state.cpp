@@ -7,6 +7,8 @@
 #include "platform/runtime.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 RenderState* gLoadingState = nullptr;
 
 namespace {
@@ -24,3 +26,5 @@ void constructLoadingScreenState() {
     gLoadingState = new (storage) RenderState();
     registerExitHandler(destroyLoadingScreenState);
 }
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "math/noise.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 namespace {
 
 // Hash of three ints (their 12 bytes, in order) mapped to [0, 1).
@@ -27,3 +29,5 @@ void randomTexturePixel(float* out, const PixelContext& context) {
     for (int32_t i = 0; i < 16; ++i) sum += unitHash(x, y, i);
     out[3] = sum * 0.0625f;
 }
+
+}  // namespace velorin

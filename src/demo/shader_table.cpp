@@ -2,6 +2,8 @@
 
 #include "render/render_device.h"
 
+namespace velorin {
+
 ShaderTable::ShaderTable(RenderDevice& device) : device_(&device) {}
 
 bool ShaderTable::step(int32_t i) {
@@ -14,3 +16,5 @@ bool ShaderTable::step(int32_t i) {
     device_->buildProgram(handle, sources);
     return true;
 }
+
+}  // namespace velorin

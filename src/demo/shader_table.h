@@ -4,6 +4,8 @@
 
 #include "render/program_table.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 // Builds one program per loading step and hands out program handles by slot afterwards. Build
@@ -22,3 +24,5 @@ private:
     RenderDevice* device_;
     ProgramSet programs_;
 };
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "timeline/curves.h"
 #include "timeline/rotation_keys.h"
 
+namespace velorin {
+
 // The order of this table is the order in which globals are constructed. A slot whose module has no
 // global state yet stays null and is skipped.
 const StaticInitializer kStaticInitializers[] = {
@@ -28,3 +30,5 @@ void runStaticInitializers() {
     for (int i = 0; i < kStaticInitializerCount; ++i)
         if (kStaticInitializers[i]) kStaticInitializers[i]();
 }
+
+}  // namespace velorin

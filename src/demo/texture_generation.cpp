@@ -4,6 +4,8 @@
 #include "math/scalar.h"
 #include "platform/runtime/worker_threads.h"
 
+namespace velorin {
+
 int32_t processorCount() {
     static const int32_t count = systemProcessorCount();
     return count;
@@ -59,3 +61,5 @@ void generateWithWorkers(FloatImage& image, PixelFunction function, int32_t work
 void generateParallel(FloatImage& image, PixelFunction function) {
     generateWithWorkers(image, function, processorCount());
 }
+
+}  // namespace velorin

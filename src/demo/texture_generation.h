@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 struct FloatImage;
 
 // What a pixel function is told about the pixel it computes.
@@ -45,3 +47,5 @@ void generateWithWorkers(FloatImage& image, PixelFunction function, int32_t work
 
 // Fills rows [firstRow, endRow) on the calling thread.
 void generateRows(FloatImage& image, PixelFunction function, int32_t firstRow, int32_t endRow);
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "scene/texture_set_handles.h"
 
+namespace velorin {
+
 struct FloatImage;
 struct RenderDevice;
 
@@ -75,3 +77,5 @@ private:
     RenderDevice* device_;
     TextureSetHandles handles_;
 };
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 #include "demo/float_image.h"
 #include "demo/texture_set.h"
 
+namespace velorin {
+
 int32_t textureSetChannels(const TextureSetJob& job) {
     int32_t sum = 0;
     for (int32_t i = 0; i < job.textureCount; ++i) sum += job.channelCounts[i];
@@ -36,3 +38,5 @@ void packTextureChannels(const FloatImage& image, int32_t firstChannel, int32_t 
         rgba[3] = bytes[3];
     }
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "demo/texture_set.h"
 #include "math/hash.h"
 
+namespace velorin {
+
 namespace {
 
 #define VELORIN_TEXTURES "demos/velorin/assets/textures/"
@@ -111,3 +113,5 @@ TextureFileList textureSetFiles(int32_t set) {
         return {nullptr, 0};
     }
 }
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include "platform/runtime.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 namespace {
 constexpr unsigned kClampToBorder = 0x812D;
 // Overlays are screen-sized pictures; the side limit is the smallest maximum texture size OpenGL 4
@@ -56,3 +58,5 @@ void loadOverlayImage(RenderDevice& device, TextureHandle& out, const char* path
     device.setTextureImage(out, w, h, kTextureRgba8, pixels, &sampler);
     freeDecodedPixels(pixels);
 }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include "platform/runtime.h"
 
+namespace velorin {
+
 namespace {
 
 template <typename T>
@@ -184,3 +186,5 @@ InterleavedVertices MeshBuilder::interleave(int32_t mask, const VertexLayout& la
     }
     return out;
 }
+
+}  // namespace velorin

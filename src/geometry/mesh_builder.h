@@ -7,6 +7,8 @@
 #include "math/transform.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // A quad mesh under construction: an index list (four entries per face) over parallel vertex
 // attribute arrays, all sized once at creation. Nothing grows or checks bounds: whoever creates a
 // builder sizes it for the largest mesh it will hold.
@@ -175,3 +177,5 @@ constexpr Vec3 kAxisZ{0.0f, 0.0f, 1.0f};
 // Capacities the generators use for scratch builders.
 constexpr int32_t kScratchCapacity = 64536;
 constexpr int32_t kSmallScratchCapacity = 2048;
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+namespace velorin {
+
 uint64_t fnv1a64(const void* bytes, std::size_t count) {
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     uint64_t h = 0xCBF29CE484222325ull;
@@ -40,3 +42,5 @@ int formatMeshDigest(const MeshDigest& d, char* out, int capacity) {
     if (n < 0) return 0;
     return n < capacity ? n : capacity - 1;
 }
+
+}  // namespace velorin

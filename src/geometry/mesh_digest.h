@@ -7,6 +7,8 @@
 #include "geometry/mesh_table.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // A fingerprint of one built mesh of the table, as uploaded: what the mesh inspector prints and
 // what the regression tests pin.
 struct MeshDigest {
@@ -31,3 +33,5 @@ int formatMeshDigest(const MeshDigest& d, char* out, int capacity);
 // Builds the row's mesh on the CPU in `builder` (capacity kRecipeCapacity), interleaves
 // it with the recipe's mask and layout and fingerprints the result. No GL.
 MeshDigest digestMesh(MeshRow row, MeshBuilder& builder);
+
+}  // namespace velorin

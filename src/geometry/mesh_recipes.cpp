@@ -1,6 +1,8 @@
 #include "geometry/generators/generators.h"
 #include "geometry/mesh_table.h"
 
+namespace velorin {
+
 // One row per mesh index. A null generator builds an empty mesh; the row still counts.
 // clang-format off
 const MeshRecipe kMeshRecipes[kMeshCount] = {
@@ -43,3 +45,5 @@ const MeshRecipe kMeshRecipes[kMeshCount] = {
     {MeshRow::ExitSignEmissive,         generateExitSignEmissive,         glenum::kQuads, kMaskSurface,          &SurfaceLayout,          "exitSignEmissive"},
 };
 // clang-format on
+
+}  // namespace velorin

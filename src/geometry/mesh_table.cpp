@@ -1,5 +1,7 @@
 #include "geometry/mesh_table.h"
 
+namespace velorin {
+
 namespace {
 
 MeshRecord gMeshRecords[kMeshCount];
@@ -32,3 +34,5 @@ const MeshRecord& meshRecord(MeshRow row) { return gMeshRecords[meshRowIndex(row
 MeshRecord& mutableMeshRecord(MeshRow row) { return gMeshRecords[meshRowIndex(row)]; }
 
 GeometryRef fullScreenQuadGeometry() { return meshRecord(MeshRow::FullScreenQuad).geometry(); }
+
+}  // namespace velorin

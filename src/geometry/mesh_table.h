@@ -8,6 +8,8 @@
 #include "render/gl_enums.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 constexpr int32_t kMeshCount = 37;
@@ -109,3 +111,5 @@ const MeshRecord& meshRecord(MeshRow row);
 MeshRecord& mutableMeshRecord(MeshRow row);
 // The quad every image-space pass draws; valid once the first mesh step has built it.
 GeometryRef fullScreenQuadGeometry();
+
+}  // namespace velorin

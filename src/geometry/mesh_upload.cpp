@@ -1,6 +1,8 @@
 #include "geometry/mesh_table.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 // The device half of the mesh table: everything that needs a GL context is in this file.
 
 namespace {
@@ -37,3 +39,5 @@ bool buildMesh(RenderDevice& device, MeshRow row) {
         uploadMesh(device, record.mesh, builder, recipe.primitiveMode, recipe.attributeMask, *recipe.layout);
     return true;
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "math/quat.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 namespace {
 
 // Corners of the six unit-cube faces, counter-clockwise seen from outside, in face-bit order.
@@ -202,3 +204,5 @@ MeshBuilder& MeshBuilder::projectBoxUVs(float scale) {
     }
     return *this;
 }
+
+}  // namespace velorin

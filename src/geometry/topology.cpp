@@ -2,6 +2,8 @@
 
 #include "platform/runtime.h"
 
+namespace velorin {
+
 MeshBuilder& MeshBuilder::extrudeFace(int32_t first) {
     const int32_t base = positions.count;
     int32_t c[4];
@@ -108,3 +110,5 @@ MeshBuilder& MeshBuilder::subdivide() {
     memFree(valence);
     return *this;
 }
+
+}  // namespace velorin

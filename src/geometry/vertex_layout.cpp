@@ -2,6 +2,8 @@
 
 #include "render/formats.h"
 
+namespace velorin {
+
 namespace {
 
 const VertexAttributeDesc kPositionTexCoordRows[] = {
@@ -20,3 +22,5 @@ const VertexAttributeDesc kSurfaceRows[] = {
 
 const VertexLayout PositionTexCoordLayout = {kPositionTexCoordRows, 2};
 const VertexLayout SurfaceLayout = {kSurfaceRows, 4};
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "render/formats.h"
 
+namespace velorin {
+
 // The vertex formats meshes are uploaded in. A layout is an ordered list of attribute rows; row j
 // feeds vertex attribute location j of the programs that draw the mesh. The device keeps a pointer
 // to `rows`, so layouts are static tables.
@@ -25,3 +27,5 @@ constexpr int32_t kMaskSurface = 15;          // position + normal + tangent + t
 extern const VertexLayout PositionTexCoordLayout;
 // ("vertexPosition", 3), ("vertexNormal", 3), ("vertexTangent", 4), ("vertexTexCoord", 2)
 extern const VertexLayout SurfaceLayout;
+
+}  // namespace velorin

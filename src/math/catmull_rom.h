@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // Uniform Catmull-Rom splines: weight k of the four control points of a segment at local parameter
 // s is 0.5 (A s^3 + B s^2 + C s + D) with row k of the table below. At s = 0 the weights are
 // (0, 1, 0, 0) and at s = 1 (0, 0, 1, 0): the spline passes through the inner two points.
@@ -59,3 +61,5 @@ void evaluateCatmullRomRows(int32_t count, float x, int32_t n, ParameterAt param
         for (int32_t k = 0; k < n; ++k) out[k] += valueAt(e, k) * w[j];
     }
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace velorin {
+
 uint32_t hashName(const char* text) {
     uint32_t h = kFnvOffset;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
@@ -75,3 +77,5 @@ int32_t perm(int32_t i) {
     if (!gPermutationBuilt) buildPermutation();
     return gPermutation[i & 255];
 }
+
+}  // namespace velorin

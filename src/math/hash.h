@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace velorin {
+
 // FNV-style hashes of bytes, names, integers and vectors.
 
 constexpr uint32_t kFnvOffset = 0x811C9DC5u;
@@ -25,3 +27,5 @@ float hashToUnit(Vec3 v);
 // Entry (i AND 255) of the shuffled permutation table (built on first use).
 int32_t perm(int32_t i);
 inline int32_t hash2(int32_t a, int32_t b) { return perm(perm(a) + b); }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "math/scalar.h"
 
+namespace velorin {
+
 Mat4 identity() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
 bool isIdentity(const Mat4& m) {
@@ -137,3 +139,5 @@ Vec3 transformVector(const Mat4& m, Vec3 v) {
     Vec4 r = m * Vec4{v.x, v.y, v.z, 0.0f};
     return {r.x, r.y, r.z};
 }
+
+}  // namespace velorin

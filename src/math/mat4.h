@@ -3,6 +3,8 @@
 #include "math/quat.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // 4 x 4 float matrix, column-major: row r, column c is m[4c + r]. Vectors are columns multiplied on
 // the right, so in A * B the matrix B applies first; the translation sits in m[12..14].
 struct Mat4 {
@@ -43,3 +45,5 @@ Vec4 operator*(const Mat4& m, Vec4 v);
 Vec3 transformPoint(const Mat4& m, Vec3 p);
 // m * (v, 0).
 Vec3 transformVector(const Mat4& m, Vec3 v);
+
+}  // namespace velorin

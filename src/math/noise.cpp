@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace velorin {
+
 float gGradientNoiseScale = std::sqrt(2.0f);
 
 void initGradientNoiseScale() { gGradientNoiseScale = std::sqrt(2.0f); }
@@ -94,3 +96,5 @@ float cellValue(Vec2 p) {
     const CellSample s = cellNoise(p * 100.0f, 100.0f, 2.5f);
     return (static_cast<float>(s.nearestCellHash) * 2.3283064365386963e-10f) * (s.f2 - s.f1) * 0.999995f;
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // Tileable gradient and cellular noise. The formulas are applied literally, negative inputs
 // included: generated meshes and textures are pinned to their exact results.
 
@@ -26,3 +28,5 @@ struct CellSample {
 CellSample cellNoise(Vec2 p, float period, float metric);
 // A per-cell random level times the gap between the two nearest feature distances.
 float cellValue(Vec2 p);
+
+}  // namespace velorin

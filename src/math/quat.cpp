@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace velorin {
+
 Quat fromAxisAngle(float angle, float x, float y, float z) {
     float s = scalar::sinf(angle * 0.5f);
     return {x * s, y * s, z * s, scalar::cosf(angle * 0.5f)};
@@ -30,3 +32,5 @@ Quat slerp(Quat a, Quat b, float t) {
     float inv = 1.0f / std::sqrt(1.0f - c * c);
     return (a * scalar::sinf((1.0f - t) * theta) + b * scalar::sinf(t * theta)) * inv;
 }
+
+}  // namespace velorin

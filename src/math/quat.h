@@ -2,6 +2,8 @@
 
 #include "math/vec.h"
 
+namespace velorin {
+
 // Rotation quaternion (x, y, z vector part, w scalar part); identity is (0, 0, 0, 1).
 struct Quat {
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
@@ -25,3 +27,5 @@ inline Quat operator/(Quat a, float s) { return a * (1.0f / s); }
 inline bool operator==(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 // Shorter-arc spherical interpolation; nearly parallel inputs blend linearly without renormalising.
 Quat slerp(Quat a, Quat b, float t);
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // 15-bit linear congruential generator: every random choice of the demo comes from one of these
 // with a fixed seed, so every run builds the same content.
 struct Rng {
@@ -17,3 +19,5 @@ struct Rng {
     // [0, 1], both ends reachable.
     float nextFloat() { return static_cast<float>(next()) * (1.0f / 32767.0f); }
 };
+
+}  // namespace velorin

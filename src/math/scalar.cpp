@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace velorin {
+
 float truncate(float x) {
     uint32_t bits;
     std::memcpy(&bits, &x, 4);
@@ -24,3 +26,5 @@ float powf(float x, float y) {
 float acosf(float x) { return scalar::atan2f(std::sqrt(1.0f - x * x), x); }
 
 }  // namespace scalar
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace velorin {
+
 // Scalar helpers used everywhere. All arithmetic is single precision in the written order, because
 // the generated geometry and textures are pinned bit for bit.
 
@@ -79,3 +81,5 @@ float acosf(float x);
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kHalfPi = kPi * 0.5f;  // exactly half: halving a float only lowers its exponent
+
+}  // namespace velorin

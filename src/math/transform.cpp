@@ -1,9 +1,11 @@
 #include "math/transform.h"
 
+namespace velorin {
+
 Transform Transform::fromTranslation(float x, float y, float z) { return {{x, y, z}, {0, 0, 0, 1}}; }
 
 Transform Transform::fromAxisAngle(float angle, float x, float y, float z) {
-    return {{0, 0, 0}, ::fromAxisAngle(angle, x, y, z)};
+    return {{0, 0, 0}, velorin::fromAxisAngle(angle, x, y, z)};
 }
 
 void Transform::compose(const Transform& other) {
@@ -24,3 +26,5 @@ Transform composed(Transform a, const Transform& b) {
     a.compose(b);
     return a;
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 #include "math/quat.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // A rigid pose: rotation, then translation. The camera, lights, scene nodes and mesh pieces use it.
 struct Transform {
     Vec3 position;
@@ -21,3 +23,5 @@ struct Transform {
 };
 
 Transform composed(Transform a, const Transform& b);
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace velorin {
+
 // Plain float vectors. Division by a scalar multiplies by its reciprocal, and normalisation is not
 // guarded against zero vectors: both are part of the numeric contract of the generated content.
 
@@ -82,3 +84,5 @@ inline void extend(Box& box, Vec3 p) {
     box.min = min(box.min, p);
     box.max = max(box.max, p);
 }
+
+}  // namespace velorin

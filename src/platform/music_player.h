@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // The soundtrack: loaded once before the demo's loading sequence, started together with the clock.
 // Any failure leaves the demo silent; nothing here is ever an error.
 namespace MusicPlayer {
@@ -15,3 +17,5 @@ bool init();
 void play();
 
 }  // namespace MusicPlayer
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // A headless OpenGL 4.6 compatibility context for tools and tests: SDL's offscreen video driver
 // over EGL, no display needed. One context per process.
 
@@ -14,3 +16,5 @@ void closeOffscreenContext();
 bool offscreenContextIsOpen();
 // Presents the back buffer (tools that read back the window do so before this).
 void swapOffscreenContext();
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #include "platform/runtime.h"
 
+namespace velorin {
+
 // The parts of the runtime that are the same everywhere; the heap, the exits and the other calls
 // into the operating system are in runtime/<os>/.
 
@@ -46,6 +48,10 @@ void* fillBytes(void* dst, int value, std::size_t count) {
     for (std::size_t i = words * 4; i < count; ++i) bytes[i] = static_cast<unsigned char>(value);
     return dst;
 }
+
+}  // namespace velorin
+
+using namespace velorin;
 
 // The C++ runtime fills the table slot of every pure virtual function with this entry; its own
 // version prints a line and aborts. Defined in the program, ours takes precedence, so a call of an

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace velorin {
+
 // Process-wide runtime support: exit handlers, heap wrappers, byte copy/fill and the two exits that
 // end the process. This header pulls in no platform library, so every layer may use it.
 
@@ -41,3 +43,5 @@ void* fillBytes(void* dst, int value, std::size_t count);
 // no message, no exit handlers. Calls of pure virtual functions come here too (runtime.cpp).
 // (Operating-system services the lower layers need: runtime/worker_threads.h, runtime/file_read.h.)
 [[noreturn]] void abstractCall();
+
+}  // namespace velorin

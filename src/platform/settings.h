@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // The choices of the setup dialog. Handles of the toolkit are kept opaque so that code outside the
 // platform layer can read the record without the toolkit's headers.
 struct Settings {
@@ -29,3 +31,5 @@ struct Settings {
 
 // Reached by the dialog's callbacks; set by the driver before the dialog runs.
 extern Settings* gSettings;
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 struct Settings;
 
 // Shows the setup window and returns once it has been destroyed: confirmed through its button with
@@ -15,3 +17,5 @@ void* buildSetupDialog(Settings& settings);
 // Heights of the resolution entries, in list order.
 extern int gResolutionHeights[5];
 extern int gResolutionCount;
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "platform/settings.h"
 #include "platform/setup_dialog.h"
 
+namespace velorin {
+
 Settings* gSettings = nullptr;
 int gResolutionHeights[5] = {};
 int gResolutionCount = 0;
@@ -85,3 +87,5 @@ void confirmSettings(Settings& settings, const SetupChoice& choice, const Resolu
     settings.width =
         choice.primaryHeight > 0 ? choice.primaryWidth * settings.height / choice.primaryHeight : settings.height;
 }
+
+}  // namespace velorin

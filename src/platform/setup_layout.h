@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 struct Settings;
 
 // Everything about the setup dialog that needs no display: which resolutions it offers, where each
@@ -82,3 +84,5 @@ struct SetupChoice {
 // Records a confirmed choice: render height from the chosen entry, width from the primary screen's
 // aspect ratio, and the dialog's monitor for the demo window.
 void confirmSettings(Settings& settings, const SetupChoice& choice, const ResolutionList& resolutions);
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // The one demo window with its OpenGL 4.6 compatibility context. Creation either succeeds, leaving
 // the context current, or ends the process through fatalError.
 struct Window {
@@ -31,3 +33,5 @@ WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorT
 
 // The title of the demo window and of the setup dialog.
 extern const char kDemoTitle[];
+
+}  // namespace velorin

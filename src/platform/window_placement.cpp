@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+namespace velorin {
+
 const char kDemoTitle[] = "Velorin, by Korvex & Tamblin";
 
 WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
@@ -17,3 +19,5 @@ WindowPlacement placeWindow(int width, int height, int monitorLeft, int monitorT
     }
     return p;
 }
+
+}  // namespace velorin

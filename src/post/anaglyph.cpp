@@ -4,6 +4,8 @@
 #include "render/program_table.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 void AnaglyphPass::init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
@@ -16,3 +18,5 @@ void AnaglyphPass::draw(const RenderTarget& destination, TextureHandle leftTextu
     list.add(makeUniformTexture("texture1", rightTexture));
     drawFullscreen(*device, destination, quad, state);
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "render/program_table.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 struct AnaglyphPass {
@@ -18,3 +20,5 @@ struct AnaglyphPass {
     void init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad);
     void draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture);
 };
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "render/formats.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 void AntiAliasingPass::init(RenderDevice& device, int32_t width, int32_t height, ProgramHandle program,
                             TextureHandle noiseTexture, const GeometryRef& quad) {
     const TextureFormat formats[1] = {kTextureRgba8};
@@ -18,3 +20,5 @@ TextureHandle AntiAliasingPass::run(int32_t timeMs, TextureHandle gradedTexture)
     pass.draw();
     return pass.texture(0);
 }
+
+}  // namespace velorin

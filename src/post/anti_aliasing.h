@@ -7,6 +7,8 @@
 
 #include "render/fullscreen_pass.h"
 
+namespace velorin {
+
 struct AntiAliasingPass {
     FullscreenPass pass;
     TextureHandle randomTexture;  // 256 x 256 noise, read texel by texel
@@ -16,3 +18,5 @@ struct AntiAliasingPass {
     // timeMs: demo time; the dither pattern changes with it. Returns the anti-aliased texture.
     TextureHandle run(int32_t timeMs, TextureHandle gradedTexture);
 };
+
+}  // namespace velorin

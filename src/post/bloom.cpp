@@ -4,6 +4,8 @@
 #include "render/fullscreen_pass.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t height, ProgramHandle downProgram,
                         ProgramHandle upProgram, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
@@ -42,3 +44,5 @@ TextureHandle BloomPyramid::run(TextureHandle sourceTexture, const Vec3& tint) {
     }
     return levels[0].textures[0];
 }
+
+}  // namespace velorin

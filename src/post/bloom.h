@@ -10,6 +10,8 @@
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 constexpr int32_t kBloomLevelCount = 10;
@@ -27,3 +29,5 @@ struct BloomPyramid {
     // Returns level 0's texture.
     TextureHandle run(TextureHandle sourceTexture, const Vec3& tint);
 };
+
+}  // namespace velorin

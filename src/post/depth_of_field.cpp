@@ -7,6 +7,8 @@
 #include "render/render_device.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                    const GeometryRef& quad) {
     const TextureFormat formats[2] = {kTextureR8, kTextureR8};
@@ -104,3 +106,5 @@ TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneD
     blurs[1].run(sceneColor, coc.background(), camera.dofScale);
     return composite.run(blurs[0].color(), blurs[0].coc(), sceneColor, blurs[1].color(), blurs[1].coc());
 }
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include "render/fullscreen_pass.h"
 #include "render/program_table.h"
 
+namespace velorin {
+
 struct Camera;
 
 // Foreground CoC in attachment 0, background CoC in attachment 1, both R8 at full size.
@@ -70,3 +72,5 @@ struct DepthOfField {
     // CoC, dilation, near blur, far blur, composite. Returns the composite texture.
     TextureHandle apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera, int32_t renderHeight);
 };
+
+}  // namespace velorin

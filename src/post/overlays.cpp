@@ -6,6 +6,8 @@
 #include "render/render_device.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 int32_t overlayImageIndex(float curveValue) {
     const float image = std::floor(curveValue);
     // Compared as a float first: a huge or NaN value must not reach the integer conversion.
@@ -49,3 +51,5 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
 void OverlayPass::draw(const RenderTarget& destination, float tMs) {
     drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "math/vec.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 constexpr int32_t kOverlayImageCount = 3;
@@ -46,3 +48,5 @@ struct OverlayPass {
     // The card of demo time tMs into `destination`; nothing when none is showing.
     void draw(const RenderTarget& destination, float tMs);
 };
+
+}  // namespace velorin

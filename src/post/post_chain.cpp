@@ -6,6 +6,8 @@
 #include "render/render_device.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr float kVignetting = 1.2f;
@@ -70,3 +72,5 @@ void PostChain::run(int32_t timeMs, const RenderTarget& destination, TextureHand
     const TextureHandle graded = grade(sceneTexture, bloomTexture, inputs);
     copy(destination, antiAliasing.run(timeMs, graded));
 }
+
+}  // namespace velorin

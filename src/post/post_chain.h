@@ -11,6 +11,8 @@
 #include "post/bloom.h"
 #include "render/program_table.h"
 
+namespace velorin {
+
 // What the grading pass is given each view.
 struct GradingInputs {
     float exposure = 1.0f;
@@ -43,3 +45,5 @@ struct PostChain {
     // The whole chain for one view.
     void run(int32_t timeMs, const RenderTarget& destination, TextureHandle sceneTexture, const GradingInputs& inputs);
 };
+
+}  // namespace velorin

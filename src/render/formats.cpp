@@ -2,6 +2,8 @@
 
 #include "render/gl_api.h"
 
+namespace velorin {
+
 const TextureFormatInfo kTextureFormats[kTextureFormatCount] = {
     {GL_STENCIL_INDEX, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE},
     {GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE},
@@ -26,3 +28,5 @@ const AttributeTypeInfo kAttributeTypes[kAttributeTypeCount] = {
     {GL_INT, 4},
     {GL_FLOAT, 4},
 };
+
+}  // namespace velorin

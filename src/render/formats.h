@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // The pixel formats a texture can be created with and the component types of vertex attributes,
 // as table rows addressed by id, and the rows vertex layouts are made of.
 
@@ -50,3 +52,5 @@ struct VertexAttributeDesc {
     int componentCount;  // 1 to 4
     int type;            // an AttributeType id
 };
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 #include "render/render_device.h"
 #include "render/uniform.h"
 
+namespace velorin {
+
 void addScreenUniforms(UniformList& list, int width, int height) {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
@@ -32,3 +34,5 @@ void FullscreenPass::init(RenderDevice& renderDevice, int32_t width, int32_t hei
     quad = fullScreenQuad;
     state.program = program;
 }
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 // Appends the five uniforms every full-screen program reads, for a destination of width x height:
@@ -54,3 +56,5 @@ struct FullscreenPass {
     void draw() { drawFullscreen(*device, target.renderTarget(), quad, state); }
     TextureHandle texture(int32_t attachment) const { return target.textures[attachment]; }
 };
+
+}  // namespace velorin

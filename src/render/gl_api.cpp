@@ -1,5 +1,7 @@
 #include "render/gl_api.h"
 
+namespace velorin {
+
 namespace glapi {
 
 GlProc gSlots[kSlotCount];
@@ -57,3 +59,5 @@ bool loadGlEntryPoints(GlProcLookup lookup, const char** missing) {
     if (missing) *missing = firstMissing;
     return firstMissing == nullptr;
 }
+
+}  // namespace velorin

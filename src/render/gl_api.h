@@ -85,6 +85,8 @@
     X(glTexParameteri)                 \
     X(glViewport)
 
+namespace velorin {
+
 namespace glapi {
 
 inline constexpr int kLoadedSlotCount = 70;
@@ -167,4 +169,6 @@ const char* slotName(int slot);
 }  // namespace glapi
 
 // The function in a slot, with its own type: GL_CALL(glEnable)(GL_BLEND).
-#define GL_CALL(fn) (reinterpret_cast<::glapi::T_##fn>(::glapi::gSlots[::glapi::kSlot_##fn]))
+#define GL_CALL(fn) (reinterpret_cast<::velorin::glapi::T_##fn>(::velorin::glapi::gSlots[::velorin::glapi::kSlot_##fn]))
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // OpenGL enum values that callers outside render/ put into device records (blend and raster
 // states, primitive modes, samplers, shader types), so that no other layer includes GL headers.
 namespace glenum {
@@ -55,3 +57,5 @@ inline constexpr unsigned kVertexShader = 0x8B31;
 inline constexpr unsigned kFragmentShader = 0x8B30;
 
 }  // namespace glenum
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // How the device reaches GL entry points: the platform's lookup by name is handed in when the
 // device starts, so this layer never depends on a particular window system.
 using GlProc = void (*)();
@@ -14,3 +16,5 @@ GlProcLookup glProcLookup();
 // any one is missing. On failure `*missing` (when given) names the first name not found, so that the
 // user can be told what the driver lacks.
 bool loadGlEntryPoints(GlProcLookup lookup, const char** missing = nullptr);
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // Handles of the device's resources. A handle is the index of its record in the device's table of
 // that kind, counted from 0 in creation order; -1 means none (for a framebuffer: the window). Each
 // kind is its own type around the same 32-bit index, so a texture cannot be passed where a program
@@ -31,3 +33,5 @@ using FramebufferHandle = Handle<DeviceFramebuffer>;
 
 // Records and uniforms store handles where the index alone used to be.
 static_assert(sizeof(TextureHandle) == sizeof(int32_t) && alignof(TextureHandle) == alignof(int32_t));
+
+}  // namespace velorin

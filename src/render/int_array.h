@@ -4,6 +4,8 @@
 
 #include "platform/runtime.h"
 
+namespace velorin {
+
 // A list of 32-bit items (integers or handles) whose capacity is fixed when its storage is
 // allocated. `add` does not check the capacity: each owner sizes the storage for what it will
 // hold. Not copyable, because it owns its storage.
@@ -33,3 +35,5 @@ struct IntArray {
     Item* at(int i) { return &items[i]; }
     const Item* at(int i) const { return &items[i]; }
 };
+
+}  // namespace velorin

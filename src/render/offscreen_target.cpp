@@ -5,6 +5,8 @@
 #include "platform/runtime.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 void OffscreenTarget::init(RenderDevice& device, int targetWidth, int targetHeight, int count,
                            const TextureHandle* existing, const TextureFormat* formats) {
     width = targetWidth;
@@ -17,3 +19,5 @@ void OffscreenTarget::init(RenderDevice& device, int targetWidth, int targetHeig
     textures = textureList->items;
     framebuffer = device.createFramebuffer(textures, count);
 }
+
+}  // namespace velorin

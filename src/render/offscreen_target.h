@@ -5,6 +5,8 @@
 #include "render/int_array.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 // A framebuffer with its attached textures, for passes that render off screen. A plain record:
@@ -23,3 +25,5 @@ struct OffscreenTarget {
     // The whole target as a draw destination.
     RenderTarget renderTarget() const { return RenderTarget{framebuffer, 0, 0, width, height}; }
 };
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 #include "render/program_table.h"
 #include "shaders/embedded_shaders.h"
 
+namespace velorin {
+
 namespace {
 
 const char* const kShaderSourceFiles[kShaderSourceCount] = {
@@ -68,3 +70,5 @@ const ShaderProgramEntry kShaderPrograms[kShaderProgramCount] = {
 const char* shaderSourceFileName(int32_t source) { return kShaderSourceFiles[source]; }
 
 const char* shaderSourceText(int32_t source) { return findEmbeddedShader(kShaderSourceFiles[source]); }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "render/handles.h"
 
+namespace velorin {
+
 // The GLSL programs of the system: one row per program, built in row order during loading, and the
 // slot every pass and material asks for by name.
 
@@ -62,3 +64,5 @@ struct ProgramSet {
 
     ProgramHandle operator[](ProgramSlot slot) const { return programs[programIndex(slot)]; }
 };
+
+}  // namespace velorin

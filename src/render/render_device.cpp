@@ -6,6 +6,8 @@
 #include "platform/runtime.h"
 #include "render/gl_api.h"
 
+namespace velorin {
+
 namespace {
 
 // Marks a binding cache whose GL state no longer matches any handle, so the next request rebinds.
@@ -224,3 +226,5 @@ TextureHandle createTextureStorage(RenderDevice& device, int width, int height, 
     device.setTextureImage(texture, width, height, format, nullptr, &kDefaultSampler);
     return texture;
 }
+
+}  // namespace velorin

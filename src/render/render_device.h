@@ -44,6 +44,8 @@
 #include "render/uniform.h"
 #include "render/uniform_cache.h"
 
+namespace velorin {
+
 struct SamplerParams {
     unsigned minFilter;
     unsigned magFilter;
@@ -170,3 +172,5 @@ struct RenderDevice {
 
 // A texture with storage for width x height of `format`, no data, default sampler.
 TextureHandle createTextureStorage(RenderDevice& device, int width, int height, TextureFormat format);
+
+}  // namespace velorin

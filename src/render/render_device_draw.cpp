@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 void RenderDevice::draw(const RenderTarget& target, const RasterState& raster, const GeometryRef& geometry,
                         const RenderState& state) {
     bindMesh(geometry.mesh);
@@ -194,3 +196,5 @@ void RenderDevice::applyState(const int* v, unsigned mode, const RasterState& ra
         blendState = blend;
     }
 }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include "platform/runtime.h"
 
+namespace velorin {
+
 bool BlendState::isDefault() const { return *this == BlendState{}; }
 
 RenderState::RenderState() { uniforms.items = static_cast<Uniform*>(memAlloc(kUniformCapacity * sizeof(Uniform))); }
@@ -31,3 +33,5 @@ void initRasterStatePresets() {
     rasterNoDepth = RasterState{glenum::kBack, glenum::kAlways, false, false};
     rasterDepthLess = RasterState{glenum::kBack, glenum::kLess, true, false};
 }
+
+}  // namespace velorin

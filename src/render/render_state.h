@@ -4,6 +4,8 @@
 #include "render/handles.h"
 #include "render/uniform.h"
 
+namespace velorin {
+
 // Blending of a draw. The default (add, one, zero) means blending off.
 struct BlendState {
     unsigned equationRgb = glenum::kFuncAdd;
@@ -64,3 +66,5 @@ struct GeometryRef {
     MeshHandle mesh;
     int count = 0;
 };
+
+}  // namespace velorin

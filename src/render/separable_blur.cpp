@@ -3,6 +3,8 @@
 #include "render/fullscreen_pass.h"
 #include "render/uniform.h"
 
+namespace velorin {
+
 namespace {
 
 void drawAxis(SeparableBlurPass& pass, const OffscreenTarget& destination, TextureHandle source, float dx, float dy,
@@ -34,3 +36,5 @@ void SeparableBlurPass::run(const Uniform* extra, int32_t extraCount) {
     drawAxis(*this, finalTarget, intermediateTarget.textures[0], 0.0f, 1.0f / static_cast<float>(finalTarget.height),
              extra, extraCount);
 }
+
+}  // namespace velorin

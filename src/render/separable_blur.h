@@ -12,6 +12,8 @@
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
 
+namespace velorin {
+
 struct RenderDevice;
 
 struct SeparableBlurPass {
@@ -30,3 +32,5 @@ struct SeparableBlurPass {
     // takes the unit after "texture0".
     void run(const Uniform* extra = nullptr, int32_t extraCount = 0);
 };
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include "math/mat4.h"
 
+namespace velorin {
+
 namespace {
 
 Uniform blankUniform(const char* name, int componentCount, int valueType) {
@@ -102,3 +104,5 @@ char* formatElementName(const char* name, int nameLength, int index, char* buffe
     *out = '\0';
     return buffer;
 }
+
+}  // namespace velorin

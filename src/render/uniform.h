@@ -4,6 +4,8 @@
 
 #include "render/handles.h"
 
+namespace velorin {
+
 struct Mat4;
 
 enum UniformValueType : int {
@@ -59,3 +61,5 @@ struct UniformList {
 // Writes name[0..nameLength) + "[" + index in decimal + "]" and a NUL into `buffer` (callers reserve
 // 32 bytes per name), e.g. ("lightColors", 11, 3) -> "lightColors[3]". Returns buffer.
 char* formatElementName(const char* name, int nameLength, int index, char* buffer);
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include "math/hash.h"
 #include "platform/runtime.h"
 
+namespace velorin {
+
 namespace {
 
 struct ProbeSequence {
@@ -91,3 +93,5 @@ bool UniformCache::testAndUpdate(const Uniform& uniform, int unit) {
     }
     return true;
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "render/uniform.h"
 
+namespace velorin {
+
 // The last value sent for each uniform name of one program, so that unchanged uniforms are not
 // sent again. Open addressing over 252 slots with six double-hashing probes; a name whose six
 // probed slots are all taken is simply not cached (it is sent on every draw). Keys are compared
@@ -41,3 +43,5 @@ struct UniformCache {
     // Slot visited by probe i (0..5) for a name.
     static int probeSlot(const char* name, int probe);
 };
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // What the rest of the system reads about the user's choices. The defaults are only placeholders:
 // the driver goes on only after the dialog was confirmed, and then overwrites every field.
 struct WindowConfig {
@@ -18,3 +20,5 @@ struct WindowConfig {
         return scaled > 1 ? scaled : 1;
     }
 };
+
+}  // namespace velorin

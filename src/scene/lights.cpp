@@ -5,6 +5,8 @@
 #include "math/scalar.h"
 #include "render/uniform.h"
 
+namespace velorin {
+
 float coneNormalisation(float coneAngle) { return 2.0f / (1.0f - scalar::cosf(coneAngle * 0.5f)); }
 
 Vec3 lightDirection(const Light& light) { return rotateVector(light.rotation, Vec3{0.0f, 0.0f, -1.0f}); }
@@ -68,3 +70,5 @@ void addMediumUniforms(UniformList& list, const Medium& medium) {
     list.add(makeUniform3f("mediumColor", medium.colour.x, medium.colour.y, medium.colour.z));
     list.add(makeUniform1f("mediumDensity", medium.density));
 }
+
+}  // namespace velorin

@@ -22,6 +22,8 @@
 #include "math/vec.h"
 #include "render/handles.h"
 
+namespace velorin {
+
 struct UniformList;
 
 constexpr int32_t kMaxLights = 16;
@@ -79,3 +81,5 @@ void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_fro
 
 // Appends "mediumColor" and "mediumDensity".
 void addMediumUniforms(UniformList& list, const Medium& medium);
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #include "scene/materials.h"
 
+namespace velorin {
+
 // The specular default is 0.0400390625 exactly; the scenes replace it with 0.04.
 const MaterialSchemaRow kMaterialSchema[kMaterialSchemaRows] = {
     {"emissiveLuminance", 3, {0.0f, 0.0f, 0.0f}},
@@ -12,3 +14,5 @@ const MaterialSchemaRow kMaterialSchema[kMaterialSchemaRows] = {
     {"ambientOcclusion", 1, {1.0f, 0.0f, 0.0f}},
     {"opacity", 1, {1.0f, 0.0f, 0.0f}},
 };
+
+}  // namespace velorin

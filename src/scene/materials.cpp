@@ -3,6 +3,8 @@
 #include "render/render_state.h"
 #include "render/uniform.h"
 
+namespace velorin {
+
 void Material::reset() {
     schema = kMaterialSchema;
     for (int32_t i = 0; i < kMaterialSchemaRows; ++i) {
@@ -73,3 +75,5 @@ void bindMaterial(const Material& material, RenderState& state, MaterialPass pas
         }
     }
 }
+
+}  // namespace velorin

@@ -27,6 +27,8 @@
 
 #include "render/handles.h"
 
+namespace velorin {
+
 struct RenderState;
 
 // Parameter indices: rows of the schema, in this fixed order.
@@ -94,3 +96,5 @@ int32_t textureOwner(const Material& material, MaterialParamIndex index);
 // Sets the state's program for the pass and refills its uniforms with the material's parameters
 // (at most nine). A texture shared by several parameters is added once, under the lowest one's name.
 void bindMaterial(const Material& material, RenderState& state, MaterialPass pass);
+
+}  // namespace velorin

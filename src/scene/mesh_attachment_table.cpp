@@ -1,5 +1,7 @@
 #include "scene/scene_graph.h"
 
+namespace velorin {
+
 // Meshes hung on the nodes of scene_node_table.cpp, by node row. A node listed more than once
 // carries its meshes in this order.
 const MeshAttachmentRow kMeshAttachmentRows[kMeshAttachmentRowCount] = {
@@ -59,3 +61,5 @@ const MeshAttachmentRow kMeshAttachmentRows[kMeshAttachmentRowCount] = {
     {84, "streetLampPark103"},
     {85, "streetLampPark_emissive"},
 };
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #include "scene/name_registry.h"
 
+namespace velorin {
+
 bool namesEqual(const char* a, const char* b) {
     if (!a || !b) return a == b;
     while (*a && *a == *b) {
@@ -18,3 +20,5 @@ void constructNameRegistries() {
     materialRegistry.clear();
     prototypeRegistry.clear();
 }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 struct MeshRecord;
 struct Material;
 struct SceneNode;
@@ -48,3 +50,5 @@ extern NameRegistry<const SceneNode> prototypeRegistry;
 
 // Static initialiser: empties all three registries.
 void constructNameRegistries();
+
+}  // namespace velorin

@@ -5,12 +5,14 @@
 #include "scene/name_registry.h"
 #include "scene/scene_renderer.h"
 
+namespace velorin {
+
 const SceneNode* sceneRoot = nullptr;
 
 namespace {
 
 // One node per table row, built at the end of loading and kept for the whole run.
-SceneNode sceneNodes[kSceneNodeRowCount];
+SceneNode gSceneNodes[kSceneNodeRowCount];
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void buildSceneGraph() {
     prototypeRegistry.clear();
     for (int32_t i = 0; i < kSceneNodeRowCount; ++i) {
         const SceneNodeRow& row = kSceneNodeRows[i];
-        SceneNode& node = sceneNodes[i];
+        SceneNode& node = gSceneNodes[i];
         node = SceneNode{};
         node.name = row.name;
         node.position = Vec3{row.position[0], row.position[1], row.position[2]};
@@ -54,7 +56,7 @@ void buildSceneGraph() {
     }
     // An attachment whose mesh was never registered is left out rather than drawn from nowhere.
     for (const MeshAttachmentRow& row : kMeshAttachmentRows) {
-        SceneNode& node = sceneNodes[row.node];
+        SceneNode& node = gSceneNodes[row.node];
         const MeshRecord* mesh = meshRegistry.find(row.meshName);
         if (!mesh || node.meshCount >= kSceneNodeMeshCapacity) continue;
         node.meshes[node.meshCount++] = SceneNodeMesh{mesh, row.meshName};
@@ -63,12 +65,12 @@ void buildSceneGraph() {
     for (int32_t i = 0; i < kSceneNodeRowCount; ++i) {
         const int32_t parent = kSceneNodeRows[i].parent;
         if (parent < 0) {
-            sceneRoot = &sceneNodes[i];
+            sceneRoot = &gSceneNodes[i];
             continue;
         }
-        SceneNode& parentNode = sceneNodes[parent];
+        SceneNode& parentNode = gSceneNodes[parent];
         if (parentNode.childCount < kSceneNodeChildCapacity)
-            parentNode.children[parentNode.childCount++] = &sceneNodes[i];
+            parentNode.children[parentNode.childCount++] = &gSceneNodes[i];
     }
 }
 
@@ -76,3 +78,5 @@ const SceneNode* sceneSubtree(int32_t which) {
     if (!sceneRoot || which < 0 || which >= sceneRoot->childCount) return nullptr;
     return sceneRoot->children[which];
 }
+
+}  // namespace velorin

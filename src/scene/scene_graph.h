@@ -20,6 +20,8 @@
 #include "math/quat.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 struct MeshRecord;
 struct Material;
 struct SceneRenderer;
@@ -89,3 +91,5 @@ extern const SceneNode* sceneRoot;
 void buildSceneGraph();
 // sceneRoot's child `which` (null before buildSceneGraph).
 const SceneNode* sceneSubtree(int32_t which);
+
+}  // namespace velorin

@@ -13,6 +13,8 @@
 #define ORIGIN {0.0f, 0.0f, 0.0f}
 #define SQUASHED {1.0f, 0.01f, 1.0f}
 
+namespace velorin {
+
 const SceneNodeRow kSceneNodeRows[kSceneNodeRowCount] = {
     // parent, name, isPrototype, prototypeName, materialName, position, rotation, scale
     {-1, NONE, 0, NONE, NONE, ORIGIN, ZERO_ROTATION, UNIT_SCALE},  // 0 root
@@ -119,3 +121,5 @@ const SceneNodeRow kSceneNodeRows[kSceneNodeRowCount] = {
     {58, NONE, 0, "streetLight103", NONE, {35.0f, 0.5f, -15.0f}, QUARTER_RIGHT, UNIT_SCALE},          // 91
 };
 // clang-format on
+
+}  // namespace velorin

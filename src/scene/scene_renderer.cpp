@@ -8,6 +8,8 @@
 #include "scene/lights.h"
 #include "scene/materials.h"
 
+namespace velorin {
+
 SceneRenderer* createSceneRenderer(RenderDevice& device) {
     void* block = memAllocZeroed(1, sizeof(SceneRenderer));
     SceneRenderer* renderer = new (block) SceneRenderer();
@@ -64,3 +66,5 @@ bool isBoxVisible(const Vec3& boxMin, const Vec3& boxMax, const Mat4& cs_from_os
     }
     return true;
 }
+
+}  // namespace velorin

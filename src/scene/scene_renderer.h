@@ -32,6 +32,8 @@
 #include "render/render_state.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 struct RenderDevice;
 struct Material;
 struct LightSet;
@@ -69,3 +71,5 @@ SceneRenderer* createSceneRenderer(RenderDevice& device);
 // View-volume test of an object-space box against the planes of cs_from_os: left, right, bottom,
 // top and near; no far plane. A box touching a plane counts as visible.
 bool isBoxVisible(const Vec3& boxMin, const Vec3& boxMax, const Mat4& cs_from_os);
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "scene/scene_renderer.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize) {
     device = &renderDevice;
     count = mapCount < kShadowMapCapacity ? mapCount : kShadowMapCapacity;
@@ -51,3 +53,5 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
         blurs[i].run();
     }
 }
+
+}  // namespace velorin

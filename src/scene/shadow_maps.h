@@ -24,6 +24,8 @@
 #include "render/render_state.h"
 #include "render/separable_blur.h"
 
+namespace velorin {
+
 struct RenderDevice;
 struct SceneRenderer;
 struct LightSet;
@@ -47,3 +49,5 @@ struct ShadowMaps {
     // near-plane distance per light. Lights beyond the bank's maps are ignored.
     void render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances);
 };
+
+}  // namespace velorin

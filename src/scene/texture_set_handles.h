@@ -4,6 +4,8 @@
 
 #include "render/handles.h"
 
+namespace velorin {
+
 // The texture handles of the material sets as the loading steps left them: what materials read.
 constexpr int32_t kTextureSetCount = 8;
 constexpr int32_t kTextureSetSlots = 8;  // handles per set, however many textures it has
@@ -15,3 +17,5 @@ struct TextureSetHandles {
     const TextureHandle* textures(int32_t set) const { return handles[set]; }
     TextureHandle texture(int32_t set, int32_t index) const { return handles[set][index]; }
 };
+
+}  // namespace velorin

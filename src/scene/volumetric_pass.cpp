@@ -9,6 +9,8 @@
 #include "scene/lights.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
                           const ProgramSet& programs, TextureHandle noiseTexture) {
     device = &renderDevice;
@@ -65,3 +67,5 @@ void VolumetricPass::draw(int32_t sceneTimeMs, const RenderTarget& destination, 
     blurScattering(depthTexture);
     composite(destination);
 }
+
+}  // namespace velorin

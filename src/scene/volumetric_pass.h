@@ -22,6 +22,8 @@
 #include "render/render_state.h"
 #include "render/separable_blur.h"
 
+namespace velorin {
+
 struct RenderDevice;
 struct CameraMatrices;
 struct LightSet;
@@ -60,3 +62,5 @@ struct VolumetricPass {
     void blurScattering(TextureHandle depthTexture);
     void composite(const RenderTarget& destination);
 };
+
+}  // namespace velorin

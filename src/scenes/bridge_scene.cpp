@@ -5,6 +5,8 @@
 #include "scene/scene_renderer.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int32_t kBridgeShadowMaps = 11;
@@ -47,3 +49,5 @@ void BridgeScene::update(Clock clock) {
 }
 
 void BridgeScene::draw(Clock clock, Camera camera, const RenderTarget& target) { drawLit(clock, camera, target); }
+
+}  // namespace velorin

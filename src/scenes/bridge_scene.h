@@ -3,6 +3,8 @@
 #include "scenes/lamp_placements.h"
 #include "scenes/scene.h"
 
+namespace velorin {
+
 // A road bridge on a pillar between wooden abutments, lit by six park lamps. Everything it draws
 // comes from its scene-graph subtree, with materials the other scenes register.
 class BridgeScene : public Scene {
@@ -13,3 +15,5 @@ public:
 
     Light lights[kBridgeLightCount];
 };
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 struct LampPlacement {
     float x;
     float y;
@@ -16,3 +18,5 @@ constexpr int32_t kSkateParkLightCount = 9;
 
 extern const LampPlacement kBridgeLamps[kBridgeLightCount];
 extern const LampPlacement kSkateParkLamps[kSkateParkLightCount];
+
+}  // namespace velorin

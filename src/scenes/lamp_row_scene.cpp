@@ -10,6 +10,8 @@
 #include "scenes/scene_materials.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 constexpr int32_t kLampRowShadowMaps = 10;
 constexpr float kLightOffset = 0.3f;
@@ -98,3 +100,5 @@ void LampRowScene::addLamps() {
 }
 
 void LampRowScene::draw(Clock clock, Camera camera, const RenderTarget& target) { drawLit(clock, camera, target); }
+
+}  // namespace velorin

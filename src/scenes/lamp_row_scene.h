@@ -3,6 +3,8 @@
 #include "scene/materials.h"
 #include "scenes/scene.h"
 
+namespace velorin {
+
 // An open asphalt floor with four tall clover lamps 40 m apart, their speakers and two exit signs,
 // placed every frame by direct adds; ten downward lights hang at 9 m. Its build registers the
 // materials the whole demo falls back on: "default", "ground" and "exitSign_emissive".
@@ -29,3 +31,5 @@ private:
 // Light i's head corner: one of the four corners (+-0.5, 9, +-0.5) of the lamp top, pointing down.
 // The first lamp's two lights sit on its +Z side, all others on the -Z side.
 Transform cloverLightHead(int32_t i);
+
+}  // namespace velorin

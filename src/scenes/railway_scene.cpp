@@ -7,6 +7,8 @@
 #include "scenes/scene_materials.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 constexpr int32_t kRailwayShadowMaps = 11;
 constexpr float kLightOffset = 0.15f;
@@ -47,3 +49,5 @@ void RailwayScene::update(Clock clock) {
 }
 
 void RailwayScene::draw(Clock clock, Camera camera, const RenderTarget& target) { drawLit(clock, camera, target); }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "scene/materials.h"
 #include "scenes/scene.h"
 
+namespace velorin {
+
 // A road beside a railway line under a catenary mast, with six park lamps (five lit) and small
 // distant lights. Its lamps instance the skate park's lamp prototype.
 class RailwayScene : public Scene {
@@ -16,3 +18,5 @@ public:
     Light lights[kLightCount];
     Material catenary;
 };
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "scene/volumetric_pass.h"
 #include "timeline/param_curve.h"
 
+namespace velorin {
+
 namespace {
 constexpr int32_t kSceneShadowMapSize = 512;
 constexpr float kSceneNearPlane = 0.1f;
@@ -86,3 +88,5 @@ Transform lampBase(float x, float y, float z, float angle) {
     base.rotate(angle, 0.0f, 1.0f, 0.0f);
     return base;
 }
+
+}  // namespace velorin

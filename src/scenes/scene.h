@@ -23,6 +23,8 @@
 #include "timeline/camera.h"
 #include "timeline/clock.h"
 
+namespace velorin {
+
 struct WindowConfig;
 struct RenderDevice;
 struct SceneRenderer;
@@ -100,3 +102,5 @@ Transform parkLampHead(float sideways, float turn);
 
 // base(i) of a lamp standing at (x, y, z), turned by `angle` about +Y.
 Transform lampBase(float x, float y, float z, float angle);
+
+}  // namespace velorin

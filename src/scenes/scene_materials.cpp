@@ -3,6 +3,8 @@
 #include "scene/materials.h"
 #include "scene/texture_set_handles.h"
 
+namespace velorin {
+
 namespace {
 constexpr float kSpecular = 0.04f;
 // Set 1 (asphalt) has no occlusion texture.
@@ -37,3 +39,5 @@ void configureGlowMaterial(Material& material, const ProgramSet& programs) {
                               ProgramSlot::ShadowMomentsNoTangent);
     material.setConstant(kEmissiveLuminance, 10.0f, 10.0f, 10.0f);
 }
+
+}  // namespace velorin

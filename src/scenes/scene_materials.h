@@ -6,6 +6,8 @@
 
 #include "render/program_table.h"
 
+namespace velorin {
+
 struct Material;
 struct TextureSetHandles;
 
@@ -21,3 +23,5 @@ void configureConstantMaterial(Material& material, float diffuse, float roughnes
 // The lamp glows: a constant surface (diffuse 0.5, roughness 0.2) emitting (10, 10, 10), drawn with
 // the tangent-free emissive and depth programs.
 void configureGlowMaterial(Material& material, const ProgramSet& programs);
+
+}  // namespace velorin

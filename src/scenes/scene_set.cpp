@@ -1,5 +1,7 @@
 #include "scenes/scene_set.h"
 
+namespace velorin {
+
 void SceneSet::create() {
     street = new StreetScene();
     lampRow = new LampRowScene();
@@ -23,3 +25,5 @@ void SceneSet::build(const SceneBuildInputs& inputs) {
     railway->build(inputs);
     lampRow->build(inputs);
 }
+
+}  // namespace velorin

@@ -19,6 +19,8 @@
 #include "scenes/street_scene.h"
 #include "timeline/shot.h"
 
+namespace velorin {
+
 struct SceneSet {
     StreetScene* street = nullptr;
     LampRowScene* lampRow = nullptr;
@@ -33,3 +35,5 @@ struct SceneSet {
     // registrations of a name never shadow earlier ones.
     void build(const SceneBuildInputs& inputs);
 };
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "scenes/scene_materials.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 constexpr int32_t kSkateParkShadowMaps = 11;
 constexpr float kLightOffset = 0.15f;
@@ -63,3 +65,5 @@ void SkateParkScene::update(Clock clock) {
 }
 
 void SkateParkScene::draw(Clock clock, Camera camera, const RenderTarget& target) { drawLit(clock, camera, target); }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 #include "scenes/lamp_placements.h"
 #include "scenes/scene.h"
 
+namespace velorin {
+
 // A skate park of ramps, walls, a half-pipe and seven park lamps, lit by nine warm spot lights (two
 // far off). Its build registers the first fourteen meshes and the lamp prototype the railway
 // instances; its update sets the glow that the railway's lamp heads show later.
@@ -18,3 +20,5 @@ public:
     Material trashCan;
     Material white;
 };
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "scenes/scene_materials.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 constexpr int32_t kStreetShadowMaps = 10;
 constexpr float kLightOffset = 0.15f;
@@ -71,3 +73,5 @@ void StreetScene::update(Clock clock) {
 }
 
 void StreetScene::draw(Clock clock, Camera camera, const RenderTarget& target) { drawLit(clock, camera, target); }
+
+}  // namespace velorin

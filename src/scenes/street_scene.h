@@ -3,6 +3,8 @@
 #include "scene/materials.h"
 #include "scenes/scene.h"
 
+namespace velorin {
+
 // A straight street along +Z with lawns, concrete blocks and six park lamps (five lit). Its build
 // defines most of the photographed materials the other scenes use; its update drives the glow of
 // every lamp head drawn with "streetLight_emissive".
@@ -24,3 +26,5 @@ public:
     Material streetLightGlow;
     Material wood;
 };
+
+}  // namespace velorin

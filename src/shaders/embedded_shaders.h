@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // The GLSL sources of src/shaders/, embedded at build time in file-name order.
 struct EmbeddedShader {
     const char* fileName;  // e.g. "00_fullscreen_vs.glsl"
@@ -11,3 +13,5 @@ extern const int kEmbeddedShaderCount;
 
 // The embedded text of a file, or nullptr when no such file was embedded.
 const char* findEmbeddedShader(const char* fileName);
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include "math/transform.h"
 
+namespace velorin {
+
 CameraMatrices cameraMatrices(const Camera& camera, float aspect, float nearPlane) {
     CameraMatrices out;
     out.view = Transform{camera.position, camera.rotation}.inverse().toMatrix();
@@ -14,3 +16,5 @@ CameraMatrices cameraMatrices(const Camera& camera, float aspect, float nearPlan
     out.nearPlane = nearPlane;
     return out;
 }
+
+}  // namespace velorin

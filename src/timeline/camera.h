@@ -4,6 +4,8 @@
 #include "math/quat.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // Where the viewer stands for one view of a frame. Passed by value.
 struct Camera {
     Vec3 position;
@@ -24,3 +26,5 @@ struct CameraMatrices {
 // View and projection for `aspect` = width / height and near plane `nearPlane`. A stereo eye is
 // moved sideways in the view and its frustum is shifted back so both eyes meet at the focus plane.
 CameraMatrices cameraMatrices(const Camera& camera, float aspect, float nearPlane);
+
+}  // namespace velorin

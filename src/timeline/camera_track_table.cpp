@@ -1,5 +1,7 @@
 #include "timeline/camera_tracks.h"
 
+namespace velorin {
+
 // Key data of the eight shots. Gaps are milliseconds between consecutive keys; a single key at 0
 // makes a constant track.
 
@@ -64,3 +66,5 @@ const CameraTrackData kCameraTrackData[kShotCount] = {
     {1, kHold, kFov6, 1, kHold, kFocus6, 2, kPositionGaps6, kPosition6, 2, kRotationGaps6, 9},
     {1, kHold, kFov7, 1, kHold, kFocus7, 2, kPositionGaps7, kPosition7, 2, kRotationGaps7, 11},
 };
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include "platform/runtime.h"
 #include "timeline/rotation_keys.h"
 
+namespace velorin {
+
 Track<float> gFovTracks[kShotCount];
 Track<float> gFocusTracks[kShotCount];
 Track<Vec3> gPositionTracks[kShotCount];
@@ -51,3 +53,5 @@ void buildAllShots(std::integer_sequence<int, S...>) {
 }  // namespace
 
 void buildCameraTracks() { buildAllShots(std::make_integer_sequence<int, kShotCount>{}); }
+
+}  // namespace velorin

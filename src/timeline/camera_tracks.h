@@ -6,6 +6,8 @@
 #include "math/vec.h"
 #include "timeline/track.h"
 
+namespace velorin {
+
 constexpr int kShotCount = 8;
 
 // Key data of one shot's four camera tracks: key counts, time gaps (ms, the first one 0) and values.
@@ -36,3 +38,5 @@ extern Track<Quat> gOrientationTracks[kShotCount];
 // Static initialiser: builds the 32 tracks shot by shot (fov, focus, position, orientation) and
 // registers an exit handler for each. Reads the rotation-key table, so it runs after that is built.
 void buildCameraTracks();
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // Demo time in signed 32-bit milliseconds. The counter it reads wraps after ~49 days, so the
 // difference is taken modulo 2^32 and read back as signed, which stays right across a wrap.
 struct Clock {
@@ -22,3 +24,5 @@ struct Clock {
         elapsed = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(start));
     }
 };
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #include "timeline/curves.h"
 
+namespace velorin {
+
 // Rows: time (ms), then the key's components. Curves follow one another in the order of the
 // descriptor table below.
 // clang-format off
@@ -110,3 +112,5 @@ const NamedCurve kNamedCurves[kParamCurveCount] = {
     {"skateParkMediumCurve", &skateParkMediumCurve, CurveTimeBase::SceneTime, 4, false},
     {"railwayMediumCurve", &railwayMediumCurve, CurveTimeBase::SceneTime, 4, false},
 };
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #include "timeline/curves.h"
 
+namespace velorin {
+
 ParamCurve exposureCurve;
 ParamCurve overlayOpacityCurve;
 ParamCurve overlayShadowOffsetCurve;
@@ -31,3 +33,5 @@ void initCurves() {
         offset += d.floatCount;
     }
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "timeline/param_curve.h"
 
+namespace velorin {
+
 // The demo's global parameter curves. They start empty (static initialisation) and receive their
 // rows from the constant pool when the loading sequence calls initCurves(), before any scene is
 // built. Medium curves run on scene time (shot-local ms); every other curve on demo time.
@@ -53,3 +55,5 @@ extern const NamedCurve kNamedCurves[kParamCurveCount];
 void constructParamCurves();
 // Points every curve at its rows in the pool.
 void initCurves();
+
+}  // namespace velorin

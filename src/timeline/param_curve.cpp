@@ -3,6 +3,8 @@
 #include "math/catmull_rom.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 void ParamCurve::evaluate(float x, int32_t n, float* out) const {
     if (n > stride - 1) n = stride - 1;
     if (n <= 0) return;
@@ -67,3 +69,5 @@ Vec3 ParamCurve::evaluateScaledColor(float x) const {
     const Vec4 c = evaluate4(x);
     return Vec3{c.x * c.w, c.y * c.w, c.z * c.w};
 }
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include "math/vec.h"
 #include "timeline/interpolation.h"
 
+namespace velorin {
+
 // A compact keyframe curve over float milliseconds. Its rows lie back to back in constant storage,
 // each `stride` floats: the key time, then stride - 1 components. Rows ascend in time; two rows at
 // one time make a jump (the later row is current from that time on).
@@ -32,3 +34,5 @@ private:
     void evaluateKeyed(float x, int32_t n, float* out) const;
     void evaluateCatmullRom(float x, int32_t n, float* out) const;
 };
+
+}  // namespace velorin

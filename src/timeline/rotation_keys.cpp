@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace velorin {
+
 Quat gRotationKeys[kRotationKeyCount];
 
 // x, y, z, w; each entry is scaled to unit length when the table is built.
@@ -31,3 +33,5 @@ void buildRotationKeys() {
         gRotationKeys[i] = Quat{x / len, y / len, z / len, w / len};
     }
 }
+
+}  // namespace velorin

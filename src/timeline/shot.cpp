@@ -1,5 +1,7 @@
 #include "timeline/shot.h"
 
+namespace velorin {
+
 const char* sceneName(SceneId id) {
     switch (id) {
     case SceneId::Street:
@@ -35,3 +37,5 @@ Camera Shot::evaluateCamera(int32_t localTime) const {
     camera.eyeOffset = 0.0f;
     return camera;
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "timeline/camera_tracks.h"
 #include "timeline/track.h"
 
+namespace velorin {
+
 class Scene;
 
 // The five scenes, numbered in the order the loading sequence hands them to `Timeline::build`.
@@ -54,3 +56,5 @@ struct ShotRow {
 };
 
 extern const ShotRow kShotTable[kShotCount];
+
+}  // namespace velorin

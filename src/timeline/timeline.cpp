@@ -4,6 +4,8 @@
 #include "timeline/camera_tracks.h"
 #include "timeline/shot.h"
 
+namespace velorin {
+
 Timeline::Timeline() { shots = static_cast<Shot*>(memAlloc(sizeof(Shot) * kCapacity)); }
 
 Timeline::~Timeline() {
@@ -48,3 +50,5 @@ const Shot* Timeline::shotAt(int32_t t) const {
     const int32_t i = shotIndexAt(t);
     return i < 0 ? nullptr : &shots[i];
 }
+
+}  // namespace velorin

@@ -23,6 +23,8 @@
 
 #include "timeline/shot.h"
 
+namespace velorin {
+
 class Timeline {
 public:
     static constexpr int32_t kCapacity = 512;
@@ -51,3 +53,5 @@ private:
     Shot* shots = nullptr;
     int32_t shotCount = 0;
 };
+
+}  // namespace velorin

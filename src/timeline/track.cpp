@@ -4,6 +4,8 @@
 #include "math/scalar.h"
 #include "platform/runtime.h"
 
+namespace velorin {
+
 namespace {
 
 // Per-kind arithmetic, written out component by component so every kind rounds the same way:
@@ -154,3 +156,5 @@ T Track<T>::interpolateCatmullRom(int32_t i, int32_t u) const {
 template struct Track<float>;
 template struct Track<Vec3>;
 template struct Track<Quat>;
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "math/vec.h"
 #include "timeline/interpolation.h"
 
+namespace velorin {
+
 // A keyframed value over integer milliseconds: `times` ascending (equal neighbours make a corner),
 // one value per key, first key at 0. Instantiated for float, Vec3 and Quat.
 //
@@ -49,3 +51,5 @@ private:
 extern template struct Track<float>;
 extern template struct Track<Vec3>;
 extern template struct Track<Quat>;
+
+}  // namespace velorin

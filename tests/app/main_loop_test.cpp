@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace velorin {
+
 namespace {
 
 // A scripted run: the clock reads `times` in turn; pump says quit at iteration `quitAt`.
@@ -142,3 +144,5 @@ TEST(Clock, CounterCountsMilliseconds) {
     EXPECT_GE(clock.elapsed, 45);
     EXPECT_LT(clock.elapsed, 5000);
 }
+
+}  // namespace velorin

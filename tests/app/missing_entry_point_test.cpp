@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+namespace velorin {
+
 namespace {
 
 const char* gWithheld = "";
@@ -45,3 +47,5 @@ TEST(MissingEntryPointDeathTest, CompleteDriverGetsItsDevice) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(createDeviceWithout(""), ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace velorin

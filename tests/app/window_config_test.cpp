@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velorin {
+
 namespace {
 
 Settings confirmedSettings(int width, int height, bool fullscreen, int graphics, int stereo) {
@@ -82,3 +84,5 @@ TEST(WindowConfig, WindowedWindowIsTheRenderSize) {
     EXPECT_EQ(config.renderHeight, 480);
     EXPECT_EQ(config.stereoMode, 0);
 }
+
+}  // namespace velorin

@@ -15,6 +15,8 @@
 #include "bake_files.h"
 #include "bake_options.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(BakeTool, IfStaleBakesOnlyThePartWithAWrongOrMissingFile) {
     ASSERT_EQ(runBake("--out " + scratch.path + " --if-stale", output), 0) << output;
     EXPECT_EQ(output, "");
 }
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "demo/image_file.h"
 #include "tile_metrics.h"
 
+namespace velorin {
+
 // Checks the assets the build baked into the source tree, read the way the demo reads them.
 namespace {
 
@@ -105,3 +107,5 @@ TEST(BakedFiles, SoundtrackDecodesToTheWholePiece) {
 }
 
 }  // namespace
+
+}  // namespace velorin

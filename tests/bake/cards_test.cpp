@@ -4,6 +4,8 @@
 
 #include "cards.h"
 
+namespace velorin {
+
 namespace {
 
 struct InkBox {
@@ -94,3 +96,5 @@ TEST(ExitSign, GreenPanelWithWhitePictogram) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -10,6 +10,8 @@
 
 #include "bake_files.h"
 
+namespace velorin {
+
 namespace {
 
 std::string scratchDir() {
@@ -77,3 +79,5 @@ TEST(BakeTool, UnwritableOutputGivesOneLineAndNonZeroExit) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -11,6 +11,8 @@
 #include "material.h"
 #include "tile_metrics.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kTestSize = 192;
@@ -176,3 +178,5 @@ TEST(SeamMeasure, FlagsPicturesThatDoNotWrap) {
 }
 
 }  // namespace
+
+}  // namespace velorin

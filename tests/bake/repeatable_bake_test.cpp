@@ -9,6 +9,8 @@
 #include "material.h"
 #include "soundtrack.h"
 
+namespace velorin {
+
 // Baking again must reproduce the files the build wrote byte for byte: nothing may depend on the
 // time, the thread schedule or leftover state.
 namespace {
@@ -60,3 +62,5 @@ TEST(RepeatableBake, SoundtrackMatchesTheBakedFile) {
 }
 
 }  // namespace
+
+}  // namespace velorin

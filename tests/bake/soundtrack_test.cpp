@@ -10,6 +10,8 @@
 #include "synth.h"
 #include "synth_effects.h"
 
+namespace velorin {
+
 namespace {
 
 // The full piece is rendered once for all the checks below.
@@ -250,3 +252,5 @@ TEST(Mp3, EncodingIsRepeatableAndDecodes) {
 }
 
 }  // namespace
+
+}  // namespace velorin

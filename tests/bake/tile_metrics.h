@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace velorin {
+
 // Mean absolute difference between neighbouring pixels across the wrap-around seams, against the
 // same measure between pairs of neighbouring interior columns (rows). The seam is a single line,
 // so it is compared with the spread of single interior lines: a tileable map has a seam no rougher
@@ -49,3 +51,5 @@ inline SeamReport measureSeams(const std::vector<uint8_t>& px, int w, int h, int
     r.verticalTypical = percentile90(lines);
     return r;
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 
 #include "tool_process.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(AssetFolder, ACaptureFromAnotherFolderEqualsOneFromTheSourceTree) {
     EXPECT_TRUE(fs::is_regular_file(kAssets + "/textures/asphalt_02_diff_2k.jpg"));
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path() + "/elsewhere"), fs::directory_iterator()), 2);
 }
+
+}  // namespace velorin

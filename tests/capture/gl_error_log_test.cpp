@@ -11,6 +11,8 @@
 #include "timeline/shot.h"
 #include "tool_process.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kCaptureTimeoutMs = 1500000;
@@ -39,3 +41,5 @@ TEST(CaptureGlErrors, EveryShotInMonoAndAnaglyphAtLowAndHighRaisesNone) {
     }
     unsetenv("MESA_DEBUG");
 }
+
+}  // namespace velorin

@@ -12,6 +12,8 @@
 
 #include "tool_process.h"
 
+namespace velorin {
+
 namespace {
 
 const std::string kAssets = std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets";
@@ -91,3 +93,5 @@ TEST(InspectFrame, RefusesTimesPastTheEndAsCaptureDoesAndMissingAssets) {
         << missing;
     EXPECT_NE(missing.find("velorin-bake --out DIR"), std::string::npos) << missing;
 }
+
+}  // namespace velorin

@@ -18,6 +18,8 @@
 
 #include "tool_process.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -165,3 +167,5 @@ TEST(ReferenceFrames, EveryShotTheCutAndTheTitleMatchTheirReferences) {
             EXPECT_GT(meanLevel(reference), 4.0) << "a reference frame is (nearly) black";
     }
 }
+
+}  // namespace velorin

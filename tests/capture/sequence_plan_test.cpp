@@ -14,6 +14,8 @@
 #include "video_formats.h"
 #include "video_plan.h"
 
+namespace velorin {
+
 namespace {
 
 cli::ParseResult parse(std::vector<const char*> args, CaptureOptions& options) {
@@ -431,3 +433,5 @@ TEST(ProgressLine, ShowsFramesRateAndTimeLeft) {
     EXPECT_EQ(formatDuration(59.6), "1:00");
     EXPECT_EQ(formatDuration(3725.0), "1:02:05");
 }
+
+}  // namespace velorin

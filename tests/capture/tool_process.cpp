@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+namespace velorin {
+
 namespace {
 
 std::vector<char*> argvOf(const std::vector<std::string>& args) {
@@ -115,3 +117,5 @@ std::string commandOutput(const std::vector<std::string>& args) {
     waitpid(pid, &status, 0);
     return out;
 }
+
+}  // namespace velorin

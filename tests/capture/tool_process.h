@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 // velorin-capture as a child process: argv array, chosen working directory, no display, stderr
 // kept in a file so the test can show it.
 class ToolProcess {
@@ -47,3 +49,5 @@ std::string captureBinary();
 std::string readTextFile(const std::string& path);
 // Runs a command given as argv and returns its stdout (for ffprobe).
 std::string commandOutput(const std::vector<std::string>& args);
+
+}  // namespace velorin

@@ -17,6 +17,8 @@
 #include "tool_process.h"
 #include "video_plan.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -271,3 +273,5 @@ TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
         << gap.stderrText();
     EXPECT_FALSE(fs::exists(scratch.path() + "/wrong.mkv"));
 }
+
+}  // namespace velorin

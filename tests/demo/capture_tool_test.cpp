@@ -12,6 +12,8 @@
 
 #include "scratch_directory.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -119,3 +121,5 @@ TEST_F(CaptureTool, WritesFramesAndAReportWithoutADisplay) {
     ASSERT_NE(fps, std::string::npos) << json;
     EXPECT_GT(std::stod(json.substr(fps + 19)), 0.0) << json;
 }
+
+}  // namespace velorin

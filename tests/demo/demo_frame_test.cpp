@@ -17,6 +17,8 @@
 #include "support/small_demo.h"
 #include "timeline/camera_tracks.h"
 
+namespace velorin {
+
 namespace {
 
 struct ViewDraw {
@@ -136,3 +138,5 @@ TEST_F(DemoFrameTest, AnaglyphUpdatesOnceAndDrawsBothEyesIntoTheirOwnTargets) {
 }
 
 }  // namespace
+
+}  // namespace velorin

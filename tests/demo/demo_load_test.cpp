@@ -7,6 +7,8 @@
 #include "demo/loading_state.h"
 #include "support/small_demo.h"
 
+namespace velorin {
+
 namespace {
 
 std::vector<int> gSteps;
@@ -92,3 +94,5 @@ TEST_F(DemoLoad, AnaglyphLoadCreatesTheEyeTargetsAtInternalSize) {
         EXPECT_EQ(device_.framebuffers[fb].height, demo.internalHeight);
     }
 }
+
+}  // namespace velorin

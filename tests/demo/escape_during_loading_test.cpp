@@ -7,6 +7,8 @@
 
 #include "program_harness.h"
 
+namespace velorin {
+
 namespace {
 bool isDialog(const WindowInfo& w) { return w.width == 400 && w.height == 200; }
 bool isDemoWindow(const WindowInfo& w) { return !isDialog(w); }
@@ -31,3 +33,5 @@ TEST(EscapeDuringLoading, EndsTheProgramWithExitCodeZero) {
     EXPECT_LT(seconds, 120.0) << program.log();
     EXPECT_EQ(program.log().find("Fatal error"), std::string::npos) << program.log();
 }
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #include "jpeg_assembly.h"
 
+namespace velorin {
+
 namespace {
 
 void put16(std::vector<uint8_t>& out, std::size_t v) {
@@ -86,3 +88,5 @@ std::size_t jpegMarkerOffset(const std::vector<uint8_t>& jpeg, uint8_t marker, i
 void insertBytes(std::vector<uint8_t>& into, std::size_t at, const std::vector<uint8_t>& bytes) {
     into.insert(into.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
 }
+
+}  // namespace velorin

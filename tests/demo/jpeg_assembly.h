@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velorin {
+
 // JPEG files put together byte by byte: one grey component whose blocks are all flat mid grey, with
 // Huffman tables of a single one-bit code, so a file of any size or scan count costs a bit or two
 // a block. Every block decodes to the value 128.
@@ -23,3 +25,5 @@ std::vector<uint8_t> jpegSegment(uint8_t marker, const std::vector<uint8_t>& pay
 // bytes are those of its markers; the file's size when there is none.
 std::size_t jpegMarkerOffset(const std::vector<uint8_t>& jpeg, uint8_t marker, int occurrence = 0);
 void insertBytes(std::vector<uint8_t>& into, std::size_t at, const std::vector<uint8_t>& bytes);
+
+}  // namespace velorin

@@ -13,6 +13,8 @@
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 // The bar's grey level as the loading screen defines it, evaluated on the CPU.
@@ -141,3 +143,5 @@ TEST_F(LoadingBar, QuitRequestEndsTheProcessWithCodeZeroAtTheNextStep) {
         },
         ::testing::ExitedWithCode(0), "first step done\n$");
 }
+
+}  // namespace velorin

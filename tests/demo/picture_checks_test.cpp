@@ -18,6 +18,8 @@
 #include "jpeg_assembly.h"
 #include "scratch_directory.h"
 
+namespace velorin {
+
 namespace {
 
 void appendBytes(void* context, void* data, int size) {
@@ -173,3 +175,5 @@ TEST_F(PictureSize, HeaderPastTheBoundIsRefusedUndecoded) {
     for (int i = 0; i < 64; ++i) ASSERT_EQ(image.data[i], 0.0f) << i;
     image.release();
 }
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace velorin {
+
 // A fresh directory under /tmp, removed with everything in it when the object goes.
 class ScratchDirectory {
 public:
@@ -24,3 +26,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace velorin

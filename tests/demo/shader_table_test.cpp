@@ -8,6 +8,8 @@
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 class ShaderPrograms : public GlTest {
@@ -120,3 +122,5 @@ TEST_F(ShaderPrograms, TableBuildsOneProgramPerStepInSlotOrder) {
     EXPECT_EQ(device_.programs.count, kShaderProgramCount) << "a step past the table created a program";
     EXPECT_EQ(table.program(ProgramSlot::Overlay), ProgramHandle{13});
 }
+
+}  // namespace velorin

@@ -15,6 +15,8 @@
 #include "math/hash.h"
 #include "math/noise.h"
 
+namespace velorin {
+
 namespace {
 
 // Independent FNV-1a, so the random texture's hash composition is checked against the written
@@ -232,3 +234,5 @@ TEST(GenerateParallel, ProcessorCountIsPositiveAndStable) {
     EXPECT_GE(n, 1);
     EXPECT_EQ(processorCount(), n);
 }
+
+}  // namespace velorin

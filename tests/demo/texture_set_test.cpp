@@ -17,6 +17,8 @@
 #include "demo/texture_set.h"
 #include "scratch_directory.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -213,3 +215,5 @@ TEST(FloatImage, PixelWrapsNegativeAndLargeCoordinates) {
     EXPECT_EQ(image.pixel(1, 1), image.data + (1 * 4 + 1) * 2);
     image.release();
 }
+
+}  // namespace velorin

@@ -20,6 +20,8 @@
 
 #include "program_harness.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -327,3 +329,5 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
         << "resident memory grew during the last shot; curve in " << kMemoryCurvePath;
     EXPECT_LE(peak.second - memory.start(), 256 * kMiB) << "curve in " << kMemoryCurvePath;
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "geometry/mesh_table.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // A mesh of the table built on the CPU exactly as loading builds it (bounds before compaction),
 // with small queries over its vertices for the generator tests.
 struct GeneratedMesh {
@@ -30,3 +32,5 @@ struct GeneratedMesh {
 
 inline float radiusAboutY(Vec3 p) { return std::sqrt(p.x * p.x + p.z * p.z); }
 inline float radiusAboutX(Vec3 p) { return std::sqrt(p.y * p.y + p.z * p.z); }
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include "geometry/mesh_digest.h"
 #include "geometry/mesh_table.h"
 
+namespace velorin {
+
 // Every row filled by the skate-park, ground, railway and street generators: the row runs the right
 // generator, the mesh has the vertex and face counts its construction implies, and the finish was
 // applied (unit normals, tangents with handedness, box-projected texture coordinates at the row's
@@ -139,3 +141,5 @@ INSTANTIATE_TEST_SUITE_P(Generators, GeneratorRow, ::testing::ValuesIn(kRows),
                          });
 
 }  // namespace
+
+}  // namespace velorin

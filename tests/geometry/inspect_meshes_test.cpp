@@ -7,6 +7,8 @@
 
 #include "support/inspector_run.h"
 
+namespace velorin {
+
 namespace {
 
 InspectRun inspectMeshes(const std::vector<std::string>& args) {
@@ -53,3 +55,5 @@ TEST(InspectMeshes, FiltersThatMatchNothingAreRefused) {
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
     }
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "geometry/mesh_builder.h"
 #include "mesh_test_support.h"
 
+namespace velorin {
+
 namespace {
 
 // Builds quads from explicit positions; normals/tangents/texcoords counts follow the positions.
@@ -250,3 +252,5 @@ TEST(MeshBuilderInterleave, LayoutsHaveTheUploadRows) {
 }
 
 }  // namespace
+
+}  // namespace velorin

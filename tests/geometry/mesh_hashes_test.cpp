@@ -5,6 +5,8 @@
 #include "geometry/mesh_digest.h"
 #include "geometry/mesh_table.h"
 
+namespace velorin {
+
 // Pinned fingerprints of every mesh of the table, each checked against its stated facts by the
 // generator tests before it was pinned. Any change to
 // their geometry, however small, fails here on purpose: compare `velorin-inspect meshes` before and
@@ -107,3 +109,5 @@ TEST(MeshDigest, BuildingIsRepeatableInAReusedBuilder) {
 }
 
 }  // namespace
+
+}  // namespace velorin

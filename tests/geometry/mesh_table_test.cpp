@@ -3,6 +3,8 @@
 #include "geometry/mesh_table.h"
 #include "mesh_test_support.h"
 
+namespace velorin {
+
 namespace {
 
 class MeshTable : public ::testing::Test {
@@ -331,3 +333,5 @@ TEST_F(MeshTable, PillarRodOpensIntoAWall) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "geometry/mesh_builder.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // Small helpers shared by the geometry tests.
 
 inline void expectVecNear(Vec3 actual, Vec3 expected, float tolerance) {
@@ -38,3 +40,5 @@ inline void expectFace(const MeshBuilder& b, int32_t f, int32_t a, int32_t c1, i
     EXPECT_EQ(b.indices[4 * f + 2], c2) << "face " << f;
     EXPECT_EQ(b.indices[4 * f + 3], c3) << "face " << f;
 }
+
+}  // namespace velorin

@@ -11,6 +11,8 @@
 #include "support/gl_fixture.h"
 #include "support/handle_printing.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr double kArrayBuffer = 0x8892;
@@ -102,3 +104,5 @@ TEST_F(MeshUpload, TheLoadingSequenceWalksEveryRow) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "mesh_test_support.h"
 #include "timeline/param_curve.h"
 
+namespace velorin {
+
 namespace {
 
 // Outward direction of each cube face, in face-bit order.
@@ -320,3 +322,5 @@ TEST(ProjectBoxUVs, DominantAxisWithTiesGoingToXThenY) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "geometry/generators/generators.h"
 #include "math/hash.h"
 
+namespace velorin {
+
 // Fence (26), road embankment (27), pedestrian figure (28), dirt patch (29) and catenary mast (30).
 
 namespace {
@@ -171,3 +173,5 @@ TEST(CatenaryMast, MastWithTwoArmsAcrossAndTwoAlongTheTrack) {
 }
 
 }  // namespace
+
+}  // namespace velorin

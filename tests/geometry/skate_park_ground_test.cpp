@@ -6,6 +6,8 @@
 #include "geometry/generators/bevelled_patch.h"
 #include "geometry/generators/rounded_wall.h"
 
+namespace velorin {
+
 // Skate-park ground (4), wall (5), trapezoid walls (6), ground patches (10, 11, 12) and the white
 // strip (13), with the rounded-wall path and the bevelled patch they are built from.
 
@@ -273,3 +275,5 @@ TEST(WhiteStrip, ThinWavyStripAlongZ) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include "generated_mesh.h"
 #include "geometry/generators/generators.h"
 
+namespace velorin {
+
 // Half-pipe platform (2), half-pipe fence (3), ramp complex (7), trash can (8), bench (9) and the
 // skate-park guard rail (14). Parts are appended in a fixed order, so each occupies a known block of
 // vertices: boxes 24, tube and drum grids 25 x 5 = 125.
@@ -182,3 +184,5 @@ TEST(Bench, TwoLegsAndTwoPlanksTiltedApart) {
 }
 
 }  // namespace
+
+}  // namespace velorin

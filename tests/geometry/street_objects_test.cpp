@@ -6,6 +6,8 @@
 #include "generated_mesh.h"
 #include "geometry/generators/generators.h"
 
+namespace velorin {
+
 // Concrete block (24), grass (25), floor (31), street speaker (34) and the exit sign with its
 // emissive windows (35, 36).
 
@@ -187,3 +189,5 @@ TEST(AppendDeletedFaces, ResultNeedsCompactionWhenAPartLostFaces) {
 }
 
 }  // namespace
+
+}  // namespace velorin

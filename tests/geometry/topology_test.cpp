@@ -2,6 +2,8 @@
 #include "geometry/mesh_builder.h"
 #include "mesh_test_support.h"
 
+namespace velorin {
+
 namespace {
 
 TEST(ExtrudeFace, CopiesCornersAndAddsFourSideFaces) {
@@ -171,3 +173,5 @@ TEST(Subdivide, EdgeKeysAreUndirected) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace velorin {
+
 namespace {
 
 TEST(CatmullRomWeights, ExactAtTheEndsAndKnownInBetween) {
@@ -82,3 +84,5 @@ TEST(CatmullRomRows, WritesOnlyTheComponentsAsked) {
 }
 
 }  // namespace
+
+}  // namespace velorin

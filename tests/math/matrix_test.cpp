@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace velorin {
+
 namespace {
 void expectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -122,3 +124,5 @@ TEST(Transform, ComposeAppliesOtherFirst) {
     expectNear(composed(c, inv).position, {0, 0, 0});
     EXPECT_TRUE(isIdentity(Transform{{0, 0, 0}, {0, 0, 0, 0}}.toMatrix()));
 }
+
+}  // namespace velorin

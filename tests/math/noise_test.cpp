@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace velorin {
+
 TEST(Rng, FirstOutputsFromSeedZero) {
     Rng rng;
     rng.seed(0);
@@ -136,3 +138,5 @@ TEST(CellNoise, MetricBlendsChebyshevAndManhattan) {
     EXPECT_FLOAT_EQ(cellNoise(p, 8.0f, 2.5f).f1, 0.820553541f);
     EXPECT_FLOAT_EQ(cellValue({0.123f, 0.456f}), 0.468726635f);
 }
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace velorin {
+
 TEST(Scalar, LinstepEdges) {
     // Single precision gives about 0.50003 rather than the real-arithmetic 0.5.
     EXPECT_NEAR(linstep(0.667f, 0.666f, 0.6665f), 0.5f, 1e-3f);
@@ -66,3 +68,5 @@ TEST(Scalar, AcosfAndFmodf) {
     EXPECT_EQ(scalar::fmodf(-5.5f, 4.0f), -1.5f);
     EXPECT_EQ(scalar::fmodf(5.5f, 4.0f), 1.5f);
 }
+
+}  // namespace velorin

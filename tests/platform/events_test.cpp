@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+namespace velorin {
+
 namespace {
 
 class EventPumpTest : public ::testing::Test {
@@ -77,3 +79,5 @@ TEST_F(EventPumpTest, EachQuitRequestStopsThePumpAndLeavesLaterEventsQueued) {
         EXPECT_TRUE(pumpMessages());
     }
 }
+
+}  // namespace velorin

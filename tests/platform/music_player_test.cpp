@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+namespace velorin {
+
 namespace {
 
 class MusicPlayerTest : public ::testing::Test {
@@ -85,3 +87,5 @@ TEST(MusicPlayerDeathTest, NoAudioOutputMeansNoMusicEvenWithAGoodTrack) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace velorin

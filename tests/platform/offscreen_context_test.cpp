@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace velorin {
+
 using OffscreenContextTest = GlTest;
 
 TEST_F(OffscreenContextTest, ClearsAndReadsBackTheColour) {
@@ -29,3 +31,5 @@ TEST_F(OffscreenContextTest, OffersOpenGl46Compatibility) {
     ASSERT_NE(glsl, nullptr);
     EXPECT_EQ(std::strncmp(glsl, "4.60", 4), 0) << glsl;
 }
+
+}  // namespace velorin

@@ -11,6 +11,8 @@
 
 #include "program_harness.h"
 
+namespace velorin {
+
 constexpr int kWindowTimeoutMs = 60000;
 // Quitting during loading takes effect at the next loading step; a step can take a while on a
 // software rasteriser.
@@ -92,3 +94,5 @@ protected:
     int dialogWidth_ = 400;  // at 96 DPI on an unscaled desktop
     int dialogHeight_ = 200;
 };
+
+}  // namespace velorin

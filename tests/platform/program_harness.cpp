@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+namespace velorin {
+
 const char kTitle[] = "Velorin, by Korvex & Tamblin";
 
 namespace {
@@ -396,3 +398,5 @@ std::vector<std::string> baseEnvironment(const std::string& display) {
             "GTK_THEME=Adwaita",
             "NO_AT_BRIDGE=1"};
 }
+
+}  // namespace velorin

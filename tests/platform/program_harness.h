@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 // Drives the real demo program in tests: a private X server, the program as a child process with a
 // chosen environment and working directory, and the window queries and key presses a user would make.
 
@@ -94,3 +96,5 @@ std::string demoBinary();
 std::vector<std::string> baseEnvironment(const std::string& display);
 
 extern const char kTitle[];
+
+}  // namespace velorin

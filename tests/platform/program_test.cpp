@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+namespace velorin {
+
 TEST_F(ProgramTest, DialogIsCentredAndClosingItStartsNothing) {
     startProgram("close_dialog");
     EXPECT_EQ(dialog_.x, (1920 - 400) / 2);
@@ -191,3 +193,5 @@ TEST(ProgramWithoutDisplay, EndsQuietlyWithZero) {
     EXPECT_EQ(program.waitExit(30000), 0) << program.log();
     EXPECT_NE(program.log().find("no display"), std::string::npos) << program.log();
 }
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // A base whose constructor reaches one of its own pure virtual functions through an ordinary
 // member function: while the base part is built, the object's table is the base's, and the slot of
 // the pure function is the C++ runtime's pure-virtual entry. The types have external linkage so the
@@ -16,3 +18,5 @@ struct Square : Shape {
     int corners() const override { return 4; }
 };
 }  // namespace pure_virtual_fixture
+
+}  // namespace velorin

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace velorin {
+
 namespace {
 void printHandler() { std::fputs("exit handler ran\n", stderr); }
 }  // namespace
@@ -48,3 +50,5 @@ TEST(RuntimeDeathTest, FatalErrorExitsWithOneAndSkipsTheHandlers) {
         },
         ::testing::ExitedWithCode(1), "^Fatal error: Could not create the window.\n$");
 }
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace {
 std::string gTrace;
 void handlerA() { gTrace += "A"; }
@@ -92,3 +94,5 @@ TEST(RuntimeDeathTest, ExitProcessRunsTheHandlers) {
         },
         ::testing::ExitedWithCode(3), "exit handler ran");
 }
+
+}  // namespace velorin

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace {
 
 class SetupDialogTest : public ::testing::Test {
@@ -170,3 +172,5 @@ TEST_F(SetupDialogTest, ClosingTheWindowLeavesTheSettingsUnconfirmed) {
     EXPECT_EQ(s.width, 0);
     EXPECT_EQ(s.height, 0);
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace {
 
 std::vector<std::string> names(const ResolutionList& list) {
@@ -184,3 +186,5 @@ TEST(SetupLayout, DialogIsCentredOnTheDesktop) {
     EXPECT_EQ(left, 0);
     EXPECT_EQ(top, 0);
 }
+
+}  // namespace velorin

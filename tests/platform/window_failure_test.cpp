@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace velorin {
+
 namespace {
 
 void createWithVideoDriver(const char* driver) {
@@ -39,3 +41,5 @@ TEST(WindowFailureDeathTest, WindowWithoutNativeDrawableHasNoDrawingContext) {
     EXPECT_EXIT(createWithVideoDriver("offscreen"), ::testing::ExitedWithCode(1),
                 "Fatal error: Could not create drawing context\\.");
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+namespace velorin {
+
 namespace {
 
 class WindowManagerTest : public ProgramTest {
@@ -51,3 +53,5 @@ TEST_F(WindowManagerTest, WindowedRunKeepsItsClientSizeAndPlace) {
     pressKeys(display(), "Escape");
     expectCleanExit();
 }
+
+}  // namespace velorin

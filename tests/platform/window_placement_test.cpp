@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velorin {
+
 TEST(WindowPlacement, WindowedIsCentredOnTheChosenMonitor) {
     struct Case {
         int width, height, left, top, monitorWidth, monitorHeight;
@@ -36,3 +38,5 @@ TEST(WindowPlacement, FullScreenCoversTheMonitorWithoutAFrame) {
 }
 
 TEST(WindowPlacement, TitleIsTheDemosName) { EXPECT_STREQ(kDemoTitle, "Velorin, by Korvex & Tamblin"); }
+
+}  // namespace velorin

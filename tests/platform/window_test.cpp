@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+namespace velorin {
+
 namespace {
 
 class DemoWindowTest : public ::testing::Test {
@@ -108,3 +110,5 @@ TEST_F(DemoWindowTest, CloseBoxIsAQuitRequestButTheWindowStays) {
     EXPECT_TRUE(quit);
     EXPECT_EQ(findWindows(display_, kTitle).size(), 1u);
 }
+
+}  // namespace velorin

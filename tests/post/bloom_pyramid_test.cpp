@@ -9,6 +9,8 @@
 #include "post_fixture.h"
 #include "support/cpu_image.h"
 
+namespace velorin {
+
 namespace {
 
 // Large enough that even level 9 keeps a pixel on each axis; odd sizes on the way down (75, 37,
@@ -103,3 +105,5 @@ TEST_F(BloomPyramidTest, LevelsMatchACpuPyramidOfTheSameTaps) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "post_fixture.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kW = 48, kH = 32;
@@ -127,3 +129,5 @@ TEST_F(DepthOfFieldTest, DilationRadiusFollowsTheOutputHeight) {
 }
 
 }  // namespace
+
+}  // namespace velorin

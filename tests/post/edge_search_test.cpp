@@ -9,6 +9,8 @@
 #include "post_fixture.h"
 #include "support/cpu_image.h"
 
+namespace velorin {
+
 namespace {
 
 // A power of two, so every position the search visits (multiples of half a texel) is exact in
@@ -186,3 +188,5 @@ TEST_F(EdgeSearchTest, StaircaseEdgesAndDitherMatchTheCpuFilter) {
 }
 
 }  // namespace
+
+}  // namespace velorin

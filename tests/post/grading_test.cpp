@@ -7,6 +7,8 @@
 #include "post_fixture.h"
 #include "render/diagnostics/gl_call_log.h"
 
+namespace velorin {
+
 namespace {
 
 float hable(float x) {
@@ -202,3 +204,5 @@ TEST_F(PostChainTest, GradingInputsFollowTheCurves) {
 }
 
 }  // namespace
+
+}  // namespace velorin

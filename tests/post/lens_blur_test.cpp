@@ -9,6 +9,8 @@
 #include "post_fixture.h"
 #include "support/cpu_image.h"
 
+namespace velorin {
+
 namespace {
 
 // Half size 32 x 16 over full-size inputs of 64 x 32: every tap of the horizontal pass falls on
@@ -150,3 +152,5 @@ TEST_F(LensBlurTest, ImpulseResponseOfBothPassesMatchesTheComplexKernel) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "post/anti_aliasing.h"
 #include "post_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kSize = 24;
@@ -100,3 +102,5 @@ TEST_F(AnaglyphTest, LeftEyeFeedsRedAndRightEyeGreenAndBlue) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "post_fixture.h"
 #include "render/diagnostics/gl_call_log.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kSize = 32;
@@ -135,3 +137,5 @@ TEST_F(OverlayTest, ParametersFollowTheCurves) {
 }
 
 }  // namespace
+
+}  // namespace velorin

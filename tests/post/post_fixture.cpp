@@ -7,6 +7,8 @@
 #include "render/diagnostics/shader_check.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 
 struct PostWorld {
@@ -16,38 +18,38 @@ struct PostWorld {
     std::vector<uint8_t> noiseBytes;
 };
 
-PostWorld* world = nullptr;
+PostWorld* gWorld = nullptr;
 
 }  // namespace
 
 void PostTest::SetUpTestSuite() {
     GlTest::SetUpTestSuite();
-    if (world || !ensureGlContext()) return;
-    world = new PostWorld;
-    ASSERT_TRUE(world->device.init(lookupGlProc));
+    if (gWorld || !ensureGlContext()) return;
+    gWorld = new PostWorld;
+    ASSERT_TRUE(gWorld->device.init(lookupGlProc));
     initRasterStatePresets();
     constructParamCurves();
     initCurves();
-    world->shaders = new ShaderTable(world->device);
-    for (int32_t i = 0; world->shaders->step(i); ++i) {}
-    ASSERT_TRUE(buildMesh(world->device, MeshRow::FullScreenQuad));
-    std::vector<uint8_t>& noise = world->noiseBytes;
+    gWorld->shaders = new ShaderTable(gWorld->device);
+    for (int32_t i = 0; gWorld->shaders->step(i); ++i) {}
+    ASSERT_TRUE(buildMesh(gWorld->device, MeshRow::FullScreenQuad));
+    std::vector<uint8_t>& noise = gWorld->noiseBytes;
     noise.resize(256 * 256 * 4);
     uint32_t state = 0x9e3779b9u;
     for (uint8_t& b : noise) {
         state = state * 1664525u + 1013904223u;
         b = static_cast<uint8_t>(state >> 24);
     }
-    world->noise = byteTexture(256, 256, noise);
+    gWorld->noise = byteTexture(256, 256, noise);
 }
 
-void PostTest::SetUp() { ASSERT_NE(world, nullptr); }
+void PostTest::SetUp() { ASSERT_NE(gWorld, nullptr); }
 
-RenderDevice& PostTest::device() { return world->device; }
-const ShaderTable& PostTest::shaders() { return *world->shaders; }
+RenderDevice& PostTest::device() { return gWorld->device; }
+const ShaderTable& PostTest::shaders() { return *gWorld->shaders; }
 GeometryRef PostTest::quad() { return fullScreenQuadGeometry(); }
-TextureHandle PostTest::noiseTexture() { return world->noise; }
-const std::vector<uint8_t>& PostTest::noiseBytes() { return world->noiseBytes; }
+TextureHandle PostTest::noiseTexture() { return gWorld->noise; }
+const std::vector<uint8_t>& PostTest::noiseBytes() { return gWorld->noiseBytes; }
 
 TextureHandle PostTest::floatTexture(int width, int height, const std::vector<float>& rgba, TextureFormat format) {
     const TextureHandle texture = device().createTexture();
@@ -95,3 +97,5 @@ std::vector<uint8_t> PostTest::readBytes(FramebufferHandle framebuffer, int widt
 long long PostTest::drawCalls() {
     return glCallCount("glDrawArraysInstanced") + glCallCount("glDrawElementsInstanced");
 }
+
+}  // namespace velorin

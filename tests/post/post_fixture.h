@@ -7,6 +7,8 @@
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 // One device for the whole test process with every program of the table, the full-screen quad of
 // the mesh table, the parameter curves and a 256 x 256 noise texture; plus helpers that write
 // synthetic images and read results back.
@@ -40,3 +42,5 @@ protected:
 
 // Window depth of a point d metres away with the scenes' projection (near 0.1, far at infinity).
 inline float windowDepth(float distance) { return 1.0f - 0.1f / distance; }
+
+}  // namespace velorin

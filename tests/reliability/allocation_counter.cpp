@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+namespace velorin {
+
 namespace {
 
 constexpr int kCallerCapacity = 16;
@@ -68,6 +70,10 @@ int recentCallers(void** out, int capacity) {
 }
 
 }  // namespace AllocationCounter
+
+}  // namespace velorin
+
+using namespace velorin;
 
 // The wrapped entry points (see --wrap in this folder's CMakeLists.txt).
 extern "C" {

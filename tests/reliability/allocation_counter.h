@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // Counts the heap allocations the system's own code makes on the calling thread between start and
 // stop. The link of this test executable routes the allocator entry points (malloc, calloc,
 // realloc, aligned_alloc and every operator new) through counting wrappers, so only calls from
@@ -17,3 +19,5 @@ int64_t stop();
 int recentCallers(void** out, int capacity);
 
 }  // namespace AllocationCounter
+
+}  // namespace velorin

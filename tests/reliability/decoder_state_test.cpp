@@ -11,6 +11,8 @@
 #include "hostile_files.h"
 #include "platform/runtime.h"
 
+namespace velorin {
+
 namespace {
 
 // Leaves freed heap blocks full of `value` in every size from 1 KiB to 64 KiB (a step of 256 bytes),
@@ -73,3 +75,5 @@ TEST(DecoderState, AnUndefinedTableReadsTheSameWhateverTheHeapHeldBefore) {
                                     << again.width << "x" << again.height << ", first " << first.decoded;
     }
 }
+
+}  // namespace velorin

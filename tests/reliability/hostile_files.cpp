@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 
+namespace velorin {
+
 namespace {
 
 void appendBytes(void* context, void* data, int size) {
@@ -189,3 +191,5 @@ std::vector<unsigned char> jpegWithUndefinedAcTable() {
     if (jpeg[acClass] == 0x10) jpeg[acClass] = 0x12;  // AC 0 becomes AC 2
     return jpeg;
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 // Damaged and hostile stand-ins for a picture file, each written at a given path.
 struct HostileFile {
     const char* name;
@@ -26,3 +28,5 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
 // A JPEG whose scan codes its luma with AC table 0 while its table segment defines AC tables 1 and 2
 // only: the decoder reads a table it never built.
 std::vector<unsigned char> jpegWithUndefinedAcTable();
+
+}  // namespace velorin

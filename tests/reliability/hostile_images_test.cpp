@@ -18,6 +18,8 @@
 #include "scratch_assets.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kSet = 6;       // rough wood: five files, 1024 x 1024, nine channels
@@ -211,3 +213,5 @@ TEST_F(HostileOverlays, OverlayDeclaringAHugeSizeIsRefusedOnItsHeader) {
     EXPECT_LT((statusKb("VmHWM") - before) * 1024, 32 * kMiB);
     EXPECT_EQ(device_.textures[handle].width, 0);
 }
+
+}  // namespace velorin

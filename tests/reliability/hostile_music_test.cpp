@@ -15,6 +15,8 @@
 #include "program_harness.h"
 #include "scratch_assets.h"
 
+namespace velorin {
+
 namespace {
 
 std::vector<char> readAll(const std::string& path) {
@@ -89,3 +91,5 @@ TEST_F(HostileMusic, TruncatedMp3PlaysWhatItHoldsWithoutHarm) {
         Mix_HaltMusic();
     }
 }
+
+}  // namespace velorin

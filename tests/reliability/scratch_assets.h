@@ -8,6 +8,8 @@
 
 #include "../demo/scratch_directory.h"
 
+namespace velorin {
+
 // A scratch working directory laid out like the demo's (demos/velorin/assets/textures), entered
 // for the object's lifetime. Traversable by every user, so a test may read it with fewer rights.
 class ScratchAssets {
@@ -33,3 +35,5 @@ private:
     ScratchDirectory scratch_;
     std::filesystem::path previous_;
 };
+
+}  // namespace velorin

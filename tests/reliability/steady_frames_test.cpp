@@ -19,6 +19,8 @@
 #include "support/small_demo.h"
 #include "timeline/clock.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kWarmUpFrames = 5;
@@ -110,3 +112,5 @@ TEST_F(SteadyFrames, AnaglyphFramesAllocateNothing) {
     std::string callers;
     EXPECT_EQ(countFrameAllocations(1, callers), 0) << "first callers:\n" << callers;
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "render/render_state.h"
 #include "render/uniform.h"
 
+namespace velorin {
+
 TEST(UniformListCapacity, UniformsPastTheStorageAreDroppedAndNothingBeyondIsWritten) {
     // The list's storage with a guard record behind it: an unchecked add would overwrite it.
     Uniform storage[UniformList::kCapacity + 1];
@@ -30,3 +32,5 @@ TEST(UniformListCapacity, RenderStateCopyOfAFullListStaysWithinItsStorage) {
     EXPECT_EQ(copy.uniforms.items[RenderState::kUniformCapacity - 1].values.i[0], RenderState::kUniformCapacity - 1);
     EXPECT_NE(copy.uniforms.items, full.uniforms.items);
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "render/offscreen_target.h"
 #include "render_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 using DeviceResourcesTest = RenderDeviceTest;
@@ -191,3 +193,5 @@ TEST_F(DeviceResourcesTest, CreationRestoresTheBindingsItDisturbs) {
 }
 
 }  // namespace
+
+}  // namespace velorin

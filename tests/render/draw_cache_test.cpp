@@ -4,6 +4,8 @@
 #include "render/offscreen_target.h"
 #include "render_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 const char* const kTwoTextureShader = R"(#version 460
@@ -285,3 +287,5 @@ TEST_F(DrawCacheTest, ClearSetsDepthWritesAndTheCacheFollows) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "render_fixture.h"
 #include "uniform_collisions.h"
 
+namespace velorin {
+
 namespace {
 
 class DrawPixelsTest : public RenderDeviceTest {
@@ -236,3 +238,5 @@ TEST_F(DrawPixelsTest, ClearCoversTheWholeFramebufferWhateverTheViewport) {
 }
 
 }  // namespace
+
+}  // namespace velorin

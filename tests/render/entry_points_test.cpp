@@ -8,6 +8,8 @@
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 // A lookup that records the names asked for and answers from the real context, except for one
@@ -86,3 +88,5 @@ INSTANTIATE_TEST_SUITE_P(OneNameMissing, MissingEntryPointTest,
                                            "glBlendFuncSeparate"));
 
 }  // namespace
+
+}  // namespace velorin

@@ -10,6 +10,8 @@
 #include "render/separable_blur.h"
 #include "support/handle_printing.h"
 
+namespace velorin {
+
 // Handles keep the layout of the bare index they replace, and the compiler keeps the kinds apart:
 // each case below compiled, wrongly, while handles were plain integers.
 
@@ -94,3 +96,5 @@ TEST(Handles, TheSeparableBlurTakesProgramTexturesAndFormatInOrder) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include "render/gl_proc.h"
 #include "render/offscreen_target.h"
 
+namespace velorin {
+
 const char* const kQuadVertexShader = R"(#version 460
 layout(location = 0) in vec2 position;
 void main() { gl_Position = vec4(position, 0.0, 1.0); }
@@ -95,3 +97,5 @@ std::string compareCallLog(const std::vector<ExpectedCall>& expected) {
     if (!problem.empty()) problem += "\nlog: " + describeGlCallLog();
     return problem;
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 // GL enum values the tests look for in the call log.
 namespace gltest {
 inline constexpr unsigned kCullFace = 0x0B44;
@@ -63,3 +65,5 @@ struct ExpectedCall {
 // Empty string when the log holds exactly these calls (arguments compared as far as given), else a
 // description of the difference.
 std::string compareCallLog(const std::vector<ExpectedCall>& expected);
+
+}  // namespace velorin

@@ -13,6 +13,8 @@
 #include "render_fixture.h"
 #include "shaders/embedded_shaders.h"
 
+namespace velorin {
+
 namespace {
 
 // The 9-tap kernel's weights at distances 0..4 (binomial 924, 792, 495, 220, 66 over 4070).
@@ -134,3 +136,5 @@ TEST_F(SeparableBlurTest, CallerUniformsReachBothDraws) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -10,6 +10,8 @@
 #include "render/uniform_cache.h"
 #include "uniform_collisions.h"
 
+namespace velorin {
+
 namespace {
 
 // The probe sequence written out independently: name hash with each byte times 255, FNV-1a of the
@@ -138,3 +140,5 @@ TEST_F(UniformCacheTest, AManyWayCollisionLeavesTheLastNameUncached) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "render/uniform_cache.h"
 
+namespace velorin {
+
 UniformCollisionSet findUniformCollisionSet() {
     for (int t = 0; t < 1000; ++t) {
         std::string last = "blocked" + std::to_string(t);
@@ -29,3 +31,5 @@ UniformCollisionSet findUniformCollisionSet() {
     }
     return {};
 }
+
+}  // namespace velorin

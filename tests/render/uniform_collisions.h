@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 // Seven uniform names for which the uniform cache has no room: names[0..5] each start their probe
 // sequence on a different one of the six slots that names[6] probes, so once the six are cached
 // every probe of the seventh finds an occupied slot.
@@ -11,3 +13,5 @@ struct UniformCollisionSet {
 };
 
 UniformCollisionSet findUniformCollisionSet();
+
+}  // namespace velorin

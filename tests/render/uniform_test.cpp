@@ -11,6 +11,8 @@
 #include "render/uniform.h"
 #include "support/handle_printing.h"
 
+namespace velorin {
+
 namespace {
 
 TEST(UniformBuilders, SetCountTypeAndZeroTheUnusedWords) {
@@ -185,3 +187,5 @@ TEST(IntArrayTest, AddsWithinItsStorageAndFreesIt) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include "scene/scene_renderer.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 struct BoxCase {
@@ -78,3 +80,5 @@ TEST_F(CameraCulling, ObjectSpaceBoxFollowsRotationAndScale) {
 }
 
 }  // namespace
+
+}  // namespace velorin

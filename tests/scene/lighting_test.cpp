@@ -23,6 +23,8 @@
 #include "support/gl_fixture.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kImageSize = 24;
@@ -40,33 +42,33 @@ struct LitWorld {
     ShadowMaps bank;
 };
 
-LitWorld* world = nullptr;
+LitWorld* gWorld = nullptr;
 
 class SceneLighting : public GlTest {
 protected:
     static void SetUpTestSuite() {
         GlTest::SetUpTestSuite();
-        if (world || !ensureGlContext()) return;
+        if (gWorld || !ensureGlContext()) return;
         ASSERT_NE(sceneTestDevice(), nullptr);
-        world = new LitWorld;
+        gWorld = new LitWorld;
         initRasterStatePresets();
-        RenderDevice& device = world->device;
-        world->shaders = new ShaderTable(device);
-        for (int slot = 0; slot <= 18; ++slot) world->shaders->step(slot);
+        RenderDevice& device = gWorld->device;
+        gWorld->shaders = new ShaderTable(device);
+        for (int slot = 0; slot <= 18; ++slot) gWorld->shaders->step(slot);
         ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));  // the full-screen quad of the blur
 
         MeshBuilder builder(256);
-        world->plane = uploadGroundPlane(device, builder);
+        gWorld->plane = uploadGroundPlane(device, builder);
         builder.makeCubeFaces(63).translate(0.5f, 1.5f, -0.5f);
-        world->box = uploadBuilt(device, builder);
+        gWorld->box = uploadBuilt(device, builder);
 
-        world->renderer = createSceneRenderer(device);
+        gWorld->renderer = createSceneRenderer(device);
         const TextureFormat formats[2] = {kTextureRgba32F, kTextureDepth};
-        world->target.init(device, kImageSize, kImageSize, 2, nullptr, formats);
-        world->bank.init(device, world->shaders->programs(), 1, kMapSize);
+        gWorld->target.init(device, kImageSize, kImageSize, 2, nullptr, formats);
+        gWorld->bank.init(device, gWorld->shaders->programs(), 1, kMapSize);
     }
 
-    void SetUp() override { ASSERT_NE(world, nullptr); }
+    void SetUp() override { ASSERT_NE(gWorld, nullptr); }
 
     static Camera overheadCamera() {
         Camera camera;
@@ -82,17 +84,17 @@ protected:
         material.setConstant(kDiffuseColor, albedo.x, albedo.y, albedo.z)
             .setConstant(kSpecularColor, 0.04f)
             .setConstant(kRoughness, roughness);
-        material.colourProgram = world->shaders->program(ProgramSlot::LitConstant);
-        material.depthProgram = world->shaders->program(ProgramSlot::ShadowMoments);
+        material.colourProgram = gWorld->shaders->program(ProgramSlot::LitConstant);
+        material.depthProgram = gWorld->shaders->program(ProgramSlot::ShadowMoments);
         return material;
     }
 
     // Draws the list's colour pass over the overhead camera; returns RGBA floats, bottom row first.
     std::vector<float> drawColour(const LightSet& lights, const Medium& medium, const CameraMatrices& camera) {
-        RenderDevice& device = world->device;
-        device.clear(world->target.framebuffer, 0.0f, 0.0f);
-        world->renderer->draw(1500, world->target.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
-        device.bindFramebuffer(world->target.framebuffer);
+        RenderDevice& device = gWorld->device;
+        device.clear(gWorld->target.framebuffer, 0.0f, 0.0f);
+        gWorld->renderer->draw(1500, gWorld->target.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
+        device.bindFramebuffer(gWorld->target.framebuffer);
         setReadAttachment(0);
         std::vector<float> pixels(kImageSize * kImageSize * 4);
         readFramebufferRgba32f(0, 0, kImageSize, kImageSize, pixels.data());
@@ -178,12 +180,12 @@ TEST_P(SceneLightingFormulas, FlatGroundMatchesCpuEvaluation) {
     const LightingCase& c = GetParam();
     const Vec3 albedo{0.6f, 0.5f, 0.4f};
     const Material ground = constantMaterial(albedo, c.roughness);
-    world->renderer->clear();
-    world->renderer->add(world->plane, ground, identity());
+    gWorld->renderer->clear();
+    gWorld->renderer->add(gWorld->plane, ground, identity());
 
     Light light{Vec3{1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{4.0f, 3.0f, 2.0f}, 2.0f, 0.0f, c.profile};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     lights.init(1, &light);
     // The light's clip space as the shadow pass would store it, over a map cleared to (1, 1) the way
     // the pass leaves a light without shadows: the profile applies, nothing is shadowed.
@@ -192,7 +194,7 @@ TEST_P(SceneLightingFormulas, FlatGroundMatchesCpuEvaluation) {
     lightCamera.rotation = light.rotation;
     lightCamera.fieldOfView = light.coneAngle;
     lights.lcs_from_ws[0] = cameraMatrices(lightCamera, 1.0f, 0.15f).viewProjection;
-    world->device.clear(world->bank.targets[0].framebuffer, 1.0f, 1.0f);
+    gWorld->device.clear(gWorld->bank.targets[0].framebuffer, 1.0f, 1.0f);
 
     const Medium medium{c.mediumColour, c.density, 0.0f, 0.0f};
     const CameraMatrices camera = cameraMatrices(overheadCamera(), 1.0f, 0.1f);
@@ -235,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 // written: all zeros, through which its profile is 0 / 0. It must still add exactly nothing.
 TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
     const Material ground = constantMaterial(Vec3{0.6f, 0.5f, 0.4f}, 0.6f);
-    world->renderer->clear();
-    world->renderer->add(world->plane, ground, identity());
+    gWorld->renderer->clear();
+    gWorld->renderer->add(gWorld->plane, ground, identity());
     const Medium medium{Vec3{0.5f, 0.8f, 1.0f}, 0.1f, 0.0f, 0.0f};
     const CameraMatrices camera = cameraMatrices(overheadCamera(), 1.0f, 0.1f);
     const float nearDistances[1] = {0.15f};
@@ -250,9 +252,9 @@ TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
         // Alone, through the real shadow pass: the image stays black.
         Light black{Vec3{-1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{0, 0, 0}, 2.0f, 0.0f, profile};
         LightSet alone;
-        alone.shadowMaps = world->bank.handles;
+        alone.shadowMaps = gWorld->bank.handles;
         alone.init(1, &black);
-        world->bank.render(*world->renderer, 1500, alone, nearDistances);
+        gWorld->bank.render(*gWorld->renderer, 1500, alone, nearDistances);
         for (float element : alone.lcs_from_ws[0].m) ASSERT_EQ(element, 0.0f) << "the pass wrote a matrix";
         const std::vector<float> dark = drawColour(alone, medium, camera);
         expectNoNan(dark);
@@ -267,9 +269,9 @@ TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
         lightCamera.rotation = single.rotation;
         lightCamera.fieldOfView = single.coneAngle;
         const Mat4 lcs = cameraMatrices(lightCamera, 1.0f, 0.15f).viewProjection;
-        world->device.clear(world->bank.targets[0].framebuffer, 1.0f, 1.0f);
+        gWorld->device.clear(gWorld->bank.targets[0].framebuffer, 1.0f, 1.0f);
         LightSet both, one;
-        both.shadowMaps = one.shadowMaps = world->bank.handles;
+        both.shadowMaps = one.shadowMaps = gWorld->bank.handles;
         both.init(2, pair);
         one.init(1, &single);
         both.lcs_from_ws[0] = one.lcs_from_ws[0] = lcs;
@@ -285,7 +287,7 @@ class ShadowMapPass : public SceneLighting {
 protected:
     // Reads map 0 of the bank (moments in r, g), bottom row first.
     std::vector<float> readMap() {
-        world->device.bindFramebuffer(world->bank.targets[0].framebuffer);
+        gWorld->device.bindFramebuffer(gWorld->bank.targets[0].framebuffer);
         setReadAttachment(0);
         std::vector<float> texels(kMapSize * kMapSize * 4);
         readFramebufferRgba32f(0, 0, kMapSize, kMapSize, texels.data());
@@ -293,9 +295,9 @@ protected:
     }
 
     void submitGroundAndBox(const Material& material) {
-        world->renderer->clear();
-        world->renderer->add(world->plane, material, identity());
-        world->renderer->add(world->box, material, identity());
+        gWorld->renderer->clear();
+        gWorld->renderer->add(gWorld->plane, material, identity());
+        gWorld->renderer->add(gWorld->box, material, identity());
     }
 };
 
@@ -305,10 +307,10 @@ TEST_F(ShadowMapPass, BoxCastsAShadowOnTheGround) {
     submitGroundAndBox(material);
     Light light{Vec3{3.0f, 5.0f, 0.0f}, pointingDown(), Vec3{5.0f, 5.0f, 5.0f}, 2.0f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     lights.init(1, &light);
     const float nearDistances[1] = {0.15f};
-    world->bank.render(*world->renderer, 1500, lights, nearDistances);
+    gWorld->bank.render(*gWorld->renderer, 1500, lights, nearDistances);
 
     Camera lightCamera;
     lightCamera.position = light.position;
@@ -350,10 +352,10 @@ TEST_F(ShadowMapPass, MomentsHoldLightDepthAndTheBlurSoftensEdges) {
     // Straight above the box, so the box covers the middle of the map.
     Light light{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileStreetLight};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     lights.init(1, &light);
     const float nearDistances[1] = {0.15f};
-    world->bank.render(*world->renderer, 0, lights, nearDistances);
+    gWorld->bank.render(*gWorld->renderer, 0, lights, nearDistances);
     const std::vector<float> map = readMap();
 
     // Window depth of a point at distance d ahead of the light: 1 - near / d.
@@ -396,15 +398,15 @@ TEST_F(ShadowMapPass, LightsWithoutAProperConeOrColourLeaveTheirMapClear) {
         // First a light that does render, so the map holds depths; then the skipped light.
         Light shadowing{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileCone};
         LightSet lights;
-        lights.shadowMaps = world->bank.handles;
+        lights.shadowMaps = gWorld->bank.handles;
         lights.init(1, &shadowing);
-        world->bank.render(*world->renderer, 0, lights, nearDistances);
+        gWorld->bank.render(*gWorld->renderer, 0, lights, nearDistances);
         ASSERT_LT(readMap()[(kMapSize / 2 * kMapSize + kMapSize / 2) * 4], 0.99f);
         const Mat4 written = lights.lcs_from_ws[0];
 
         Light skipped{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), c.colour, c.cone, 0.0f, kProfileCone};
         lights.init(1, &skipped);
-        world->bank.render(*world->renderer, 0, lights, nearDistances);
+        gWorld->bank.render(*gWorld->renderer, 0, lights, nearDistances);
         const std::vector<float> map = readMap();
         for (int i = 0; i < kMapSize * kMapSize; i += 97) {
             ASSERT_EQ(map[i * 4], 1.0f) << i;
@@ -417,14 +419,14 @@ TEST_F(ShadowMapPass, LightsWithoutAProperConeOrColourLeaveTheirMapClear) {
 
 TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
     for (int i = 0; i < kShadowMapCapacity; ++i) {
-        if (i < world->bank.count) {
-            EXPECT_TRUE(world->bank.handles[i].valid()) << i;
+        if (i < gWorld->bank.count) {
+            EXPECT_TRUE(gWorld->bank.handles[i].valid()) << i;
         } else {
-            EXPECT_EQ(world->bank.handles[i], TextureHandle{-1});
+            EXPECT_EQ(gWorld->bank.handles[i], TextureHandle{-1});
         }
     }
     // An empty list leaves the target as cleared.
-    world->renderer->clear();
+    gWorld->renderer->clear();
     LightSet lights;
     const Medium medium{Vec3{1, 1, 1}, 0.0f, 0.0f, 0.0f};
     const std::vector<float> pixels = drawColour(lights, medium, cameraMatrices(overheadCamera(), 1.0f, 0.1f));
@@ -432,3 +434,5 @@ TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace velorin

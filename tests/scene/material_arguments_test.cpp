@@ -6,6 +6,8 @@
 #include "render/render_state.h"
 #include "scene/materials.h"
 
+namespace velorin {
+
 // Materials take their parameter indices, passes and textures as their own types: a bare number
 // or a texture given where the parameter goes does not compile. Each rejected call below compiled
 // while these were integers.
@@ -31,3 +33,5 @@ TEST(MaterialArguments, TakeParameterIndicesPassesAndTextures) {
 }
 
 }  // namespace
+
+}  // namespace velorin

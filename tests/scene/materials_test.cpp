@@ -9,6 +9,8 @@
 #include "scene/materials.h"
 #include "support/handle_printing.h"
 
+namespace velorin {
+
 namespace {
 
 const Uniform* findUniform(const RenderState& state, const char* name) {
@@ -252,3 +254,5 @@ TEST(LightUniforms, PerLightValuesInOrderAndNamesFormattedOnce) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -12,6 +12,8 @@
 #include "scene/scene_renderer.h"
 #include "support/handle_printing.h"
 
+namespace velorin {
+
 namespace {
 
 // Every name the five scene builds register, in their registration order.
@@ -35,8 +37,8 @@ constexpr int kMaterialNameCount = sizeof(kMaterialNames) / sizeof(kMaterialName
 
 // Stand-ins for the registered objects: mesh i carries device handle i, material k colour program
 // 100 + k and depth program 200 + k, so every draw item tells which mesh and material it came from.
-MeshRecord fakeMeshes[kMeshNameCount];
-Material fakeMaterials[kMaterialNameCount];
+MeshRecord gFakeMeshes[kMeshNameCount];
+Material gFakeMaterials[kMaterialNameCount];
 
 MeshHandle meshIndexOf(const char* name) {
     for (int i = 0; i < kMeshNameCount; ++i)
@@ -71,14 +73,14 @@ protected:
         for (int i = 0; i < kMeshNameCount; ++i) {
             // "streetLamp108" is the street's second name for the park lamp: same record as the first.
             const int record = std::strcmp(kMeshNames[i], "streetLamp108") == 0 ? 0 : i;
-            fakeMeshes[i] = MeshRecord{MeshHandle{record}, 4, Vec3{-1, 0, -1}, Vec3{1, 2, 1}};
-            meshRegistry.add(kMeshNames[i], &fakeMeshes[record]);
+            gFakeMeshes[i] = MeshRecord{MeshHandle{record}, 4, Vec3{-1, 0, -1}, Vec3{1, 2, 1}};
+            meshRegistry.add(kMeshNames[i], &gFakeMeshes[record]);
         }
         for (int k = 0; k < kMaterialNameCount; ++k) {
-            fakeMaterials[k].reset();
-            fakeMaterials[k].colourProgram = programOf(kMaterialNames[k]);
-            fakeMaterials[k].depthProgram = depthProgramOf(kMaterialNames[k]);
-            materialRegistry.add(kMaterialNames[k], &fakeMaterials[k]);
+            gFakeMaterials[k].reset();
+            gFakeMaterials[k].colourProgram = programOf(kMaterialNames[k]);
+            gFakeMaterials[k].depthProgram = depthProgramOf(kMaterialNames[k]);
+            materialRegistry.add(kMaterialNames[k], &gFakeMaterials[k]);
         }
         buildSceneGraph();
         renderer.clear();
@@ -286,3 +288,5 @@ TEST(SceneNodeSubmit, LocalMatrixIsTranslationRotationScale) {
 }
 
 }  // namespace
+
+}  // namespace velorin

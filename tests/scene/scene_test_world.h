@@ -13,6 +13,8 @@
 #include "platform/gl_lookup.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 // The shared device, initialised on first use (the GL context must be current); null when GL entry
 // points are missing.
 inline RenderDevice* sceneTestDevice() {
@@ -44,3 +46,5 @@ inline MeshRecord uploadGroundPlane(RenderDevice& device, MeshBuilder& builder) 
 
 // The pose of a light or camera looking straight down (-Y); its image up is world -Z.
 inline Quat pointingDown() { return fromAxisAngle(-1.5707963f, 1.0f, 0.0f, 0.0f); }
+
+}  // namespace velorin

@@ -29,6 +29,8 @@
 #include "support/gl_fixture.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -49,7 +51,7 @@ struct FogWorld {
     OffscreenTarget probeTarget;
 };
 
-FogWorld* world = nullptr;
+FogWorld* gWorld = nullptr;
 
 std::string readSnippet(const char* name) {
     std::ifstream file(std::string(VELORIN_SOURCE_DIR) + "/src/shaders/lib/" + name);
@@ -80,21 +82,21 @@ std::string probeSource() {
 TextureHandle flatRandomTexture(uint8_t red) {
     std::vector<uint8_t> texels(256 * 256 * 4, 0);
     for (size_t i = 0; i < texels.size(); i += 4) texels[i] = red;
-    const TextureHandle texture = world->device.createTexture();
-    world->device.setTextureImage(texture, 256, 256, kTextureRgba8, texels.data(), &kDefaultSampler);
+    const TextureHandle texture = gWorld->device.createTexture();
+    gWorld->device.setTextureImage(texture, 256, 256, kTextureRgba8, texels.data(), &kDefaultSampler);
     return texture;
 }
 
 // A depth texture of the scene's size holding byte / 255 everywhere.
 TextureHandle flatDepthTexture(uint8_t byte) {
     std::vector<uint8_t> depth(kSceneSize * kSceneSize, byte);
-    const TextureHandle texture = world->device.createTexture();
-    world->device.setTextureImage(texture, kSceneSize, kSceneSize, kTextureDepth, depth.data(), &kDefaultSampler);
+    const TextureHandle texture = gWorld->device.createTexture();
+    gWorld->device.setTextureImage(texture, kSceneSize, kSceneSize, kTextureDepth, depth.data(), &kDefaultSampler);
     return texture;
 }
 
 std::vector<float> readTarget(const OffscreenTarget& target) {
-    world->device.bindFramebuffer(target.framebuffer);
+    gWorld->device.bindFramebuffer(target.framebuffer);
     setReadAttachment(0);
     std::vector<float> pixels(static_cast<size_t>(target.width) * target.height * 4);
     readFramebufferRgba32f(0, 0, target.width, target.height, pixels.data());
@@ -105,27 +107,27 @@ class VolumetricPassTest : public GlTest {
 protected:
     static void SetUpTestSuite() {
         GlTest::SetUpTestSuite();
-        if (world || !ensureGlContext()) return;
+        if (gWorld || !ensureGlContext()) return;
         ASSERT_NE(sceneTestDevice(), nullptr);
-        world = new FogWorld;
+        gWorld = new FogWorld;
         initRasterStatePresets();
-        RenderDevice& device = world->device;
-        world->shaders = new ShaderTable(device);
-        for (int slot = 0; slot <= 18; ++slot) world->shaders->step(slot);
+        RenderDevice& device = gWorld->device;
+        gWorld->shaders = new ShaderTable(device);
+        for (int slot = 0; slot <= 18; ++slot) gWorld->shaders->step(slot);
         ASSERT_TRUE(buildMesh(device, MeshRow::FullScreenQuad));
 
         MeshBuilder builder(256);
-        world->plane = uploadGroundPlane(device, builder);
+        gWorld->plane = uploadGroundPlane(device, builder);
         builder.makeCubeFaces(63).scale(1.0f, 0.3f, 3.0f).translate(0.15f, 3.0f, -1.5f);
-        world->slab = uploadBuilt(device, builder);
+        gWorld->slab = uploadBuilt(device, builder);
 
-        world->renderer = createSceneRenderer(device);
+        gWorld->renderer = createSceneRenderer(device);
         const TextureFormat exact[2] = {kTextureRgba32F, kTextureDepth};
-        world->scene.init(device, kSceneSize, kSceneSize, 2, nullptr, exact);
+        gWorld->scene.init(device, kSceneSize, kSceneSize, 2, nullptr, exact);
         const TextureFormat packed[2] = {kTextureR11G11B10F, kTextureDepth};
-        world->hdrScene.init(device, kSceneSize, kSceneSize, 2, nullptr, packed);
-        world->bank.init(device, world->shaders->programs(), 1, kMapSize);
-        world->pass.init(device, kSceneSize, kSceneSize, 8, world->shaders->programs(), flatRandomTexture(0));
+        gWorld->hdrScene.init(device, kSceneSize, kSceneSize, 2, nullptr, packed);
+        gWorld->bank.init(device, gWorld->shaders->programs(), 1, kMapSize);
+        gWorld->pass.init(device, kSceneSize, kSceneSize, 8, gWorld->shaders->programs(), flatRandomTexture(0));
 
         std::string log;
         const std::string source = probeSource();
@@ -138,14 +140,14 @@ protected:
         deleteShaderObject(fs);
         deleteProgramObject(linked);
         ASSERT_NE(linked, 0u) << log;
-        world->probeProgram = device.createProgram();
+        gWorld->probeProgram = device.createProgram();
         ShaderSource sources[2] = {{glenum::kVertexShader, vertex}, {glenum::kFragmentShader, source.c_str()}};
-        device.buildProgram(world->probeProgram, sources);
+        device.buildProgram(gWorld->probeProgram, sources);
         const TextureFormat probeFormat[1] = {kTextureRgba32F};
-        world->probeTarget.init(device, 1, 1, 1, nullptr, probeFormat);
+        gWorld->probeTarget.init(device, 1, 1, 1, nullptr, probeFormat);
     }
 
-    void SetUp() override { ASSERT_NE(world, nullptr); }
+    void SetUp() override { ASSERT_NE(gWorld, nullptr); }
 
     // From 9 m in front of the lamp, at half its height: the whole beam, the slab and the ground.
     static CameraMatrices sideView() {
@@ -161,8 +163,8 @@ protected:
         material.setConstant(kDiffuseColor, 0.5f, 0.5f, 0.5f)
             .setConstant(kSpecularColor, 0.04f)
             .setConstant(kRoughness, 0.6f);
-        material.colourProgram = world->shaders->program(ProgramSlot::LitConstant);
-        material.depthProgram = world->shaders->program(ProgramSlot::ShadowMoments);
+        material.colourProgram = gWorld->shaders->program(ProgramSlot::LitConstant);
+        material.depthProgram = gWorld->shaders->program(ProgramSlot::ShadowMoments);
         return material;
     }
 
@@ -174,7 +176,7 @@ protected:
     // intersectCone(ray {o, normalize(d)}, cone {k, c, normalize(v)}) and HenyeyGreenstein(cosTheta, g).
     static Probe runProbe(Vec3 o, Vec3 d, Vec3 c, Vec3 v, float k, float cosTheta = 0.0f, float g = 0.0f) {
         RenderState state;
-        state.program = world->probeProgram;
+        state.program = gWorld->probeProgram;
         addScreenUniforms(state.uniforms, 1, 1);
         state.uniforms.add(makeUniform3f("rayOrigin", o.x, o.y, o.z));
         state.uniforms.add(makeUniform3f("rayDirection", d.x, d.y, d.z));
@@ -182,8 +184,8 @@ protected:
         state.uniforms.add(makeUniform3f("axis", v.x, v.y, v.z));
         state.uniforms.add(makeUniform1f("cosa", k));
         state.uniforms.add(makeUniform2f("phaseArgs", cosTheta, g));
-        world->device.draw(world->probeTarget.renderTarget(), rasterNoDepth, world->pass.quad, state);
-        const std::vector<float> pixel = readTarget(world->probeTarget);
+        gWorld->device.draw(gWorld->probeTarget.renderTarget(), rasterNoDepth, gWorld->pass.quad, state);
+        const std::vector<float> pixel = readTarget(gWorld->probeTarget);
         return Probe{pixel[0] == 1.0f, pixel[1], pixel[2], pixel[3]};
     }
 
@@ -192,13 +194,13 @@ protected:
     static void drawScene(const OffscreenTarget& target, LightSet& lights, const Medium& medium,
                           const CameraMatrices& camera, float skyRed = 0.0f, float skyGreen = 0.0f) {
         static const Material material = groundMaterial();
-        world->renderer->clear();
-        world->renderer->add(world->plane, material, identity());
-        world->renderer->add(world->slab, material, identity());
+        gWorld->renderer->clear();
+        gWorld->renderer->add(gWorld->plane, material, identity());
+        gWorld->renderer->add(gWorld->slab, material, identity());
         const float nearDistances[1] = {0.15f};
-        world->bank.render(*world->renderer, 0, lights, nearDistances);
-        world->device.clear(target.framebuffer, skyRed, skyGreen);
-        world->renderer->draw(0, target.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
+        gWorld->bank.render(*gWorld->renderer, 0, lights, nearDistances);
+        gWorld->device.clear(target.framebuffer, skyRed, skyGreen);
+        gWorld->renderer->draw(0, target.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
     }
 };
 
@@ -338,7 +340,7 @@ Vec3 cpuScatter(const CameraMatrices& camera, float u, float v, float depth, flo
 // with cpuScatter. Returns the largest red value seen.
 float expectScatterMatchesCpu(const CameraMatrices& camera, uint8_t depthByte, uint8_t jitterByte, int steps,
                               const LightSet& lights, const Medium& medium) {
-    VolumetricPass& pass = world->pass;
+    VolumetricPass& pass = gWorld->pass;
     const int savedSteps = pass.marchingSteps;
     const TextureHandle savedRandom = pass.randomTexture;
     pass.marchingSteps = steps;
@@ -373,7 +375,7 @@ TEST_F(VolumetricPassTest, LightWithoutAProperConeIsMarchedOverTheWholeSegment) 
     // light clip matrix is zero, every sample lies outside the map).
     Light light{Vec3{0.3f, 1.2f, 1.5f}, pointingDown(), Vec3{1.0f, 0.8f, 0.6f}, 3.6f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     lights.init(1, &light);
     ASSERT_LE(std::cos(light.coneAngle * 0.5f), 0.0f);
     const Medium medium{Vec3{0.8f, 0.85f, 0.9f}, 0.2f, 1.5f, 0.3f};
@@ -391,7 +393,7 @@ TEST_F(VolumetricPassTest, SkyPixelsMarchOnlyTheFirstEightyUnits) {
     // is. A march of the whole segment would spread 8 samples over kilometres and see nothing.
     Light light{Vec3{2.0f, 0.5f, -60.0f}, pointingDown(), Vec3{30.0f, 30.0f, 30.0f}, 3.5f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     lights.init(1, &light);
     const Medium medium{Vec3{1.0f, 1.0f, 1.0f}, 0.0f, 1.0f, 0.0f};
     Camera camera;
@@ -531,12 +533,12 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
                0.0f,
                kProfileParkingLight};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     lights.init(1, &lamp);
     const Medium medium{Vec3{0.8f, 0.85f, 0.9f}, 0.25f, 2.0f, 0.6f};
     const CameraMatrices camera = sideView();
-    drawScene(world->scene, lights, medium, camera);  // renders the shadow map, writes lcs_from_ws
-    const CpuImage map = CpuImage::fromFloats(kMapSize, kMapSize, 4, readTarget(world->bank.targets[0]));
+    drawScene(gWorld->scene, lights, medium, camera);  // renders the shadow map, writes lcs_from_ws
+    const CpuImage map = CpuImage::fromFloats(kMapSize, kMapSize, 4, readTarget(gWorld->bank.targets[0]));
 
     // Window depth of the ground (y = 0) or the wall (z = -6), whichever the ray through the middle
     // of each half-size pixel meets first, held over that pixel's 2 x 2 scene texels.
@@ -559,8 +561,8 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
     for (int y = 0; y < kSceneSize; ++y)
         for (int x = 0; x < kSceneSize; ++x)
             depth[y * kSceneSize + x] = static_cast<float>(blockDepth[(y / 2) * half + x / 2]);
-    const TextureHandle depthTexture = world->device.createTexture();
-    world->device.setTextureImage(depthTexture, kSceneSize, kSceneSize, kTextureR32F, depth.data(), &kDefaultSampler);
+    const TextureHandle depthTexture = gWorld->device.createTexture();
+    gWorld->device.setTextureImage(depthTexture, kSceneSize, kSceneSize, kTextureR32F, depth.data(), &kDefaultSampler);
 
     std::vector<uint8_t> noise(256 * 256 * 4);
     uint32_t state = 77u;
@@ -568,10 +570,10 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
         state = state * 1664525u + 1013904223u;
         b = static_cast<uint8_t>(state >> 24);
     }
-    const TextureHandle noiseTexture = world->device.createTexture();
-    world->device.setTextureImage(noiseTexture, 256, 256, kTextureRgba8, noise.data(), &kDefaultSampler);
+    const TextureHandle noiseTexture = gWorld->device.createTexture();
+    gWorld->device.setTextureImage(noiseTexture, 256, 256, kTextureRgba8, noise.data(), &kDefaultSampler);
 
-    VolumetricPass& pass = world->pass;
+    VolumetricPass& pass = gWorld->pass;
     const int steps = 16;
     const int savedSteps = pass.marchingSteps;
     const TextureHandle savedRandom = pass.randomTexture;
@@ -610,14 +612,14 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
 
 TEST_F(VolumetricPassTest, SetUpUsesHalfSizeTargetsAndTheScatteringPrograms) {
     VolumetricPass pass;
-    pass.init(world->device, 45, 31, 16, world->shaders->programs(), TextureHandle{7});
+    pass.init(gWorld->device, 45, 31, 16, gWorld->shaders->programs(), TextureHandle{7});
     EXPECT_EQ(pass.target.width, 22);
     EXPECT_EQ(pass.target.height, 15);
     EXPECT_EQ(pass.marchingSteps, 16);
     EXPECT_EQ(pass.randomTexture, TextureHandle{7});
-    EXPECT_EQ(pass.scatterState.program, world->shaders->program(ProgramSlot::Scatter));
-    EXPECT_EQ(pass.blur.state.program, world->shaders->program(ProgramSlot::DepthAwareBlur));
-    EXPECT_EQ(pass.compositeState.program, world->shaders->program(ProgramSlot::Copy));
+    EXPECT_EQ(pass.scatterState.program, gWorld->shaders->program(ProgramSlot::Scatter));
+    EXPECT_EQ(pass.blur.state.program, gWorld->shaders->program(ProgramSlot::DepthAwareBlur));
+    EXPECT_EQ(pass.compositeState.program, gWorld->shaders->program(ProgramSlot::Copy));
     // The blur writes its result back into the scattering texture through its own intermediate.
     EXPECT_EQ(pass.blur.finalTarget.textures[0], pass.target.textures[0]);
     EXPECT_NE(pass.blur.intermediateTarget.textures[0], pass.target.textures[0]);
@@ -627,7 +629,7 @@ TEST_F(VolumetricPassTest, SetUpUsesHalfSizeTargetsAndTheScatteringPrograms) {
 
 TEST_F(VolumetricPassTest, NothingToScatterLeavesTheSceneBitIdentical) {
     const CameraMatrices matrices = sideView();
-    const OffscreenTarget& scene = world->hdrScene;
+    const OffscreenTarget& scene = gWorld->hdrScene;
     struct Case {
         const char* what;
         Vec3 colour;
@@ -642,12 +644,12 @@ TEST_F(VolumetricPassTest, NothingToScatterLeavesTheSceneBitIdentical) {
     for (const Case& c : cases) {
         Light lamp{Vec3{0, 5, 0}, pointingDown(), c.colour, 1.0f, 0.0f, kProfileCone};
         LightSet lights;
-        lights.shadowMaps = world->bank.handles;
+        lights.shadowMaps = gWorld->bank.handles;
         lights.init(1, &lamp);
         const Medium medium{Vec3{0.9f, 0.9f, 0.9f}, 0.05f, c.intensity, 0.2f};
         drawScene(scene, lights, medium, matrices, 0.3f, 0.6f);  // a coloured sky
         const std::vector<float> before = readTarget(scene);
-        world->pass.draw(0, scene.renderTarget(), scene.textures[1], matrices, lights, medium);
+        gWorld->pass.draw(0, scene.renderTarget(), scene.textures[1], matrices, lights, medium);
         const std::vector<float> after = readTarget(scene);
         ASSERT_EQ(before.size(), after.size());
         const bool identical = std::memcmp(before.data(), after.data(), before.size() * sizeof(float)) == 0;
@@ -665,15 +667,15 @@ TEST_F(VolumetricPassTest, SpotLightInFogShowsALitConeFadingWithDistanceAndCutBy
     // the cone from the side.
     Light lamp{Vec3{0, 5, 0}, pointingDown(), Vec3{1, 1, 1}, 1.0f, 0.0f, kProfileCone};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     lights.init(1, &lamp);
     const Medium medium{Vec3{0.9f, 0.9f, 0.9f}, 0.05f, 1.0f, 0.2f};
     const CameraMatrices matrices = sideView();
-    const OffscreenTarget& scene = world->scene;
+    const OffscreenTarget& scene = gWorld->scene;
 
     drawScene(scene, lights, medium, matrices);
     const std::vector<float> before = readTarget(scene);
-    world->pass.draw(0, scene.renderTarget(), scene.textures[1], matrices, lights, medium);
+    gWorld->pass.draw(0, scene.renderTarget(), scene.textures[1], matrices, lights, medium);
     const std::vector<float> after = readTarget(scene);
 
     // Light the pass added at the pixel showing world point (x, y, 0).
@@ -702,3 +704,5 @@ TEST_F(VolumetricPassTest, SpotLightInFogShowsALitConeFadingWithDistanceAndCutBy
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -12,6 +12,8 @@
 #include "support/gl_fixture.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 namespace {
 constexpr int kTargetWidth = 48;
 constexpr int kTargetHeight = 27;
@@ -62,3 +64,5 @@ void updateAt(Scene& scene, int32_t sceneTime) {
     clock.sceneTime = sceneTime;
     scene.update(clock);
 }
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "scenes/scene_set.h"
 #include "timeline/timeline.h"
 
+namespace velorin {
+
 // The five scenes built as the loading sequence builds them (programs, the 37 meshes, the scene
 // renderer, the builds in loading order, the scene graph), without the texture sets: textured
 // materials then name texture handle 0, which changes no count, position or material constant.
@@ -32,3 +34,5 @@ SceneWorld* sharedSceneWorld();
 
 // A scene's update at scene time `sceneTime`.
 void updateAt(Scene& scene, int32_t sceneTime);
+
+}  // namespace velorin

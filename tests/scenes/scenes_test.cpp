@@ -9,6 +9,8 @@
 #include "scene_world.h"
 #include "timeline/param_curve.h"
 
+namespace velorin {
+
 namespace {
 
 class Scenes : public ::testing::Test {
@@ -253,3 +255,5 @@ TEST_F(Scenes, TheStreetLampMeshAnswersToItsFirstName) {
 }
 
 }  // namespace
+
+}  // namespace velorin

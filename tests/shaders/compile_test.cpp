@@ -11,6 +11,8 @@
 #include "shaders/embedded_shaders.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kSourceCount = 27;
@@ -304,3 +306,5 @@ TEST_F(ShaderCheckTest, FailuresComeBackWithTheDriversLog) {
 }
 
 }  // namespace
+
+}  // namespace velorin

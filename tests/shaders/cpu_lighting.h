@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velorin {
+
 namespace cpu {
 
 constexpr float kPi = 3.14159265358979f;
@@ -62,3 +64,5 @@ inline BrdfTerms cpuBrdf(V3 V, V3 L, V3 N, V3 albedo, float f0, float roughness)
 }
 
 }  // namespace cpu
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 
 #include "glsl_probe.h"
 
+namespace velorin {
+
 namespace {
 
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -343,3 +345,5 @@ TEST_F(GlslProbeTest, DepthOfFieldBlurOfASharpPixelIsZero) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -10,6 +10,8 @@
 #include "render/offscreen_target.h"
 #include "shaders/embedded_shaders.h"
 
+namespace velorin {
+
 namespace {
 
 const char* const kProbeVertexShader = R"(#version 460
@@ -246,3 +248,5 @@ std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width,
          makeUniform2f("center", 0.5f, 0.5f)},
         uniforms);
 }
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include "render/render_device.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 // Evaluates GLSL expressions from the shared shader snippets on the GPU, one case per pixel, so
 // that tests can compare them with a CPU evaluation of the same formulas.
 using ProbeInputs = std::array<float, 16>;  // four vec4 inputs per case: in0..in3
@@ -47,3 +49,5 @@ protected:
 
 // Texture coordinate of the centre of pixel (x, y) in a width x height target.
 inline float pixelCentre(int i, int size) { return (static_cast<float>(i) + 0.5f) / static_cast<float>(size); }
+
+}  // namespace velorin

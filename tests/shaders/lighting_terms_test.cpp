@@ -9,6 +9,8 @@
 #include "cpu_lighting.h"
 #include "glsl_probe.h"
 
+namespace velorin {
+
 namespace {
 
 using namespace cpu;
@@ -283,3 +285,5 @@ TEST_F(GlslProbeTest, VarianceShadowLookupReadsTheMapOnlyInsideTheLightView) {
 }
 
 }  // namespace
+
+}  // namespace velorin

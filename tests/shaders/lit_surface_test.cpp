@@ -11,6 +11,8 @@
 #include "glsl_probe.h"
 #include "math/mat4.h"
 
+namespace velorin {
+
 namespace {
 
 using namespace cpu;
@@ -185,3 +187,5 @@ TEST_F(LitSurfaceTest, ShadowMomentsCarryDepthAndItsSlope) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "glsl_probe.h"
 #include "math/mat4.h"
 
+namespace velorin {
+
 namespace {
 
 struct MarchSetup {
@@ -119,3 +121,5 @@ TEST_F(VolumetricSourceTest, SkySegmentIsCappedAtEightyUnits) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -9,29 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/command_run.h"
+
+namespace velorin {
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const char* const kSourceFolders[] = {"src", "tests", "tools", "bench", "fuzz", "cmake"};
-
-// The formatter's exit status and what it printed for one command line.
-struct FormatterRun {
-    int status = -1;
-    std::string output;
-};
-
-FormatterRun runCommand(const std::string& command) {
-    FormatterRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    run.status = pclose(pipe);
-    return run;
-}
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::vector<std::string> projectSources() {
     std::vector<std::string> files;
@@ -47,21 +33,21 @@ std::vector<std::string> projectSources() {
 }
 
 // Formats `text` as though it were a file under src/, with the repository's style file.
-FormatterRun checkSnippet(const std::string& text) {
+CommandRun checkSnippet(const std::string& text) {
     const fs::path snippet = fs::temp_directory_path() / "velorin_house_style_snippet.cpp";
     std::ofstream(snippet) << text;
     const std::string probe = std::string(VELORIN_SOURCE_DIR) + "/src/house_style_probe.cpp";
-    FormatterRun run = runCommand("clang-format --dry-run --Werror --assume-filename=" + quoted(probe) + " < " +
-                                  quoted(snippet.string()));
+    CommandRun run = runCommand("clang-format --dry-run --Werror --assume-filename=" + quoted(probe) + " < " +
+                                quoted(snippet.string()));
     fs::remove(snippet);
     return run;
 }
 
 TEST(HouseStyle, TheFormatterAcceptsStyledCodeAndRefusesAMisformattedLine) {
-    const FormatterRun styled = checkSnippet("int twice(int x) { return 2 * x; }\n");
+    const CommandRun styled = checkSnippet("int twice(int x) { return 2 * x; }\n");
     EXPECT_EQ(styled.status, 0) << styled.output;
     // Two-space indentation and a missing space around '=' are both off-style.
-    const FormatterRun misformatted = checkSnippet("int twice(int x) {\n  int y=2 * x;\n  return y;\n}\n");
+    const CommandRun misformatted = checkSnippet("int twice(int x) {\n  int y=2 * x;\n  return y;\n}\n");
     EXPECT_NE(misformatted.status, 0) << "the formatter did not notice a misformatted snippet";
 }
 
@@ -72,9 +58,11 @@ TEST(HouseStyle, EveryProjectSourceFileIsFormatted) {
     for (size_t first = 0; first < files.size(); first += 50) {
         std::string command = "clang-format --dry-run --Werror";
         for (size_t i = first; i < files.size() && i < first + 50; ++i) command += " " + quoted(files[i]);
-        const FormatterRun run = runCommand(command);
+        const CommandRun run = runCommand(command);
         EXPECT_EQ(run.status, 0) << "run clang-format -i on these files:\n" << run.output.substr(0, 4000);
     }
 }
 
 }  // namespace
+
+}  // namespace velorin

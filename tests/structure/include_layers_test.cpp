@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,3 +114,5 @@ TEST(IncludeLayers, EveryIncludeInTheSourceTreePointsDown) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velorin {
+
 CpuImage::CpuImage(int w, int h, int c) : width(w), height(h), channels(c), texels(static_cast<size_t>(w) * h * c) {}
 
 CpuImage CpuImage::fromFloats(int w, int h, int c, const std::vector<float>& values) {
@@ -56,3 +58,5 @@ double packedFloatStep(double v, int channel) {
     std::frexp(v, &exponent);
     return std::ldexp(1.0, exponent - significantBits(channel));
 }
+
+}  // namespace velorin

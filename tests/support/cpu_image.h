@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velorin {
+
 // A texture on the CPU, for reference versions of the image filters: rows bottom first as GL
 // stores them, texel centres at half-integers, clamp-to-edge addressing and bilinear weights from
 // the fractional texel coordinate, in double precision.
@@ -38,3 +40,5 @@ double toHalfFloat(double v);
 // run on truncates, for half floats as for the packed format.
 double toPackedFloat(double v, int channel);
 double packedFloatStep(double v, int channel);
+
+}  // namespace velorin

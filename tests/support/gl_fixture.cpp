@@ -5,6 +5,8 @@
 #include "render/diagnostics/gl_error_log.h"
 #include "render/gl_proc.h"
 
+namespace velorin {
+
 namespace {
 
 // Fails every test during which (or since the test before it) the driver reported a GL error,
@@ -40,3 +42,5 @@ bool ensureGlContext() {
 }
 
 void GlTest::SetUpTestSuite() { ensureGlContext(); }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "support/handle_printing.h"
 
+namespace velorin {
+
 // Base for tests that need an OpenGL 4.6 compatibility context. The context is offscreen (no
 // display needed), opened once per test process and shared by every GL test in it. A machine
 // without any GL driver fails the test rather than skipping it: the suite must really run GL.
@@ -20,3 +22,5 @@ protected:
 
 // Opens the shared offscreen context if needed; false (with a gtest failure) when impossible.
 bool ensureGlContext();
+
+}  // namespace velorin

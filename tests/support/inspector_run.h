@@ -10,6 +10,8 @@
 
 #include "inspect_command.h"
 
+namespace velorin {
+
 struct InspectRun {
     int code;
     std::string out;
@@ -29,3 +31,5 @@ inline InspectRun runInspectorCaptured(const char* subcommand, const InspectComm
     run.err = ::testing::internal::GetCapturedStderr();
     return run;
 }
+
+}  // namespace velorin

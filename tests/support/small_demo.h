@@ -9,6 +9,8 @@
 #include "render/window_config.h"
 #include "support/gl_fixture.h"
 
+namespace velorin {
+
 // A device and the loading screen on the shared offscreen context, and the choices of a small
 // windowed run (40 x 30, so a 64 x 48 internal size; Low quality, the fewest scattering steps)
 // into the 64 x 64 default framebuffer, ready for Demo::load.
@@ -35,3 +37,5 @@ protected:
     RenderDevice device_;
     WindowConfig config_;
 };
+
+}  // namespace velorin

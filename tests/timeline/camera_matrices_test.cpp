@@ -6,6 +6,8 @@
 #include "math/scalar.h"
 #include "timeline/camera.h"
 
+namespace velorin {
+
 namespace {
 
 Camera cameraAt(Vec3 position, Quat rotation, float fovDegrees, float focus, float eyeOffset) {
@@ -130,3 +132,5 @@ TEST(CameraMatrices, DepthRunsFromMinusOneAtNearToOneAtInfinity) {
 }
 
 }  // namespace
+
+}  // namespace velorin

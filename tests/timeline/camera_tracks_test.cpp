@@ -9,6 +9,8 @@
 #include "timeline/rotation_keys.h"
 #include "timeline_globals.h"
 
+namespace velorin {
+
 namespace {
 
 class CameraTracks : public ::testing::Test {
@@ -118,3 +120,5 @@ TEST_F(CameraTracks, EachTrackRegistersItsOwnExitHandler) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include "support/inspector_run.h"
 
+namespace velorin {
+
 namespace {
 
 InspectRun inspect(const std::vector<std::string>& args) {
@@ -121,3 +123,5 @@ TEST(InspectTimeline, AnswersAcrossTheWholeDemo) {
 }
 
 }  // namespace
+
+}  // namespace velorin

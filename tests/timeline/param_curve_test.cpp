@@ -6,6 +6,8 @@
 #include "timeline/curves.h"
 #include "timeline_globals.h"
 
+namespace velorin {
+
 namespace {
 
 class Curves : public ::testing::Test {
@@ -196,3 +198,5 @@ TEST_F(CatmullRomCurve, WritesOnlyWhatIsAsked) {
 }
 
 }  // namespace
+
+}  // namespace velorin

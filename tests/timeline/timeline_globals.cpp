@@ -4,6 +4,8 @@
 #include "platform/runtime.h"
 #include "timeline/curves.h"
 
+namespace velorin {
+
 void ensureTimelineGlobals() {
     static bool done = false;
     if (done) return;
@@ -12,3 +14,5 @@ void ensureTimelineGlobals() {
     runStaticInitializers();
     initCurves();
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "timeline/timeline.h"
 #include "timeline_globals.h"
 
+namespace velorin {
+
 namespace {
 
 // Stand-ins for the five scene objects: only their identity matters here.
@@ -192,3 +194,5 @@ TEST(TimelineStorage, ShortTracksStillLastOneMillisecond) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "math/scalar.h"
 #include "timeline/track.h"
 
+namespace velorin {
+
 namespace {
 
 // Builds a track from gaps and values and returns its storage when the test ends.
@@ -172,3 +174,5 @@ TEST(Track, DestroyLeavesAnEmptyTrack) {
 }
 
 }  // namespace
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "cards.h"
 #include "material.h"
 
+namespace velorin {
+
 namespace bake {
 
 namespace {
@@ -74,3 +76,5 @@ std::string assetProblem(const std::string& folder, const ExpectedAsset& asset) 
 }
 
 }  // namespace bake
+
+}  // namespace velorin

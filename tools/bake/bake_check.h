@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 // The files a full bake leaves in the asset folder, by the part that makes them, with the picture
@@ -27,3 +29,5 @@ bool pictureSize(const std::vector<uint8_t>& bytes, int& width, int& height);
 std::string assetProblem(const std::string& folder, const ExpectedAsset& asset);
 
 }  // namespace bake
+
+}  // namespace velorin

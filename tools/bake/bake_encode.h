@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 // In-memory encoders; the byte vectors go to writeFileAtomic. Pixels are rows from the top,
@@ -13,3 +15,5 @@ bool encodeJpeg(const std::vector<uint8_t>& pixels, int width, int height, int c
 bool encodePng(const std::vector<uint8_t>& pixels, int width, int height, int channels, std::vector<uint8_t>& out);
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace velorin {
+
 namespace bake {
 
 bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
@@ -76,3 +78,5 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 // Writes the bytes under a temporary name in the same folder and renames it into place, so a
@@ -17,3 +19,5 @@ bool makeDirectories(const std::string& path, std::string& error);
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 }  // namespace bake
+
+}  // namespace velorin

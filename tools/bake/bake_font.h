@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 // Coverage bitmap of one glyph, placed relative to the pen position on the baseline.
@@ -32,3 +34,5 @@ struct Font {
 };
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace velorin {
+
 // Integer hashing for the baker. Every random decision in the assets comes from these, keyed by
 // position and seed, so a bake never depends on evaluation order or thread scheduling.
 namespace bake {
@@ -34,3 +36,5 @@ struct Random {
 };
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #define VELORIN_DEFAULT_ASSET_DIR "demos/velorin/assets"
 #endif
 
+using namespace velorin;
+
 int main(int argc, char** argv) {
     bake::BakeOptions options;
     const cli::ParseResult parsed = bake::parseBakeOptions(argc - 1, argv + 1, VELORIN_DEFAULT_ASSET_DIR, options);

@@ -4,6 +4,8 @@
 
 #include "bake_hash.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -126,3 +128,5 @@ CellSample tileCells(float u, float v, int cells, float jitter, uint32_t seed) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

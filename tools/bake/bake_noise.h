@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace velorin {
+
 // Noise that tiles: every function takes tile coordinates u, v in [0, 1) and an integer lattice
 // frequency, and wraps its lattice at that frequency, so the result repeats exactly at the tile
 // edges. Material maps are built only from these, which is what makes them seamless.
@@ -31,3 +33,5 @@ struct CellSample {
 CellSample tileCells(float u, float v, int cells, float jitter, uint32_t seed);
 
 }  // namespace bake
+
+}  // namespace velorin

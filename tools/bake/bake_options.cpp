@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace velorin {
+
 namespace bake {
 
 namespace {
@@ -67,3 +69,5 @@ cli::ParseResult parseBakeOptions(int argc, const char* const* argv, const std::
 }
 
 }  // namespace bake
+
+}  // namespace velorin

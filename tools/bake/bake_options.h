@@ -4,6 +4,8 @@
 #include "bake_run.h"
 #include "tool_cli.h"
 
+namespace velorin {
+
 namespace bake {
 
 // The baker's command line (argv[0] excluded). `demoAssetDir` is the source tree's asset folder:
@@ -13,3 +15,5 @@ cli::ParseResult parseBakeOptions(int argc, const char* const* argv, const std::
                                   BakeOptions& options);
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -3,16 +3,18 @@
 #include <thread>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 namespace {
-int forcedWorkers = 0;
+int gForcedWorkers = 0;
 }
 
-void overrideWorkerCount(int count) { forcedWorkers = count; }
+void overrideWorkerCount(int count) { gForcedWorkers = count; }
 
 int workerCount() {
-    if (forcedWorkers > 0) return forcedWorkers;
+    if (gForcedWorkers > 0) return gForcedWorkers;
     unsigned n = std::thread::hardware_concurrency();
     if (n == 0) n = 1;
     if (n > 16) n = 16;
@@ -38,3 +40,5 @@ void parallelFor(int count, const std::function<void(int, int)>& body) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+namespace velorin {
+
 namespace bake {
 
 // Number of worker threads the baker uses (all cores, at least one).
@@ -14,3 +16,5 @@ void overrideWorkerCount(int count);
 void parallelFor(int count, const std::function<void(int, int)>& body);
 
 }  // namespace bake
+
+}  // namespace velorin

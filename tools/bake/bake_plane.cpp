@@ -4,6 +4,8 @@
 
 #include "bake_parallel.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -57,3 +59,5 @@ uint8_t srgbByte(float v) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 // One float channel of a square-or-not picture, rows from the top of the picture down (file
@@ -37,3 +39,5 @@ uint8_t linearByte(float v);
 uint8_t srgbByte(float v);
 
 }  // namespace bake
+
+}  // namespace velorin

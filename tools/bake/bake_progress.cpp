@@ -6,6 +6,8 @@
 
 #include "progress.h"
 
+namespace velorin {
+
 namespace bake {
 
 BakeProgress::BakeProgress(int total, bool quiet)
@@ -27,3 +29,5 @@ void BakeProgress::end() {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

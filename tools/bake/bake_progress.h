@@ -3,6 +3,8 @@
 #include <mutex>
 #include <string>
 
+namespace velorin {
+
 namespace bake {
 
 // "velorin-bake: [#####...] 3/8 parts  0:41": redrawn on a terminal, a line per part in a log.
@@ -23,3 +25,5 @@ private:
 };
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -14,6 +14,8 @@
 #include "material.h"
 #include "soundtrack.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -174,3 +176,5 @@ bool runBake(const BakeOptions& requested, std::string& error) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace velorin {
+
 namespace bake {
 
 struct BakeOptions {
@@ -21,3 +23,5 @@ struct BakeOptions {
 bool runBake(const BakeOptions& options, std::string& error);
 
 }  // namespace bake
+
+}  // namespace velorin

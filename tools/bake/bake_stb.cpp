@@ -18,6 +18,8 @@
 #include "bake_encode.h"
 #include "bake_font.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -93,3 +95,5 @@ GlyphBitmap Font::glyph(int codepoint, float scale, float shiftX) const {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

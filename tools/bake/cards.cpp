@@ -9,6 +9,8 @@
 #define VELORIN_BAKE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
 #endif
 
+namespace velorin {
+
 namespace bake {
 
 const CardLayout kCardLayouts[kCardCount] = {
@@ -84,3 +86,5 @@ bool drawCard(int index, Picture& picture, std::string& error) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 // An 8-bit picture, rows from the top, `channels` interleaved values per pixel.
@@ -38,3 +40,5 @@ extern const CardLayout kCardLayouts[kCardCount];
 bool drawCard(int index, Picture& picture, std::string& error);
 
 }  // namespace bake
+
+}  // namespace velorin

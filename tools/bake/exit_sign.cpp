@@ -5,6 +5,8 @@
 #include "bake_plane.h"
 #include "cards.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -104,3 +106,5 @@ void drawExitSign(Picture& picture) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "bake_parallel.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -107,3 +109,5 @@ void bakeMaterialMaps(const MaterialRecipe& recipe, int size, MaterialMaps& maps
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include "bake_plane.h"
 
+namespace velorin {
+
 namespace bake {
 
 // What a material generator draws: one height field and the albedo and roughness that go with it.
@@ -56,3 +58,5 @@ struct MaterialMaps {
 void bakeMaterialMaps(const MaterialRecipe& recipe, int size, MaterialMaps& maps);
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "material_generators.h"
 #include "material_math.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -74,3 +76,5 @@ void asphaltPixel(float u, float v, float texel, float out[5]) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "material_generators.h"
 #include "material_math.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -77,3 +79,5 @@ void concretePixel(float u, float v, float texel, float out[5]) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

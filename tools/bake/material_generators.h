@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // Per-texel evaluators of the six materials (see MaterialGenerator for the contract).
 namespace bake {
 
@@ -11,3 +13,5 @@ void grassPixel(float u, float v, float texel, float out[5]);
 void woodPixel(float u, float v, float texel, float out[5]);
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 #include "material_ground.h"
 #include "material_math.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -110,3 +112,5 @@ void grassPixel(float u, float v, float texel, float out[5]) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

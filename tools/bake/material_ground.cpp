@@ -4,6 +4,8 @@
 #include "material_generators.h"
 #include "material_math.h"
 
+namespace velorin {
+
 namespace bake {
 
 namespace {
@@ -97,3 +99,5 @@ void dirtPixel(float u, float v, float texel, float out[5]) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 
 #include "material_math.h"
 
+namespace velorin {
+
 namespace bake {
 
 // Bare soil with clods and pebbles, shared by the dirt and the grass materials.
@@ -23,3 +25,5 @@ struct TuftSample {
 TuftSample tuftAt(float u, float v, int cells, float presence, float radius, uint32_t seed);
 
 }  // namespace bake
+
+}  // namespace velorin

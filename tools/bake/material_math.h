@@ -3,6 +3,8 @@
 
 #include "math/scalar.h"
 
+namespace velorin {
+
 // Small shaping helpers used by the material generators, on top of the math library's clamp01,
 // lerp and smoothstep.
 namespace bake {
@@ -38,3 +40,5 @@ inline void storeTexel(float out[5], float height, Rgb albedo, float rough) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -1,6 +1,8 @@
 #include "material.h"
 #include "material_generators.h"
 
+namespace velorin {
+
 namespace bake {
 
 // Depths are chosen per material: asphalt and concrete are nearly flat, dirt and grass deep.
@@ -28,3 +30,5 @@ const MaterialRecipe kMaterialRecipes[] = {
 const int kMaterialRecipeCount = static_cast<int>(sizeof kMaterialRecipes / sizeof kMaterialRecipes[0]);
 
 }  // namespace bake
+
+}  // namespace velorin

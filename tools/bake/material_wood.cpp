@@ -5,6 +5,8 @@
 #include "material_generators.h"
 #include "material_math.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -89,3 +91,5 @@ void woodPixel(float u, float v, float texel, float out[5]) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include "soundtrack.h"
 
+namespace velorin {
+
 namespace bake {
 
 bool bakeSoundtrackMp3(std::vector<uint8_t>& mp3, std::string& error, SynthTiming* timing) {
@@ -61,3 +63,5 @@ bool encodeMp3(const std::vector<float>& stereo, std::vector<uint8_t>& mp3, std:
 }
 
 }  // namespace bake
+
+}  // namespace velorin

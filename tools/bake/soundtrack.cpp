@@ -14,6 +14,8 @@
 #include "synth.h"
 #include "synth_effects.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -141,3 +143,5 @@ void renderSoundtrack(std::vector<float>& stereo, SynthTiming* timing) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

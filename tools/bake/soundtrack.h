@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace bake {
 
 constexpr int kSampleRate = 44100;
@@ -31,3 +33,5 @@ bool encodeMp3(const std::vector<float>& stereo, std::vector<uint8_t>& mp3, std:
 bool bakeSoundtrackMp3(std::vector<uint8_t>& mp3, std::string& error, SynthTiming* timing = nullptr);
 
 }  // namespace bake
+
+}  // namespace velorin

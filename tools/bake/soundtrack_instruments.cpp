@@ -1,5 +1,7 @@
 #include "soundtrack_instruments.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -134,3 +136,5 @@ const InstrumentMix kInstruments[kInstrumentCount] = {
 };
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -1,10 +1,12 @@
 #pragma once
 #include "synth.h"
 
+namespace velorin {
+
 namespace bake {
 
 // The soundtrack's instruments, in mixing order.
-enum Instrument { kPad, kWind, kBell, kBass, kKick, kHat, kSnare, kArp, kChoir, kLead, kInstrumentCount };
+enum Instrument : int { kPad, kWind, kBell, kBass, kKick, kHat, kSnare, kArp, kChoir, kLead, kInstrumentCount };
 
 struct InstrumentMix {
     const char* name;
@@ -18,3 +20,5 @@ struct InstrumentMix {
 extern const InstrumentMix kInstruments[kInstrumentCount];
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 #include "soundtrack.h"
 #include "soundtrack_instruments.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -182,3 +184,5 @@ void composeScore(std::vector<ScoredNote>& notes) {
 }
 
 }  // namespace bake
+
+}  // namespace velorin

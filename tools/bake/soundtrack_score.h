@@ -3,6 +3,8 @@
 
 #include "synth.h"
 
+namespace velorin {
+
 namespace bake {
 
 struct ScoredNote {
@@ -18,3 +20,5 @@ void composeScore(std::vector<ScoredNote>& notes);
 unsigned sectionParts(int index);
 
 }  // namespace bake
+
+}  // namespace velorin

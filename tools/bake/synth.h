@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velorin {
+
 // A small subtractive/additive synthesizer. An instrument is a compact list of opcodes in postfix
 // order: sources push a node, filters and shapers take the node below them, Multiply and Add
 // take two. Building the list yields a tree of processing nodes stored children-first, so one pass
@@ -63,3 +65,5 @@ void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, float*
 void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, std::vector<float>& out);
 
 }  // namespace bake
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include "synth.h"
 
+namespace velorin {
+
 namespace bake {
 
 void addPingPongDelay(const std::vector<float>& send, float seconds, float feedback, float damping,
@@ -218,3 +220,5 @@ void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceili
 }
 
 }  // namespace bake
+
+}  // namespace velorin

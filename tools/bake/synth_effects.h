@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+namespace velorin {
+
 // Bus effects and mastering for the soundtrack. All operate in place on whole tracks.
 namespace bake {
 
@@ -24,3 +26,5 @@ double integratedLoudness(const std::vector<float>& left, const std::vector<floa
 void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceiling, float releaseSeconds, int rate);
 
 }  // namespace bake
+
+}  // namespace velorin

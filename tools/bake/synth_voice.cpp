@@ -3,6 +3,8 @@
 #include "bake_hash.h"
 #include "synth.h"
 
+namespace velorin {
+
 namespace bake {
 namespace {
 
@@ -319,3 +321,5 @@ void renderNote(const Patch& patch, const NoteEvent& note, uint32_t seed, float*
 }
 
 }  // namespace bake
+
+}  // namespace velorin

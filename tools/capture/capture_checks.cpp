@@ -8,6 +8,8 @@
 #include "video_formats.h"
 #include "video_plan.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -138,3 +140,5 @@ std::string paddingNote(const CaptureOptions& o) {
     return std::to_string(o.width) + "x" + std::to_string(o.height) + " is padded to " + std::to_string(w) + "x" +
            std::to_string(h) + " in the video (" + format.name + " needs even sides; black edge right and bottom)";
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "capture_options.h"
 
+namespace velorin {
+
 // Everything a capture can refuse before it loads the demo (loading alone takes minutes on a
 // software renderer): outputs that cannot be written or would replace earlier work without
 // --overwrite, a container or codec this ffmpeg cannot write. False with a one-line reason.
@@ -14,3 +16,5 @@ bool matchesFramePattern(const std::string& name, const std::string& pattern);
 
 // The note for a size the pixel format pads ("65x37 is padded to 66x38 ..."); empty when none is.
 std::string paddingNote(const CaptureOptions& options);
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "render/window_config.h"
 #include "timeline/clock.h"
 
+namespace velorin {
+
 double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels) {
     // Earlier shots' updates leave state (shared materials) that later shots read.
     const int32_t shotIndex = demo.timeline.shotIndexAt(t);
@@ -25,3 +27,5 @@ double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t&
     swapOffscreenContext();
     return renderMs;
 }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 class Demo;
 struct WindowConfig;
 
@@ -9,3 +11,5 @@ struct WindowConfig;
 // bottom row first, window size). Times must come in ascending order: `replayedShots` carries how
 // far the earlier shots' updates have been replayed. Returns the render time in ms (up to glFinish).
 double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels);
+
+}  // namespace velorin

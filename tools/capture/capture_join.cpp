@@ -12,6 +12,8 @@
 #include "video_formats.h"
 #include "video_plan.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -156,3 +158,5 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
                     options.videoPath.c_str());
     return 0;
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 
 #include "capture_options.h"
 
+namespace velorin {
+
 // Chunks rendered apart (--frame-range) put together without re-encoding: each chunk says where
 // its frames sit in the whole sequence (metadata written by the encoder), the join checks that
 // they follow one another at one rate and are complete, concatenates their streams and adds the
@@ -27,3 +29,5 @@ bool checkChunkOrder(const std::vector<std::string>& paths, const std::vector<Ch
 
 // velorin-capture --join: returns the exit code (2 for chunks that do not fit together).
 int joinChunks(const CaptureOptions& options, const std::string& soundtrack);
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include "video_formats.h"
 
+namespace velorin {
+
 namespace {
 
 const char kDescription[] =
@@ -247,3 +249,5 @@ const char* qualityName(int graphicsIndex) {
     static const char* const kNames[3] = {"low", "medium", "high"};
     return graphicsIndex >= 0 && graphicsIndex < 3 ? kNames[graphicsIndex] : "unknown";
 }
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include "tool_cli.h"
 #include "video_plan.h"
 
+namespace velorin {
+
 // The demo's last millisecond: the latest time a capture or an inspection may ask for.
 constexpr int32_t kLastCaptureTime = kDemoLengthMs;
 
@@ -58,3 +60,5 @@ std::string sequenceFileName(const std::string& pattern, int64_t frameIndex);
 
 // Quality names as the setup dialog lists them, by graphics index.
 const char* qualityName(int graphicsIndex);
+
+}  // namespace velorin

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,3 +111,5 @@ bool writeFramePng(const std::string& path, int width, int height, const uint8_t
     const std::string text(reinterpret_cast<const char*>(png.data()), png.size());
     return writeFileAtomically(path, text, error);
 }
+
+}  // namespace velorin

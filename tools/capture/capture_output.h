@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace velorin {
+
 // Files are written under a temporary name in the destination directory and renamed into place,
 // so an interrupted or failed write never leaves a partial file under the final name.
 
@@ -21,3 +23,5 @@ bool writeFramePng(const std::string& path, int width, int height, const uint8_t
 
 // Any bytes, text or binary.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace velorin

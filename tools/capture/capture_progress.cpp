@@ -6,6 +6,8 @@
 
 #include "progress.h"
 
+namespace velorin {
+
 namespace {
 
 // A log gets a line this often rather than a carriage-return stream.
@@ -107,3 +109,5 @@ std::string jsonString(const std::string& text) {
     }
     return out + "\"";
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 
 #include "capture_options.h"
 
+namespace velorin {
+
 // What a capture shows while it works: the loading steps, then the frames. A terminal gets one
 // redrawn line, a log a line now and then, a program one JSON object per line on stdout; quiet
 // shows nothing.
@@ -32,3 +34,5 @@ private:
 
 // A JSON string literal of any text (paths, messages).
 std::string jsonString(const std::string& text);
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "capture_progress.h"
 
+namespace velorin {
+
 namespace {
 
 std::string number(double v) {
@@ -69,3 +71,5 @@ std::string captureReportJson(const CaptureOptions& options, const std::vector<d
             ", \"meanRenderMs\": " + number(frames.empty() ? 0.0 : renderSum / count) + "}\n}\n";
     return json;
 }
+
+}  // namespace velorin

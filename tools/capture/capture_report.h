@@ -6,6 +6,8 @@
 
 #include "capture_options.h"
 
+namespace velorin {
+
 struct CaptureFrame {
     int32_t timeMs;
     double renderMs;  // frame() up to glFinish
@@ -19,3 +21,5 @@ const char* loadingStepLabel(int step);
 // capture's pace (frames per second of wall time after loading, writing and encoding included).
 std::string captureReportJson(const CaptureOptions& options, const std::vector<double>& stepMs, double loadMs,
                               const std::vector<CaptureFrame>& frames, double captureMs);
+
+}  // namespace velorin

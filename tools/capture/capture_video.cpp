@@ -20,6 +20,8 @@
 
 extern char** environ;
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -181,3 +183,5 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     }
     return 0;
 }
+
+}  // namespace velorin

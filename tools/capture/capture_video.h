@@ -7,6 +7,8 @@
 #include "capture_progress.h"
 #include "capture_report.h"
 
+namespace velorin {
+
 class Demo;
 struct WindowConfig;
 
@@ -16,3 +18,5 @@ struct WindowConfig;
 // `frames` gets each frame's timing.
 int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions& options,
                     const std::string& soundtrack, CaptureProgress& progress, std::vector<CaptureFrame>& frames);
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 
 extern char** environ;
 
+namespace velorin {
+
 int runProgram(const std::vector<std::string>& args, std::string* out) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
@@ -35,3 +37,5 @@ int runProgram(const std::vector<std::string>& args, std::string* out) {
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+}  // namespace velorin

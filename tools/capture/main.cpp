@@ -20,6 +20,8 @@
 #include "platform/runtime.h"
 #include "render/diagnostics/gl_error_log.h"
 
+namespace velorin {
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -61,6 +63,10 @@ void printSummary(const CaptureOptions& options, const CaptureProgress& progress
 }
 
 }  // namespace
+
+}  // namespace velorin
+
+using namespace velorin;
 
 int main(int argc, char** argv) {
     initExitHandlerTable();

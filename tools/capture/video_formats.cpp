@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+namespace velorin {
+
 const VideoCodec kVideoCodecs[kVideoCodecCount] = {
     {"h264", "libx264", 51, 18, "mp4 mov matroska", "H.264, plays everywhere (default)"},
     {"h265", "libx265", 51, 22, "mp4 mov matroska", "H.265/HEVC, smaller files"},
@@ -52,3 +54,5 @@ std::string extensionsFor(const VideoCodec& codec) {
         if (codecFitsContainer(codec, c)) list += (list.empty() ? "." : ", .") + std::string(c.extension);
     return list;
 }
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace velorin {
+
 struct VideoCodec {
     const char* name;     // as --codec takes it
     const char* encoder;  // the ffmpeg encoder
@@ -42,3 +44,5 @@ bool codecFitsContainer(const VideoCodec& codec, const VideoContainer& container
 
 // Extensions of the containers that hold `codec`, for messages: ".mp4, .mkv".
 std::string extensionsFor(const VideoCodec& codec);
+
+}  // namespace velorin

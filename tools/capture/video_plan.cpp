@@ -9,6 +9,8 @@
 
 #include "video_formats.h"
 
+namespace velorin {
+
 namespace {
 
 // ceil(a / b) for a >= 0, b > 0.
@@ -107,3 +109,5 @@ std::string findExecutable(const std::string& name) {
     }
     return "";
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 
 #include "cli_values.h"
 
+namespace velorin {
+
 struct VideoCodec;
 struct PixelFormat;
 struct VideoContainer;
@@ -47,3 +49,5 @@ std::vector<std::string> ffmpegArguments(const VideoEncoding& encoding);
 
 // PATH lookup of an executable; empty when there is none.
 std::string findExecutable(const std::string& name);
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace velorin {
+
 namespace cli {
 
 namespace {
@@ -118,3 +120,5 @@ std::string joinChoices(const std::vector<std::string>& choices) {
 }
 
 }  // namespace cli
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 namespace cli {
 
 bool parseWholeNumber(const std::string& text, long low, long high, long& out, std::string& why);
@@ -38,3 +40,5 @@ bool parseChoice(const std::string& text, const std::vector<std::string>& choice
 std::string joinChoices(const std::vector<std::string>& choices);
 
 }  // namespace cli
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace velorin {
+
 std::string formatDuration(double seconds) {
     const long total = seconds > 0.0 ? std::lround(seconds) : 0;
     char text[32];
@@ -34,3 +36,5 @@ std::string progressLine(int done, int total, double elapsedSeconds) {
                   left.c_str());
     return text;
 }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace velorin {
+
 // "[#####...]": `done` of `total` as a bar of 24.
 std::string progressBar(int done, int total);
 
@@ -11,3 +13,5 @@ std::string progressLine(int done, int total, double elapsedSeconds);
 
 // h:mm:ss, or m:ss under an hour.
 std::string formatDuration(double seconds);
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #define VELORIN_TOOLS_VERSION "0"
 #endif
 
+namespace velorin {
+
 namespace cli {
 
 namespace {
@@ -214,3 +216,5 @@ int finish(const std::string& toolName, const ParseResult& result) {
 std::string versionText(const std::string& toolName) { return toolName + " " + VELORIN_TOOLS_VERSION; }
 
 }  // namespace cli
+
+}  // namespace velorin

@@ -19,6 +19,8 @@
 
 #include "cli_values.h"
 
+namespace velorin {
+
 namespace cli {
 
 constexpr int kExitUsage = 2;
@@ -65,3 +67,5 @@ int finish(const std::string& toolName, const ParseResult& result);
 std::string versionText(const std::string& toolName);
 
 }  // namespace cli
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 
 #include "demo/texture_set.h"
 
+namespace velorin {
+
 namespace fs = std::filesystem;
 
 const char kDemoAssetFolder[] = "demos/velorin/assets";
@@ -105,3 +107,5 @@ void AssetRoot::leave() {
         root_.clear();
     }
 }
+
+}  // namespace velorin

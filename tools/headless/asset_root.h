@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace velorin {
+
 // Where a tool's demo reads its baked assets. The demo opens them by relative paths under
 // demos/velorin/assets, from the working directory. A tool given another asset folder (--assets)
 // runs the loading from a root whose demos/velorin/assets is that folder: the folder's own
@@ -36,3 +38,5 @@ private:
 
 // The relative folder the demo reads its assets from.
 extern const char kDemoAssetFolder[];
+
+}  // namespace velorin

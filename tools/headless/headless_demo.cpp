@@ -12,6 +12,8 @@
 #include "render/diagnostics/gl_error_log.h"
 #include "render/render_device.h"
 
+namespace velorin {
+
 bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, LoadingScreen::StepObserver observer,
                       HeadlessDemo& out, std::string& error) {
     runStaticInitializers();
@@ -50,3 +52,5 @@ bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, Loading
     LoadingScreen::finish();
     return true;
 }
+
+}  // namespace velorin

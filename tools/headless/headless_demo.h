@@ -5,6 +5,8 @@
 #include "demo/loading_screen.h"
 #include "render/window_config.h"
 
+namespace velorin {
+
 class Demo;
 struct RenderDevice;
 class AssetRoot;
@@ -28,3 +30,5 @@ struct HeadlessDemo {
 // `observer`, which may be null) and finishes the loading screen. False with one line on failure.
 bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, LoadingScreen::StepObserver observer,
                       HeadlessDemo& out, std::string& error);
+
+}  // namespace velorin

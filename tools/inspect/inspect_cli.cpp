@@ -1,5 +1,7 @@
 #include "inspect_command.h"
 
+namespace velorin {
+
 namespace {
 
 const char kDescription[] =
@@ -27,3 +29,5 @@ int runInspector(int argc, const char* const* argv, const InspectCommand* comman
         if (subcommands[i]->parsed()) return commands[i].run(request);
     return cli::finish("velorin-inspect", {cli::Parsed::Refused, "no subcommand given (see --help)"});
 }
+
+}  // namespace velorin

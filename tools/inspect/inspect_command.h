@@ -10,6 +10,8 @@
 
 #include "tool_cli.h"
 
+namespace velorin {
+
 // What the chosen subcommand was asked, filled while parsing.
 struct InspectRequest {
     std::vector<int32_t> times;      // --at, in the order given
@@ -32,3 +34,5 @@ int runFrame(const InspectRequest& request);
 
 // The whole command line (argv[0] excluded) over `commands`; returns the exit code.
 int runInspector(int argc, const char* const* argv, const InspectCommand* commands, int count);
+
+}  // namespace velorin

@@ -25,6 +25,8 @@
 #include "scene/scene_renderer.h"
 #include "scenes/scene.h"
 
+namespace velorin {
+
 namespace {
 
 // The update does not depend on the picture size; a small window keeps loading cheap.
@@ -234,3 +236,5 @@ int runFrame(const InspectRequest& request) {
     std::fflush(stdout);
     return 0;
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "geometry/mesh_table.h"
 #include "inspect_command.h"
 
+namespace velorin {
+
 namespace {
 
 // Case does not matter: "lamp" finds parkStreetLamp and tallStreetLamp.
@@ -68,3 +70,5 @@ int runMeshes(const InspectRequest& request) {
     std::fflush(stdout);
     return 0;
 }
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace velorin {
+
 // The shortest text that reads back as the same float; JSON has no NaN or infinity, so null.
 inline void printNumber(float v) {
     if (!std::isfinite(v)) {
@@ -26,3 +28,5 @@ inline void printArray(const float* v, int n) {
     }
     std::fputc(']', stdout);
 }
+
+}  // namespace velorin

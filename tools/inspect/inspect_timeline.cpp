@@ -15,6 +15,8 @@
 #include "timeline/curves.h"
 #include "timeline/timeline.h"
 
+namespace velorin {
+
 namespace {
 
 void printCamera(const Camera& c) {
@@ -93,3 +95,5 @@ int runTimeline(const InspectRequest& request) {
     std::fflush(stdout);
     return 0;
 }
+
+}  // namespace velorin

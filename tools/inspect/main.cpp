@@ -2,6 +2,8 @@
 #include "inspect_command.h"
 #include "platform/runtime.h"
 
+using namespace velorin;
+
 int main(int argc, char** argv) {
     const InspectCommand commands[] = {
         {addMeshesCommand, runMeshes},

@@ -3,6 +3,8 @@
 #include "math/noise.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 namespace {
 
 // Maps a grid fraction c to a patch coordinate: the inner range [c0, c1] spreads over [0, size],
@@ -52,3 +54,5 @@ void addDirtRelief(VertexArrays& a, int32_t v) {
     Vec3& p = a.positions[v];
     p.y = p.y + 0.15f * fractalNoise(Vec2{0.1f * p.x, 0.1f * p.z}, 4, 5.0f, 0.4f, 0.6f);
 }
+
+}  // namespace velorin

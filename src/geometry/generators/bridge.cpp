@@ -5,6 +5,8 @@
 #include "math/mat4.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 // Concrete parts are boxes whose top is cut along a sloping line; rails and posts are open tubes
 // placed by matrices (T * R * S: scale, then rotate, then translate).
 
@@ -98,3 +100,5 @@ void generateBridgePillar(MeshBuilder& out) {
     makeOpenTube(out).scale(0.02f, 3.5f, 0.02f).forEachVertex(pushOut).translate(-0.15f, 0, -18);
     finishSurface(out, 1.0f);
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "geometry/mesh_builder.h"
 
+namespace velorin {
+
 // Every object generator of the mesh table, by row. Each takes the recipe's empty builder and leaves
 // the finished object in it. Objects that come in a solid and an emissive variant have one
 // generator with a flag and two thin entry points for the table.
@@ -80,3 +82,5 @@ float rampComplexRampHeight(float x, float z);
 // lies below |y| = 0.46 within radius 0.22 of the axis.
 MeshBuilder& makeExitSignPuck(MeshBuilder& b);
 bool isExitSignWindowFace(const MeshBuilder& puck, int32_t first);
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "math/noise.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 // Objects of the railway scene. The fence's irregularity and the embankment's relief come from
 // hashes and noise with fixed inputs, so every run builds the same meshes.
 
@@ -99,3 +101,5 @@ void generateDirtPatch(MeshBuilder& out) {
     makeBevelledPatch(out, 10.0f, 50.0f).forEachVertex(addDirtRelief);
     finishSurface(out, 0.5f);
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "math/scalar.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int32_t kPathPoints = kRoundedWallPathPoints;
@@ -105,3 +107,5 @@ void appendRoundedWall(MeshBuilder& out, MeshBuilder& scratch, const Vec2 (&corn
     faceOutwards(scratch);
     out.append(scratch);
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "geometry/mesh_builder.h"
 #include "math/vec.h"
 
+namespace velorin {
+
 // A low wall swept along a quadrilateral footprint whose corners are rounded by small arcs. Points
 // are (x, z) pairs; the footprint runs counter-clockwise when x points right and z up.
 
@@ -26,3 +28,5 @@ void roundedWallSideProfile(float v, float* offset, float* height);
 
 // Appends side, bottom and top of the wall to `out`, building each in `scratch`.
 void appendRoundedWall(MeshBuilder& out, MeshBuilder& scratch, const Vec2 (&corners)[4]);
+
+}  // namespace velorin

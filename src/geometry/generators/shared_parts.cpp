@@ -2,6 +2,8 @@
 
 #include "math/scalar.h"
 
+namespace velorin {
+
 namespace {
 
 const ProfileKey kOpenTubeProfile[] = {{0, 0, 1}, {0, 1, 1}};
@@ -23,3 +25,5 @@ float pushSign(float v) {
 MeshBuilder& finishSurface(MeshBuilder& b, float uvScale) {
     return b.computeNormals().projectBoxUVs(uvScale).computeTangents();
 }
+
+}  // namespace velorin

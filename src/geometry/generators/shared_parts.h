@@ -2,6 +2,8 @@
 
 #include "geometry/mesh_builder.h"
 
+namespace velorin {
+
 // Parts several generators share. Each replaces what the builder held.
 
 // An open cylinder of radius 1 from y = 0 to y = 1: makeGrid(24, 4) lathed with (0, 1), (1, 1).
@@ -18,3 +20,5 @@ float pushSign(float v);
 
 // The finish every generator ends with: computeNormals, projectBoxUVs(uvScale), computeTangents.
 MeshBuilder& finishSurface(MeshBuilder& b, float uvScale);
+
+}  // namespace velorin

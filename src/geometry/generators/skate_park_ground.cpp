@@ -8,6 +8,8 @@
 #include "math/noise.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 // The flat and low parts of the skate park: the sunken ground, rounded walls on quadrilateral
 // footprints, bevelled ground patches and a painted strip.
 
@@ -118,3 +120,5 @@ void generateWhiteStrip(MeshBuilder& out) {
     out.append(part);
     finishSurface(out, 1.0f);
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include "math/mat4.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 // Ramps are boxes plus a dense grid bent by a height function; fences, rails and posts are thin open
 // tubes placed by matrices (T * R * S: scale, then rotate, then translate); bodies of revolution are
 // lathed.
@@ -118,3 +120,5 @@ void generateSkateParkGuardRail(MeshBuilder& out) {
     out.append(part, alongX(Vec3{1, 0, 0}, 0.08f, 0.04f));
     finishSurface(out, 1.0f);
 }
+
+}  // namespace velorin

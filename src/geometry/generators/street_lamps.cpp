@@ -3,6 +3,8 @@
 #include "math/mat4.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 // Lamps are lathed solids standing at the origin: a tapered pole, a rounded cap and a head or
 // shades from profiles. Profiles are (parameter, height, radius); the lathe sets the parameters.
 
@@ -113,3 +115,5 @@ void generateDistantLight(MeshBuilder& out) {
     out.makeGrid(24, 12).translate(0, 0, 0.5f).revolve().rotate(kHalfPi, kAxisZ).revolve();
     finishSurface(out, 1.0f);
 }
+
+}  // namespace velorin

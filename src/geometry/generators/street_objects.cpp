@@ -6,6 +6,8 @@
 #include "math/noise.h"
 #include "math/scalar.h"
 
+namespace velorin {
+
 // Objects of the street and the lamp row. Boxes with rounded edges start as a small lathed solid,
 // turned by half a grid column so that no rim vertex sits on the x or z axis, whose vertices are
 // then pushed away from the axis by a fixed amount per direction: the small solid's rounded rim
@@ -164,3 +166,5 @@ void generateExitSign(MeshBuilder& out, bool emissive) {
 void generateExitSign(MeshBuilder& out) { generateExitSign(out, false); }
 
 void generateExitSignEmissive(MeshBuilder& out) { generateExitSign(out, true); }
+
+}  // namespace velorin

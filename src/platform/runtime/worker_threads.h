@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // Threads for one burst of parallel work: start them all, wait for all. No platform library leaks
 // through this header, so the layers above the runtime may use it.
 
@@ -17,3 +19,5 @@ int32_t runWorkerThreads(int32_t count, WorkerJob job, void* context);
 
 // Processors the operating system reports (at least 1).
 int32_t systemProcessorCount();
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace velorin {
+
 namespace {
 
 bool isQuitRequest(const SDL_Event& event) {
@@ -25,3 +27,5 @@ bool pumpMessages() {
         if (isQuitRequest(event)) return false;
     return true;
 }
+
+}  // namespace velorin

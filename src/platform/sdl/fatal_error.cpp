@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace velorin {
+
 void fatalError(const char* message) {
     std::fprintf(stderr, "Fatal error: %s\n", message);
     std::fflush(stderr);
@@ -15,3 +17,5 @@ void fatalError(const char* message) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal error", message, nullptr);
     _exit(1);
 }
+
+}  // namespace velorin

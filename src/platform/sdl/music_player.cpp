@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <sys/stat.h>
 
+namespace velorin {
+
 namespace MusicPlayer {
 
 const char kMusicPath[] = "demos/velorin/assets/velorin4.mp3";
@@ -32,3 +34,5 @@ void play() {
 }
 
 }  // namespace MusicPlayer
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <cstdlib>
 
+namespace velorin {
+
 namespace {
 SDL_Window* gWindow = nullptr;
 SDL_GLContext gContext = nullptr;
@@ -62,3 +64,5 @@ bool offscreenContextIsOpen() { return gContext != nullptr; }
 void swapOffscreenContext() {
     if (gWindow) SDL_GL_SwapWindow(gWindow);
 }
+
+}  // namespace velorin

@@ -7,6 +7,8 @@
 #include <gtk/gtk.h>
 #include <cstdio>
 
+namespace velorin {
+
 namespace {
 
 ResolutionList gResolutions;
@@ -182,3 +184,5 @@ void runSetupDialog(Settings& s) {
     // Let the toolkit finish unmapping the window before the demo window opens.
     while (gtk_events_pending()) gtk_main_iteration();
 }
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+namespace velorin {
+
 namespace {
 
 // The framebuffer every context of the demo asks for; the depth request is filled in per attempt.
@@ -108,3 +110,5 @@ void Window::destroy() {
 void Window::swapBuffers() {
     if (native) SDL_GL_SwapWindow(static_cast<SDL_Window*>(native));
 }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 bool pumpMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -11,3 +13,5 @@ bool pumpMessages() {
     }
     return true;
 }
+
+}  // namespace velorin

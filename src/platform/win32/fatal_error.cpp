@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 void fatalError(const char* message) {
     // A windowed program has no console; the line only shows where someone redirected stderr.
     std::fprintf(stderr, "Fatal error: %s\n", message);
@@ -11,3 +13,5 @@ void fatalError(const char* message) {
     MessageBoxA(nullptr, message, "Fatal error", MB_ICONERROR);
     ExitProcess(1);
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 GlProc lookupGlProc(const char* name) {
     PROC proc = wglGetProcAddress(name);
     // wglGetProcAddress knows only the entry points past OpenGL 1.1, and some drivers answer 1, 2,
@@ -15,3 +17,5 @@ GlProc lookupGlProc(const char* name) {
     }
     return reinterpret_cast<GlProc>(proc);
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <msacm.h>
 
+namespace velorin {
+
 namespace {
 
 // Compressed bytes handed to the codec per call: a handful of frames, so that a call the codec
@@ -147,3 +149,5 @@ void freePcmTrack(PcmTrack& track) {
     if (track.bytes) memFree(track.bytes);
     track = PcmTrack{};
 }
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include <mmreg.h>
 #include <windows.h>
 
+namespace velorin {
+
 // A decoded track: interleaved 16-bit samples in a memAlloc block.
 struct PcmTrack {
     uint8_t* bytes = nullptr;
@@ -23,3 +25,5 @@ WAVEFORMATEX pcmFormatFor(const Mp3Format& mp3);
 // or not a single sample comes out; a stream damaged part way keeps what decoded.
 bool decodeMp3(const uint8_t* file, std::size_t size, const Mp3Format& mp3, PcmTrack* track);
 void freePcmTrack(PcmTrack& track);
+
+}  // namespace velorin

@@ -1,5 +1,7 @@
 #include "platform/win32/mp3_format.h"
 
+namespace velorin {
+
 namespace {
 
 // Bit rates in kbit/s by header index; index 0 (free format) and 15 are not accepted.
@@ -87,3 +89,5 @@ int32_t countMp3Frames(const uint8_t* bytes, std::size_t size, const Mp3Format& 
     }
     return frames;
 }
+
+}  // namespace velorin

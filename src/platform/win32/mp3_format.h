@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace velorin {
+
 // What the first audio frame of an MPEG-1/2/2.5 Layer III file says about the stream: enough to
 // describe it to a decoder and to an output device. Pure parsing, no system calls.
 struct Mp3Format {
@@ -23,3 +25,5 @@ bool findMp3Format(const uint8_t* bytes, std::size_t size, Mp3Format* format);
 // Frames from `format.firstFrame` to the end, walking the frame headers; stops at the first byte
 // that does not start a frame of the same stream.
 int32_t countMp3Frames(const uint8_t* bytes, std::size_t size, const Mp3Format& format);
+
+}  // namespace velorin

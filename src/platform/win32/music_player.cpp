@@ -8,6 +8,8 @@
 #include <mmsystem.h>
 #include <windows.h>
 
+namespace velorin {
+
 namespace MusicPlayer {
 
 const char kMusicPath[] = "demos/velorin/assets/velorin4.mp3";
@@ -60,3 +62,5 @@ void play() {
 }
 
 }  // namespace MusicPlayer
+
+}  // namespace velorin

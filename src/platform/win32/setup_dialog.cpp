@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 const char kDialogClass[] = "Setup";
@@ -180,3 +182,5 @@ void runSetupDialog(Settings& s) {
         DispatchMessageA(&message);
     }
 }
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 const char kWindowClass[] = "Demo";
@@ -108,3 +110,5 @@ void Window::destroy() {
 void Window::swapBuffers() {
     if (gDeviceContext) SwapBuffers(gDeviceContext);
 }
+
+}  // namespace velorin

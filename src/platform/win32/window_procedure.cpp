@@ -1,5 +1,7 @@
 #include "platform/win32/window_procedure.h"
 
+namespace velorin {
+
 LRESULT CALLBACK demoWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:  // the window stays until the driver tears it down in order
@@ -19,3 +21,5 @@ LRESULT CALLBACK demoWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+}  // namespace velorin

@@ -6,6 +6,8 @@
 
 #include "render/gl_api.h"
 
+namespace velorin {
+
 namespace {
 
 GlProc gReal[glapi::kSlotCount];
@@ -107,3 +109,5 @@ std::string describeGlCallLog() {
     }
     return text;
 }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace velorin {
+
 // A diagnostic layer over the device's GL function table, for tests and benchmarks: while it is on,
 // every GL call the device issues is counted and (up to kGlCallLogCapacity calls) logged with its
 // first four arguments. Turn it on after RenderDevice::init (loading the entry points replaces the
@@ -28,3 +30,5 @@ const GlCallRecord& glCallLogAt(int i);
 const char* glCallName(const GlCallRecord& call);
 // "glEnable(0x884f) glDrawArraysInstanced(0x7, 0x0, 0x4, 0x1)", for test messages.
 std::string describeGlCallLog();
+
+}  // namespace velorin

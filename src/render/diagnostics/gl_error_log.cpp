@@ -2,6 +2,8 @@
 
 #include "render/gl_api.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr GLenum kDebugOutput = 0x92E0;                // GL_DEBUG_OUTPUT
@@ -58,3 +60,5 @@ void clearGlErrors() {
     gErrorCount = 0;
     for (std::string& message : gMessages) message.clear();
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include "render/gl_proc.h"
 
+namespace velorin {
+
 // A diagnostic for tools and tests: the errors the GL driver reports through its debug output
 // (GL_DEBUG_OUTPUT, core since OpenGL 4.3), collected as they happen. glGetError would need a call
 // after every GL call to say where an error came from; the driver's own message names the function
@@ -24,3 +26,5 @@ std::string describeGlErrors();
 void clearGlErrors();
 
 inline constexpr int kGlErrorMessagesKept = 16;
+
+}  // namespace velorin

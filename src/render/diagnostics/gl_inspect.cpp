@@ -2,6 +2,8 @@
 
 #include "render/gl_api.h"
 
+namespace velorin {
+
 namespace {
 
 int integerState(GLenum pname) {
@@ -110,3 +112,5 @@ int programUniformInt(unsigned program, const char* name) {
     getUniformiv(program, location, &value);
     return value;
 }
+
+}  // namespace velorin

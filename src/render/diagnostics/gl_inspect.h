@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velorin {
+
 // State queries and a state reset for tests and tools. Each query restores the bindings it
 // disturbs, so a device's caches stay true. Names are GL object names (DeviceTexture::name etc.).
 
@@ -22,3 +24,5 @@ unsigned framebufferDrawBuffer(unsigned framebuffer, int i);
 unsigned textureOnUnit(int unit);
 // Value of an int or sampler uniform of a linked program (0 when the name is not active).
 int programUniformInt(unsigned program, const char* name);
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+namespace velorin {
+
 void readFramebufferRgba8(int x, int y, int width, int height, uint8_t* out) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
@@ -29,3 +31,5 @@ const char* shadingLanguageVersionString() {
 }
 
 const char* rendererString() { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
+
+}  // namespace velorin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 // Small read-back helpers for tools and tests, so that no code outside render/ touches GL.
 
 // Reads width x height RGBA8 pixels of the framebuffer bound for reading, bottom row first.
@@ -17,3 +19,5 @@ const char* contextVersionString();
 const char* shadingLanguageVersionString();
 // The context's GL_RENDERER string.
 const char* rendererString();
+
+}  // namespace velorin

@@ -5,6 +5,8 @@
 
 #include "render/gl_proc.h"
 
+namespace velorin {
+
 namespace {
 
 // Entry points resolved on first use; the tests and tools that call these have one context.
@@ -148,3 +150,5 @@ void readFramebufferRgba32f(int x, int y, int width, int height, float* out) {
 }
 
 void setReadAttachment(int index) { glReadBuffer(static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + index)); }
+
+}  // namespace velorin

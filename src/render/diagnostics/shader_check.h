@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace velorin {
+
 // Compile and link with diagnostics, for tests and tools only: the demo itself builds its programs
 // through the RenderDevice and never asks whether they built. Needs a current GL context.
 // Object names are GL names (0 = none).
@@ -28,3 +30,5 @@ int programOutputLocation(unsigned program, const char* name);
 void readFramebufferRgba32f(int x, int y, int width, int height, float* out);
 // Selects colour attachment `index` of the bound read framebuffer for the reads above.
 void setReadAttachment(int index);
+
+}  // namespace velorin

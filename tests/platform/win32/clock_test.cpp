@@ -5,6 +5,8 @@
 #include <mmsystem.h>
 #include <windows.h>
 
+namespace velorin {
+
 TEST(Win32Clock, ReadsTheMultimediaTimer) {
     // The two reads bracket each other: the clock is timeGetTime itself, not a counter of its own.
     const DWORD before = timeGetTime();
@@ -18,3 +20,5 @@ TEST(Win32Clock, ReadsTheMultimediaTimer) {
     // Elapsed time in 32-bit arithmetic, as the demo's Clock computes it.
     EXPECT_GE(later - now, 50);
 }
+
+}  // namespace velorin

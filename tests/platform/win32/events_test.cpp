@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velorin {
+
 TEST(Win32Pump, DispatchesUpToTheQuitAndLeavesTheRestQueued) {
     RecordingWindow window;
     drainQueue();
@@ -19,3 +21,5 @@ TEST(Win32Pump, DispatchesUpToTheQuitAndLeavesTheRestQueued) {
     EXPECT_EQ(window.received.back(), static_cast<UINT>(WM_USER + 3));
     EXPECT_TRUE(pumpMessages()) << "an empty queue";
 }
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 std::string readAll(const std::string& path, std::size_t maxBytes, bool* found) {
@@ -82,3 +84,5 @@ TEST(ReadWholeFile, MissingLargeAndNonRegularFilesCountAsMissing) {
     EXPECT_EQ(readAll(folder.file("ten.bin"), 10, &found), "0123456789") << "exactly at the limit";
     CloseHandle(pipe);
 }
+
+}  // namespace velorin

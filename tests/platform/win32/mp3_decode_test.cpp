@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace velorin {
+
 namespace {
 
 struct Decoded {
@@ -106,3 +108,5 @@ TEST(Mp3Decode, TheSoundtrackDecodesWhole) {
     for (size_t i = 0; i < count; ++i) sumSquares += static_cast<double>(samples(d.track)[i]) * samples(d.track)[i];
     EXPECT_GT(std::sqrt(sumSquares / static_cast<double>(count)), 300.0);
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace velorin {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -126,3 +128,5 @@ TEST(Mp3Format, RefusesWhatIsNoLayerThreeStream) {
         EXPECT_FALSE(findMp3Format(c.bytes.data(), c.bytes.size(), &f)) << c.what;
     }
 }
+
+}  // namespace velorin

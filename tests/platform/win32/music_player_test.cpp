@@ -13,6 +13,8 @@
 #include <mmsystem.h>
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 // The asset folder of the demo inside a scratch working directory.
@@ -70,3 +72,5 @@ TEST(Win32MusicPlayer, AGoodFilePlaysWhenThereIsAnOutputDevice) {
     EXPECT_EQ(MusicPlayer::init(), hasOutput) << waveOutGetNumDevs() << " output devices";
     MusicPlayer::play();
 }
+
+}  // namespace velorin

@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 void printHandler() {
@@ -99,3 +101,5 @@ TEST(ProcessExitDeathTest, FatalErrorShowsOneBoxThenExitsWithOneAndSkipsTheHandl
         ::testing::ExitedWithCode(1), Not(HasSubstr("exit handler ran")));
     EXPECT_EQ(watcher.boxesSeen(), 1);
 }
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 // A fresh folder under the temporary directory, removed with its files (one level deep) at the end.
 class ScratchFolder {
 public:
@@ -67,3 +69,5 @@ public:
 private:
     char previous_[MAX_PATH];
 };
+
+}  // namespace velorin

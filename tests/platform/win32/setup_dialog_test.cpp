@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 std::vector<std::string> entries(HWND list) {
@@ -212,3 +214,5 @@ TEST_F(SetupDialogTest, ReturnPressesTheButtonButFirstClosesADroppedList) {
     EXPECT_TRUE(settings.confirmed);
     EXPECT_EQ(settings.height, buildResolutionList(GetSystemMetrics(SM_CYSCREEN)).entries[0].height);
 }
+
+}  // namespace velorin

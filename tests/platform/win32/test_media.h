@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 // Sound files made on the build machine for these tests (scripts/test-windows.sh puts them in one
 // folder and names it in VELORIN_TEST_MEDIA): sine440.mp3, two seconds of a 440 Hz sine, 44100 Hz
 // stereo at 128 kbit/s, with the tag and the information frame an encoder writes; velorin4.mp3,
@@ -29,3 +31,5 @@ inline std::vector<uint8_t> readTestFile(const std::string& path) {
 
 #define REQUIRE_TEST_MEDIA() \
     if (testMediaFolder().empty()) GTEST_SKIP() << "VELORIN_TEST_MEDIA names no folder of test sounds"
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velorin {
+
 namespace {
 
 // A hidden window of a class that runs the demo's procedure, so that what the procedure hands to
@@ -74,3 +76,5 @@ TEST(DemoWindowProcedure, SwallowsScreenSaverAndMonitorPowerPassesOtherSystemCom
     EXPECT_TRUE(send(window.handle(), WM_SYSCOMMAND, SC_CLOSE).quitPosted);
     EXPECT_TRUE(IsWindow(window.handle()));
 }
+
+}  // namespace velorin

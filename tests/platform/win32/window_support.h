@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 // Small pieces the Win32 window tests share.
 
 // A hidden top-level window of its own class `className`, run by `procedure`.
@@ -59,3 +61,5 @@ inline std::string className(HWND window) {
     GetClassNameA(window, name, sizeof name);
     return name;
 }
+
+}  // namespace velorin

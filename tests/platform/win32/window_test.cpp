@@ -14,6 +14,8 @@
 #include <GL/gl.h>
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 RECT clientOnScreen(HWND window) {
@@ -138,3 +140,5 @@ TEST(Win32Window, FullScreenCoversTheMonitorWithoutFrameAndHidesTheCursorUntilDe
     EXPECT_EQ(cursorCount(), cursorBefore);
     drainQueue();
 }
+
+}  // namespace velorin

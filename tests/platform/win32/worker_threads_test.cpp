@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 struct Record {
@@ -63,3 +65,5 @@ TEST(WorkerThreads, ProcessorCountIsTheSystemsOwn) {
     EXPECT_EQ(systemProcessorCount(), static_cast<int32_t>(info.dwNumberOfProcessors));
     EXPECT_GE(systemProcessorCount(), 1);
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+namespace velorin {
+
 namespace {
 
 // Standard output starts in text mode on Windows, which writes "\r\n" for every "\n". The listings
@@ -11,3 +13,5 @@ namespace {
 const int kStdoutMode = _setmode(_fileno(stdout), _O_BINARY);
 
 }  // namespace
+
+}  // namespace velorin

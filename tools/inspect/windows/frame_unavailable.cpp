@@ -2,6 +2,8 @@
 
 #include "inspect_command.h"
 
+namespace velorin {
+
 // The Windows build has no offscreen OpenGL context to load the demo into: `frame` is listed, so
 // that the command line reads as on Linux, and says what it lacks when asked to run.
 
@@ -15,3 +17,5 @@ int runFrame(const InspectRequest&) {
     std::fprintf(stderr, "velorin-inspect: frame is not available in the Windows build (no offscreen context)\n");
     return cli::kExitUsage;
 }
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace velorin {
+
 void* readWholeFile(const char* path, std::size_t maxBytes, std::size_t* size) {
     *size = 0;
     // Non-blocking open: a named pipe under the file's name must not stall the caller. Only regular
@@ -37,3 +39,5 @@ void* readWholeFile(const char* path, std::size_t maxBytes, std::size_t* size) {
     *size = length;
     return data;
 }
+
+}  // namespace velorin

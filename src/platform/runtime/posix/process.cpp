@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <cstdlib>
 
+namespace velorin {
+
 void exitProcess(int code) {
     runExitHandlers();
     // _exit: the exit handlers are the whole of our teardown; C++ static destructors must not run
@@ -22,3 +24,5 @@ void* memRealloc(void* p, std::size_t bytes) {
 }
 
 void abstractCall() { _exit(0xFF); }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+namespace velorin {
+
 namespace {
 
 struct WorkerStart {
@@ -42,3 +44,5 @@ int32_t systemProcessorCount() {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n < 1 ? 1 : (n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(n));
 }
+
+}  // namespace velorin

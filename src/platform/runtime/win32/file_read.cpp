@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 void* readWholeFile(const char* path, std::size_t maxBytes, std::size_t* size) {
     *size = 0;
     // A directory does not open without backup semantics; a pipe or a device under the name opens
@@ -39,3 +41,5 @@ void* readWholeFile(const char* path, std::size_t maxBytes, std::size_t* size) {
     *size = static_cast<std::size_t>(length);
     return data;
 }
+
+}  // namespace velorin

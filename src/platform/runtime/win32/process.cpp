@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 // The process heap serves every allocation; it serialises its own callers, which the texture
 // workers (they allocate nothing) and the audio callbacks never contend for.
 
@@ -24,3 +26,5 @@ void* memRealloc(void* p, std::size_t bytes) {
 }
 
 void abstractCall() { ExitProcess(0xFFFFFFFFu); }
+
+}  // namespace velorin

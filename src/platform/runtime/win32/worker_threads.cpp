@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 struct WorkerStart {
@@ -49,3 +51,5 @@ int32_t systemProcessorCount() {
     GetSystemInfo(&info);
     return info.dwNumberOfProcessors < 1 ? 1 : static_cast<int32_t>(info.dwNumberOfProcessors);
 }
+
+}  // namespace velorin

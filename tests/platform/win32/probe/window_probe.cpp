@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+namespace velorin {
+
 namespace {
 
 std::string text(HWND window) {
@@ -57,6 +59,10 @@ BOOL CALLBACK printControl(HWND control, LPARAM) {
 }
 
 }  // namespace
+
+}  // namespace velorin
+
+using namespace velorin;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
