@@ -1,4 +1,5 @@
 #include "scene/shadow_maps.h"
+#include "render/frame_pass.h"
 
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
@@ -33,6 +34,7 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
     const RasterState shadowRaster{0, glenum::kLess, true, false};
     const int32_t lightCount = lights.count < count ? lights.count : count;
     for (int32_t i = 0; i < lightCount; ++i) {
+        const PassScope mapScope(FramePass::ShadowMap, i);
         // Cleared even when skipped, so the map of a light without shadows reads as fully lit.
         device->clear(targets[i].framebuffer, 1.0f, 1.0f);
 
@@ -48,6 +50,7 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
         lights.lcs_from_ws[i] = matrices.viewProjection;
 
         renderer.draw(timeMs, targets[i].renderTarget(), shadowRaster, matrices, lights, nullptr, true);
+        const PassScope blurScope(FramePass::ShadowBlur, i);
         blurs[i].run();
     }
 }

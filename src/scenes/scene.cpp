@@ -1,4 +1,5 @@
 #include "scenes/scene.h"
+#include "render/frame_pass.h"
 
 #include "math/vec.h"
 #include "render/render_device.h"
@@ -53,8 +54,11 @@ void Scene::renderShadowMaps(int32_t sceneTime, float nearPlane) {
 void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& target) {
     const CameraMatrices matrices =
         cameraMatrices(camera, static_cast<float>(target.width) / static_cast<float>(target.height), kSceneNearPlane);
-    device->clear(target.framebuffer, 0.0f, 0.0f);
-    renderer->draw(clock.sceneTime, target, rasterDepthLess, matrices, lightSet, &medium, false);
+    {
+        const PassScope scope(FramePass::LitScene);
+        device->clear(target.framebuffer, 0.0f, 0.0f);
+        renderer->draw(clock.sceneTime, target, rasterDepthLess, matrices, lightSet, &medium, false);
+    }
     if (volumetricPass) volumetricPass->draw(clock.sceneTime, target, depthTexture, matrices, lightSet, medium);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/offscreen_context.h"
 #include "render/window_config.h"
 #include "render/diagnostics/readback.h"
+#include "render/frame_pass.h"
 
 double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels) {
     // Earlier shots' updates leave state (shared materials) that later shots read.
@@ -22,7 +23,10 @@ double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t&
     finishGpuWork();
     const double renderMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels);
+    {
+        const PassScope scope(FramePass::ReadBack);
+        readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels);
+    }
     swapOffscreenContext();
     return renderMs;
 }

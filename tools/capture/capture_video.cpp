@@ -14,6 +14,7 @@
 
 #include "capture_frame.h"
 #include "capture_output.h"
+#include "render/diagnostics/pass_profile.h"
 #include "render/window_config.h"
 #include "video_formats.h"
 #include "video_plan.h"
@@ -138,22 +139,27 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     for (; done < total && !gStopRequested; ++done) {
         const int64_t frame = span.first + done;
         const int32_t t = frameTime(frame, options.rate);
+        if (options.profile) beginProfiledFrame();
         const double renderMs = renderFrameAt(demo, config, t, replayed, pixels.data());
-        if (video && !writeAll(encoderInput, pixels.data(), pixels.size())) {
-            error = "ffmpeg stopped taking frames";
-            failed = true;
-            break;
-        }
         std::string name;
-        if (!options.framesDir.empty()) {
-            name = sequenceFileName(options.framePattern, frame);
-            if (!writeFramePng(options.framesDir + "/" + name, config.windowWidth, config.windowHeight, pixels.data(),
-                               error)) {
+        {
+            const PassScope encoding(FramePass::Encoding);
+            if (video && !writeAll(encoderInput, pixels.data(), pixels.size())) {
+                error = "ffmpeg stopped taking frames";
                 failed = true;
                 break;
             }
+            if (!options.framesDir.empty()) {
+                name = sequenceFileName(options.framePattern, frame);
+                if (!writeFramePng(options.framesDir + "/" + name, config.windowWidth, config.windowHeight,
+                                   pixels.data(), error)) {
+                    failed = true;
+                    break;
+                }
+            }
         }
-        frames.push_back(CaptureFrame{t, renderMs, name});
+        frames.push_back(CaptureFrame{t, renderMs, name, {}});
+        if (options.profile) endProfiledFrame(frames.back().profile);
         progress.frameDone(done + 1, t);
     }
     progress.endFrames();

@@ -19,6 +19,7 @@
 #include "headless_demo.h"
 #include "platform/runtime.h"
 #include "render/diagnostics/gl_error_log.h"
+#include "render/diagnostics/pass_profile.h"
 
 namespace {
 
@@ -27,12 +28,18 @@ using SteadyClock = std::chrono::steady_clock;
 SteadyClock::time_point gLastStep;
 std::vector<double> gStepMs;
 CaptureProgress* gProgress = nullptr;
+bool gProfileLoad = false;
 
 double millisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
 void timeStep(int step) {
+    // The context exists from the first step on; what loading uploads comes later.
+    if (step == 1 && gProfileLoad) {
+        startPassProfile();
+        beginProfiledFrame();
+    }
     gStepMs.push_back(millisecondsSince(gLastStep));
     gLastStep = SteadyClock::now();
     gProgress->loadingStep(step, LoadingScreen::kStepCount);
@@ -94,12 +101,18 @@ int main(int argc, char** argv) {
     HeadlessDemo headless;
     const SteadyClock::time_point loadStart = SteadyClock::now();
     gLastStep = loadStart;
+    gProfileLoad = options.profile;
     if (!loadHeadlessDemo(choices, assets, timeStep, headless, error)) fail(1, error);
-    const double loadMs = millisecondsSince(loadStart);
+    LoadReport load;
+    load.totalMs = millisecondsSince(loadStart);
+    load.stepMs = gStepMs;
+    load.profiled = options.profile;
+    if (options.profile) endProfiledFrame(load.profile);
     const WindowConfig& config = headless.config;
 
     std::vector<CaptureFrame> frames;
     int exitCode = 0;
+
     const SteadyClock::time_point captureStart = SteadyClock::now();
     if (options.sequence()) {
         exitCode = captureSequence(*headless.demo, config, options, soundtrack, progress, frames);
@@ -108,21 +121,27 @@ int main(int argc, char** argv) {
         int32_t replayed = 0;
         progress.startFrames(static_cast<int>(options.times.size()));
         for (int32_t t : options.times) {
+            if (options.profile) beginProfiledFrame();
             const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels.data());
             const std::string name = frameFileName(t);
-            if (!writeFramePng(options.outDir + "/" + name, config.windowWidth, config.windowHeight, pixels.data(),
-                               error))
-                fail(1, error);
-            frames.push_back(CaptureFrame{t, renderMs, name});
+            {
+                const PassScope encoding(FramePass::Encoding);
+                if (!writeFramePng(options.outDir + "/" + name, config.windowWidth, config.windowHeight,
+                                   pixels.data(), error))
+                    fail(1, error);
+            }
+            frames.push_back(CaptureFrame{t, renderMs, name, {}});
+            if (options.profile) endProfiledFrame(frames.back().profile);
             progress.frameDone(static_cast<int>(frames.size()), t);
         }
         progress.endFrames();
     }
     const double captureMs = millisecondsSince(captureStart);
     if (!options.reportPath.empty() &&
-        !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames, captureMs), error))
+        !writeFileAtomically(options.reportPath, captureReportJson(options, load, frames, captureMs), error))
         fail(1, error);
     if (exitCode == 0) printSummary(options, progress, config, frames.size());
+    if (options.profile && !progress.quiet()) std::fprintf(stderr, "%s", profileSummaryText(frames).c_str());
     std::fflush(stdout);
     if (glErrorCount() > 0)
         fail(1, std::to_string(glErrorCount()) + " OpenGL error(s) while loading and capturing:\n" + describeGlErrors());
