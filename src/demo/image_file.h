@@ -34,3 +34,16 @@ float srgbToLinear(float v);
 // 8192 x 8192 pixels (decoding it could take gigabytes).
 void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
                        int32_t firstChannel);
+
+// A picture file decoded to 8-bit RGBA, top row first; release the pixels with freeDecodedPixels.
+struct DecodedPicture {
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+// Reads and decodes a file under the same checks as loadImageChannels; false leaves no pixels.
+bool decodePictureFile(const char* path, DecodedPicture& out);
+// The conversion step of loadImageChannels for a picture already decoded (the image must hold the
+// channels; loadImageChannels checks that).
+void writeImageChannels(const DecodedPicture& picture, int32_t channelCount, bool srgb, FloatImage& image,
+                        int32_t firstChannel);

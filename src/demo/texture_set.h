@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "demo/texture_set_prefetch.h"
 #include "scene/texture_set_handles.h"
 
 struct FloatImage;
@@ -64,8 +65,13 @@ class TextureSetLoader {
 public:
     explicit TextureSetLoader(RenderDevice& device) : device_(&device) {}
 
-    // Builds set i into its eight handles; false when i is past the table.
+    // Builds set i into its eight handles; false when i is past the table. The first step starts
+    // the workers that decode the file sets ahead of their steps (unless serial).
     bool step(int32_t i);
+    // Every set built inside its own step on the main thread, for comparisons.
+    void setSerial(bool serial) { parallel_ = !serial; }
+    // Where the file sets' time went (all zero when serial).
+    TextureLoadTimes loadTimes() const;
 
     // The texture handles of set i (eight, only the first textureCount have images).
     const TextureHandle* textures(int32_t set) const { return handles_.textures(set); }
@@ -75,4 +81,7 @@ public:
 private:
     RenderDevice* device_;
     TextureSetHandles handles_;
+    bool parallel_ = true;
+    TextureSetPrefetch prefetch_;
+    double uploadMs_ = 0.0;
 };

@@ -31,7 +31,8 @@ std::string passFields(FramePass pass, int32_t index, double ms, double wholeMs)
 // time per frame and share of all frames' time.
 std::string profileJson(const std::vector<CaptureFrame>& frames) {
     std::string json = "  \"profile\": {\n    \"passes\": [";
-    for (int32_t i = 0; i < kFramePassCount; ++i) json += (i ? ", " : "") + jsonString(kFramePasses[i].name);
+    for (int32_t i = 0; i < kFramePassCount; ++i)
+        json += (i ? ", " : "") + jsonString(kFramePasses[i].name);
     json += "],\n    \"frames\": [\n";
     double wholeMs = 0.0;
     for (std::size_t f = 0; f < frames.size(); ++f) {
@@ -96,16 +97,11 @@ const char* loadingStepLabel(int step) {
     if (step >= 27 && step <= 63) return "mesh";
     if (step >= 64 && step <= 71) return "texture set";
     switch (step) {
-        case 72:
-            return "scenes and timeline";
-        case 73:
-            return "scene target, post-processing passes, overlay images";
-        case 74:
-            return "volumetric pass";
-        case 75:
-            return "scene contents and scene graph";
-        default:
-            return "unknown";
+        case 72: return "scenes and timeline";
+        case 73: return "scene target, post-processing passes, overlay images";
+        case 74: return "volumetric pass";
+        case 75: return "scene contents and scene graph";
+        default: return "unknown";
     }
 }
 
@@ -117,10 +113,13 @@ std::string captureReportJson(const CaptureOptions& options, const LoadReport& l
     json += "  \"quality\": " + jsonString(qualityName(options.graphicsIndex)) + ",\n";
     json += std::string("  \"stereo\": ") + (options.stereo ? "true" : "false") + ",\n";
     json += "  \"loading\": {\n    \"totalMs\": " + number(load.totalMs) + ",\n";
+    const TextureLoadTimes& t = load.textures;
+    json += "    \"textureSets\": {\"decodeMs\": " + number(t.decodeMs) + ", \"conversionMs\": " +
+            number(t.conversionMs) + ", \"waitMs\": " + number(t.waitMs) + ", \"uploadMs\": " + number(t.uploadMs);
     if (load.profiled)
-        json += "    \"textureSets\": {\"profiledUploadMs\": " + number(load.profile.msOf(FramePass::TextureUpload)) +
-                ", \"profiledMipmapMs\": " + number(load.profile.msOf(FramePass::MipmapBuild)) + "},\n";
-    json += "    \"steps\": [\n";
+        json += ", \"profiledUploadMs\": " + number(load.profile.msOf(FramePass::TextureUpload)) +
+                ", \"profiledMipmapMs\": " + number(load.profile.msOf(FramePass::MipmapBuild));
+    json += "},\n    \"steps\": [\n";
     // Steps of one kind are numbered from 0 within their table (program slot, mesh, set).
     const int firsts[3] = {1, 27, 64};
     for (std::size_t i = 0; i < stepMs.size(); ++i) {
@@ -138,8 +137,8 @@ std::string captureReportJson(const CaptureOptions& options, const LoadReport& l
     }
     json += "    ]\n  },\n  \"frames\": [\n";
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        json += "    {\"timeMs\": " + std::to_string(frames[i].timeMs) +
-                ", \"renderMs\": " + number(frames[i].renderMs) + ", \"file\": " + jsonString(frames[i].file) + "}";
+        json += "    {\"timeMs\": " + std::to_string(frames[i].timeMs) + ", \"renderMs\": " + number(frames[i].renderMs) +
+                ", \"file\": " + jsonString(frames[i].file) + "}";
         json += i + 1 < frames.size() ? ",\n" : "\n";
     }
     json += "  ],\n";

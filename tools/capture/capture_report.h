@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "capture_options.h"
+#include "demo/texture_set_prefetch.h"
 #include "render/diagnostics/pass_profile.h"
 
 struct CaptureFrame {
@@ -17,6 +18,7 @@ struct CaptureFrame {
 struct LoadReport {
     double totalMs = 0.0;
     std::vector<double> stepMs;  // each loading step's duration
+    TextureLoadTimes textures;   // decode, conversion, waiting and upload of the texture sets
     bool profiled = false;       // --profile: `profile` holds the texture uploads and mipmaps
     FrameProfile profile;
 };

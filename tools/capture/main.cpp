@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     LoadReport load;
     load.totalMs = millisecondsSince(loadStart);
     load.stepMs = gStepMs;
+    load.textures = headless.demo->textureSetLoader.loadTimes();
     load.profiled = options.profile;
     if (options.profile) endProfiledFrame(load.profile);
     const WindowConfig& config = headless.config;
