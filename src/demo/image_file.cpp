@@ -57,6 +57,8 @@ const ByteToFloat& byteToFloat() {
 
 }  // namespace
 
+const float* byteToChannelTable(bool srgb) { return srgb ? byteToFloat().srgb : byteToFloat().linear; }
+
 bool decodePictureFile(const char* path, DecodedPicture& out) {
     FileBytes file = readFileBytes(path);
     if (!file.data) return false;
@@ -86,7 +88,7 @@ void writeImageChannels(const DecodedPicture& picture, int32_t channelCount, boo
                         int32_t firstChannel) {
     const int32_t w = picture.width;
     const int32_t h = picture.height;
-    const float* convert = srgb ? byteToFloat().srgb : byteToFloat().linear;
+    const float* convert = byteToChannelTable(srgb);
     const int32_t k = channelCount < 3 ? channelCount : 3;
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* fileRow = picture.pixels + static_cast<std::size_t>(h - 1 - y) * w * 4;

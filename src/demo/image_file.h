@@ -41,6 +41,8 @@ struct DecodedPicture {
     int32_t width = 0;
     int32_t height = 0;
 };
+// The 256 channel values a file byte converts to (byte / 255, through srgbToLinear when srgb).
+const float* byteToChannelTable(bool srgb);
 // Reads and decodes a file under the same checks as loadImageChannels; false leaves no pixels.
 bool decodePictureFile(const char* path, DecodedPicture& out);
 // The conversion step of loadImageChannels for a picture already decoded (the image must hold the

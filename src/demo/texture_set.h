@@ -51,6 +51,8 @@ void buildTextureSetImage(const TextureSetJob& job, FloatImage& image);
 // Packs `count` channels from `firstChannel` of every pixel into RGBA8 (missing components 0).
 // Values are clamped to [0, 1] and truncated: 0.999 becomes 254, only 1.0 gives 255.
 void packTextureChannels(const FloatImage& image, int32_t firstChannel, int32_t count, uint8_t* rgba);
+// The byte one float channel value packs to.
+uint8_t packByte(float v);
 
 // Builds the set into the first textureCount of the eight `handles`, with mipmaps, trilinear
 // filtering, anisotropy 8 and repeat wrapping.

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "demo/float_image.h"
 #include "demo/image_file.h"
 #include "demo/texture_generation.h"
 #include "demo/texture_set.h"
+#include "math/scalar.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -16,9 +16,32 @@ double millisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
-// Sets a worker may run ahead of the upload. Each holds a float image of up to 151 MB while it is
-// assembled, and its RGBA8 textures until it is uploaded: this bounds memory to a few sets.
+// Sets a worker may run ahead of the upload. Each holds up to 64 MB of textures until it is
+// uploaded: this bounds memory to a few sets.
 constexpr int32_t kLookahead = 2;
+
+// What writeImageChannels followed by packTextureChannels makes of one channel of a file, written
+// straight into the texture bytes: a file byte becomes a channel value and that value one packed
+// byte, so a table of 256 entries does both, and the 151 MB float image is never needed.
+void writePackedChannel(const DecodedPicture& picture, int32_t fileChannel, const uint8_t* table, int32_t width,
+                        int32_t height, uint8_t* plane) {
+    const int32_t w = picture.width;
+    const int32_t h = picture.height;
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* fileRow = picture.pixels + static_cast<std::size_t>(h - 1 - y) * w * 4 + fileChannel;
+        uint8_t* row = plane + static_cast<std::size_t>(positiveMod(y, height)) * width * 4;
+        int32_t column = 0;
+        for (int32_t x = 0; x < w; ++x) {
+            row[static_cast<std::size_t>(column) * 4] = table[fileRow[static_cast<std::size_t>(x) * 4]];
+            if (++column == width) column = 0;
+        }
+    }
+}
+
+void packedByteTable(bool srgb, uint8_t* table) {
+    const float* values = byteToChannelTable(srgb);
+    for (int32_t b = 0; b < 256; ++b) table[b] = packByte(values[b]);
+}
 
 }  // namespace
 
@@ -26,35 +49,44 @@ bool textureSetReadsFiles(int32_t set) { return set >= 0 && set < kTextureSetCou
 
 void TextureSetPrefetch::prepare(int32_t set, PreparedTextureSet& out) {
     const TextureSetJob& job = textureSetRow(set);
-    FloatImage image;
-    image.allocate(job.width, job.height, textureSetChannels(job));
+    const std::size_t bytes = static_cast<std::size_t>(job.width) * job.height * 4;
+    // Which texture, and which byte of its pixels, each image channel packs into.
+    int32_t textureOf[kMaxPixelChannels] = {};
+    int32_t byteOf[kMaxPixelChannels] = {};
+    int32_t channels = 0;
+    for (int32_t t = 0; t < job.textureCount; ++t) {
+        out.rgba[t] = static_cast<uint8_t*>(memAllocZeroed(bytes, 1));
+        for (int32_t c = 0; c < job.channelCounts[t] && channels < kMaxPixelChannels; ++c, ++channels) {
+            textureOf[channels] = t;
+            byteOf[channels] = c < 4 ? c : -1;  // channels past a texture's fourth are not packed
+        }
+    }
+    uint8_t tables[2][256];
+    packedByteTable(false, tables[0]);
+    packedByteTable(true, tables[1]);
     double decodeMs = 0.0;
     double conversionMs = 0.0;
     for (const TextureFileEntry& file : textureSetFiles(set)) {
+        const int32_t k = file.channelCount < 3 ? file.channelCount : 3;
         // The checks of loadImageChannels, whose steps these are.
-        if (file.firstChannel < 0 ||
-            file.firstChannel + (file.channelCount < 3 ? file.channelCount : 3) > image.channels)
-            continue;
+        if (job.width <= 0 || job.height <= 0 || file.firstChannel < 0 || file.firstChannel + k > channels) continue;
         SteadyClock::time_point start = SteadyClock::now();
         DecodedPicture picture;
         const bool decoded = decodePictureFile(file.path, picture);
         decodeMs += millisecondsSince(start);
         if (!decoded) continue;
         start = SteadyClock::now();
-        writeImageChannels(picture, file.channelCount, file.srgb, image, file.firstChannel);
+        for (int32_t c = 0; c < k; ++c) {
+            const int32_t channel = file.firstChannel + c;
+            if (byteOf[channel] < 0) continue;
+            writePackedChannel(picture, c, tables[file.srgb ? 1 : 0], job.width, job.height,
+                               out.rgba[textureOf[channel]] + byteOf[channel]);
+        }
         freeDecodedPixels(picture.pixels);
         conversionMs += millisecondsSince(start);
     }
-    const SteadyClock::time_point start = SteadyClock::now();
-    int32_t first = 0;
-    for (int32_t i = 0; i < job.textureCount; ++i) {
-        out.rgba[i] = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(job.width) * job.height * 4));
-        packTextureChannels(image, first, job.channelCounts[i], out.rgba[i]);
-        first += job.channelCounts[i];
-    }
-    image.release();
     out.decodeMs = decodeMs;
-    out.conversionMs = conversionMs + millisecondsSince(start);
+    out.conversionMs = conversionMs;
 }
 
 void TextureSetPrefetch::work(int32_t, void* context) {

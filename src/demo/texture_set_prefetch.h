@@ -1,9 +1,8 @@
 #pragma once
 
-// The CPU side of the photographic texture sets (reading and decoding their files, converting them
-// into the float image, cutting it into RGBA8 textures) runs on worker threads ahead of the loading
-// steps that upload them, so decoding set i + 1 overlaps the upload and mipmaps of set i while the
-// loading bar still advances one set per step.
+// The CPU side of the photographic texture sets (reading and decoding their files, converting their
+// bytes into the RGBA8 textures) runs on worker threads ahead of the loading steps that upload them, so decoding set i
+// + 1 overlaps the upload and mipmaps of set i while the loading bar still advances one set per step.
 //
 // Usage (TextureSetLoader, main thread):
 //
@@ -13,8 +12,9 @@
 //   prefetch.release(i);                     // frees the set and lets the workers run further ahead
 //   prefetch.finish();                       // after the last set: joins the workers
 //
-// Each set is built exactly as the one-thread path builds it (buildTextureSetImage, then
-// packTextureChannels per texture), so the textures are byte for byte the same.
+// The textures are byte for byte those of the one-thread path (buildTextureSetImage, then
+// packTextureChannels per texture): each file byte goes through the same two conversions, folded
+// into one table, to the same place.
 
 #include <atomic>
 #include <cstdint>
@@ -33,7 +33,7 @@ struct PreparedTextureSet {
 // Where the time of the texture sets went, for load profiles. Worker times add up over threads.
 struct TextureLoadTimes {
     double decodeMs = 0.0;      // reading and decoding the files (workers)
-    double conversionMs = 0.0;  // bytes to float channels and back to RGBA8 (workers)
+    double conversionMs = 0.0;  // file bytes to texture bytes (workers)
     double waitMs = 0.0;        // the loading steps waiting for their set (main thread)
     double uploadMs = 0.0;      // handing the textures to the device (main thread)
 };
