@@ -6,14 +6,18 @@
 # on the machine falls on both alike; the figures are medians over the rounds. Every frame the two
 # builds write is compared byte for byte as well.
 #
-#   scripts/perf-compare.sh BASE_COMMIT
+#   scripts/perf-compare.sh BASE_COMMIT [PROFILED_COMMIT]
+#
+# A base without --profile gets its passes timed by PROFILED_COMMIT, a commit that adds only the
+# profile's marks to it (on the perf branch: the first commit after the base).
 #   PERF_ROUNDS      rounds of A B (default 2)
 #   PERF_BEFORE_DIR  worktree of BASE_COMMIT (default <this tree>-before; made when missing)
 #   PERF_OUT         folder for reports and frames (default build/perf-compare)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BASE=${1:?usage: scripts/perf-compare.sh BASE_COMMIT}
+BASE=${1:?usage: scripts/perf-compare.sh BASE_COMMIT [PROFILED_COMMIT]}
+PROFILED=${2:-}
 ROUNDS=${PERF_ROUNDS:-2}
 BEFORE=${PERF_BEFORE_DIR:-$PWD-before}
 OUT=${PERF_OUT:-build/perf-compare}
@@ -31,16 +35,31 @@ frames() {
 LOW_FRAMES=$(frames 5)
 HIGH_FRAMES=$(frames 3)
 
+# build TREE TARGETS...: configured on first use; only the capture tool (and here the assets).
 build() {
-  [ -f "$1/build/build.ninja" ] || cmake -S "$1" -B "$1/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$1/build" -j2 --target velorin-capture velorin_assets >/dev/null
+  local tree=$1
+  shift
+  [ -f "$tree/build/build.ninja" ] ||
+    cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$tree/build" -j2 --target "$@" >/dev/null
 }
 
-[ -d "$BEFORE" ] || git worktree add --detach "$BEFORE" "$BASE" >/dev/null
-[ "$(git -C "$BEFORE" rev-parse HEAD)" = "$(git rev-parse "$BASE^{commit}")" ] ||
-  { echo "perf-compare: $BEFORE is not at $BASE" >&2; exit 2; }
-build "$BEFORE"
-build "$PWD"
+# worktree DIR COMMIT: a detached worktree of COMMIT at DIR, made when missing.
+worktree() {
+  [ -d "$1" ] || git worktree add --detach "$1" "$2" >/dev/null
+  [ "$(git -C "$1" rev-parse HEAD)" = "$(git rev-parse "$2^{commit}")" ] ||
+    { echo "perf-compare: $1 is not at $2" >&2; exit 2; }
+}
+
+worktree "$BEFORE" "$BASE"
+build "$BEFORE" velorin-capture
+build "$PWD" velorin-capture velorin_assets
+PROFILER=$BEFORE
+if [ -n "$PROFILED" ]; then
+  PROFILER=$PWD-profiled
+  worktree "$PROFILER" "$PROFILED"
+  build "$PROFILER" velorin-capture
+fi
 ASSETS=$PWD/demos/velorin/assets
 
 rm -rf "$OUT"
@@ -67,7 +86,7 @@ done
 # The profile drains the pipeline between passes: its own runs, not timed for the pace.
 for side in before after; do
   tree=$PWD
-  [ $side = before ] && tree=$BEFORE
+  [ $side = before ] && tree=$PROFILER
   echo "perf-compare: profiles, $side" >&2
   if "$tree/build/bin/velorin-capture" --help | grep -q -- --profile; then
     run "profile_low_$side" "$tree" 640x360 low "$LOW_FRAMES" --profile 2>"$OUT/profile_low_$side.txt"
