@@ -136,8 +136,9 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
     cli::addText(app, "--out", o.outDir, "DIR", "Folder for --at frames (default: the working directory)");
     cli::addText(app, "--report", o.reportPath, "FILE", "JSON report: loading steps, per-frame render times, pace");
     app.add_flag("--profile", o.profile,
-                 "Time every pass of each frame (the pipeline is drained between passes, so frames take\n"
-                 "longer): a per-pass summary at the end and a \"profile\" section in the report");
+                 "Time every pass of each frame (the pipeline is drained\n"
+                 "between passes, so frames take longer): a per-pass summary\n"
+                 "at the end and a \"profile\" section in the report");
 
     cli::addText(app, "--video", o.videoPath, "FILE",
                  "Sequence as a video; the container comes from the extension (.mp4, .m4v, .mov, .mkv, .webm)");

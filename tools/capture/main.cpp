@@ -15,6 +15,7 @@
 #include "capture_progress.h"
 #include "capture_report.h"
 #include "capture_video.h"
+#include "frame_writer.h"
 #include "demo/demo.h"
 #include "headless_demo.h"
 #include "platform/runtime.h"
@@ -118,23 +119,26 @@ int main(int argc, char** argv) {
     if (options.sequence()) {
         exitCode = captureSequence(*headless.demo, config, options, soundtrack, progress, frames);
     } else {
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
+        FrameWriter writer(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
         int32_t replayed = 0;
         progress.startFrames(static_cast<int>(options.times.size()));
         for (int32_t t : options.times) {
+            uint8_t* pixels = writer.nextBuffer();
+            if (writer.failed()) break;
             if (options.profile) beginProfiledFrame();
-            const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels.data());
+            const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels);
             const std::string name = frameFileName(t);
-            {
-                const PassScope encoding(FramePass::Encoding);
-                if (!writeFramePng(options.outDir + "/" + name, config.windowWidth, config.windowHeight,
-                                   pixels.data(), error))
-                    fail(1, error);
-            }
+            writer.submit([path = options.outDir + "/" + name, &config, pixels](std::string& why) {
+                return writeFramePng(path, config.windowWidth, config.windowHeight, pixels, why);
+            });
             frames.push_back(CaptureFrame{t, renderMs, name, {}});
-            if (options.profile) endProfiledFrame(frames.back().profile);
+            if (options.profile) {
+                awaitProfiledWrite(writer);
+                endProfiledFrame(frames.back().profile);
+            }
             progress.frameDone(static_cast<int>(frames.size()), t);
         }
+        if (!writer.finish(error)) fail(1, error);
         progress.endFrames();
     }
     const double captureMs = millisecondsSince(captureStart);
