@@ -88,7 +88,8 @@ for side in before after; do
   tree=$PWD
   [ $side = before ] && tree=$PROFILER
   echo "perf-compare: profiles, $side" >&2
-  if "$tree/build/bin/velorin-capture" --help | grep -q -- --profile; then
+  help=$("$tree/build/bin/velorin-capture" --help)
+  if [[ $help == *--profile* ]]; then
     run "profile_low_$side" "$tree" 640x360 low "$LOW_FRAMES" --profile 2>"$OUT/profile_low_$side.txt"
     run "profile_high_$side" "$tree" 1280x720 high "$HIGH_FRAMES" --profile 2>"$OUT/profile_high_$side.txt"
   fi

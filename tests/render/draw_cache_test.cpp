@@ -52,8 +52,8 @@ protected:
 TEST_F(DrawCacheTest, IdenticalDrawCostsOnlyTheSeamlessEnableAndTheDraw) {
     startGlCallLog();
     device.draw(target.renderTarget(), rasterNoDepth, quad, state);
-    EXPECT_EQ(compareCallLog(
-                  {{"glEnable", {gltest::kCubeMapSeamless}}, {"glDrawArraysInstanced", {glenum::kQuads, 0, 4, 1}}}),
+    EXPECT_EQ(compareCallLog({{"glEnable", {gltest::kCubeMapSeamless}},
+                              {"glDrawArraysInstanced", {glenum::kQuads, 0, 4, 1}}}),
               "");
     // A copy of the state (other storage, same values) costs the same.
     RenderState copy(state);
@@ -117,26 +117,26 @@ TEST_F(DrawCacheTest, ChangedValuesAreSentWithAFreshLocationQuery) {
 
 TEST_F(DrawCacheTest, BlendStateOtherThanDefaultEnablesBlendingWithFunctionsAndEquations) {
     RenderState blended(state);
-    blended.blend = BlendState{glenum::kFuncAdd,          glenum::kMax, glenum::kSrcAlpha, glenum::kOne,
+    blended.blend = BlendState{glenum::kFuncAdd, glenum::kMax, glenum::kSrcAlpha, glenum::kOne,
                                glenum::kOneMinusSrcAlpha, glenum::kZero};
     startGlCallLog();
     device.draw(target.renderTarget(), rasterNoDepth, quad, blended);
-    EXPECT_EQ(compareCallLog(
-                  {{"glEnable", {gltest::kBlend}},
-                   {"glBlendFuncSeparate", {glenum::kSrcAlpha, glenum::kOneMinusSrcAlpha, glenum::kOne, glenum::kZero}},
-                   {"glBlendEquationSeparate", {glenum::kFuncAdd, glenum::kMax}},
-                   {"glEnable", {gltest::kCubeMapSeamless}},
-                   {"glDrawArraysInstanced", {}}}),
+    EXPECT_EQ(compareCallLog({{"glEnable", {gltest::kBlend}},
+                              {"glBlendFuncSeparate",
+                               {glenum::kSrcAlpha, glenum::kOneMinusSrcAlpha, glenum::kOne, glenum::kZero}},
+                              {"glBlendEquationSeparate", {glenum::kFuncAdd, glenum::kMax}},
+                              {"glEnable", {gltest::kCubeMapSeamless}},
+                              {"glDrawArraysInstanced", {}}}),
               "");
     stopGlCallLog();
     EXPECT_TRUE(glCapabilityEnabled(gltest::kBlend));
 
     startGlCallLog();
     device.draw(target.renderTarget(), rasterNoDepth, quad, state);
-    EXPECT_EQ(
-        compareCallLog(
-            {{"glDisable", {gltest::kBlend}}, {"glEnable", {gltest::kCubeMapSeamless}}, {"glDrawArraysInstanced", {}}}),
-        "");
+    EXPECT_EQ(compareCallLog({{"glDisable", {gltest::kBlend}},
+                              {"glEnable", {gltest::kCubeMapSeamless}},
+                              {"glDrawArraysInstanced", {}}}),
+              "");
     stopGlCallLog();
     EXPECT_FALSE(glCapabilityEnabled(gltest::kBlend));
 }
@@ -252,23 +252,22 @@ TEST_F(DrawCacheTest, NoMeshStillAppliesEverythingButDrawsNothing) {
     state.uniforms.items[0] = makeUniform1f("scale", 2.0f);
     startGlCallLog();
     device.draw(other.renderTarget(), rasterDepthLess, GeometryRef{MeshHandle{-1}, 4}, state);
-    EXPECT_EQ(
-        compareCallLog({{"glBindBuffer", {gltest::kArrayBuffer, 0}},
-                        {"glBindBuffer", {gltest::kElementArrayBuffer, 0}},
-                        {"glDisableVertexAttribArray", {0}},
-                        {"glGetUniformLocation", {}},
-                        {"glUniform1fv", {}},
-                        {"glBindFramebuffer",
-                         {gltest::kFramebuffer, static_cast<double>(device.framebuffers[other.framebuffer].name)}},
-                        {"glViewport", {0, 0, 2, 2}},
-                        {"glEnable", {gltest::kCullFace}},
-                        {"glCullFace", {glenum::kBack}},
-                        {"glEnable", {gltest::kDepthTest}},
-                        {"glDepthFunc", {glenum::kLess}},
-                        {"glDepthMask", {1}},
-                        {"glDisable", {gltest::kClipDistance0}},
-                        {"glEnable", {gltest::kCubeMapSeamless}}}),
-        "");
+    EXPECT_EQ(compareCallLog({{"glBindBuffer", {gltest::kArrayBuffer, 0}},
+                              {"glBindBuffer", {gltest::kElementArrayBuffer, 0}},
+                              {"glDisableVertexAttribArray", {0}},
+                              {"glGetUniformLocation", {}},
+                              {"glUniform1fv", {}},
+                              {"glBindFramebuffer", {gltest::kFramebuffer,
+                                                     static_cast<double>(device.framebuffers[other.framebuffer].name)}},
+                              {"glViewport", {0, 0, 2, 2}},
+                              {"glEnable", {gltest::kCullFace}},
+                              {"glCullFace", {glenum::kBack}},
+                              {"glEnable", {gltest::kDepthTest}},
+                              {"glDepthFunc", {glenum::kLess}},
+                              {"glDepthMask", {1}},
+                              {"glDisable", {gltest::kClipDistance0}},
+                              {"glEnable", {gltest::kCubeMapSeamless}}}),
+              "");
     EXPECT_EQ(device.boundMesh, MeshHandle{-1});
     for (bool enabled : device.attributeEnabled) EXPECT_FALSE(enabled);
 
@@ -282,15 +281,14 @@ TEST_F(DrawCacheTest, NoMeshStillAppliesEverythingButDrawsNothing) {
 }
 
 TEST_F(DrawCacheTest, BuildProgramMakesTheNextDrawResendEveryUniform) {
-    ShaderSource sources[2] = {{glenum::kVertexShader, kQuadVertexShader},
-                               {glenum::kFragmentShader, kTwoTextureShader}};
+    ShaderSource sources[2] = {{glenum::kVertexShader, kQuadVertexShader}, {glenum::kFragmentShader, kTwoTextureShader}};
     device.buildProgram(program, sources);
     startGlCallLog();
     device.draw(target.renderTarget(), rasterNoDepth, quad, state);
     EXPECT_EQ(glCallCount("glUseProgram"), 1);  // the same handle now names a new GL program
     EXPECT_EQ(glCallCount("glGetUniformLocation"), 4);
     EXPECT_EQ(glCallCount("glUniform1fv"), 1);
-    EXPECT_EQ(glCallCount("glUniform1iv"), 3);   // mode and the two samplers
+    EXPECT_EQ(glCallCount("glUniform1iv"), 3);  // mode and the two samplers
     EXPECT_EQ(glCallCount("glBindTexture"), 0);  // the units still hold the same textures
     stopGlCallLog();
     EXPECT_EQ(static_cast<unsigned>(glIntegerState(gltest::kCurrentProgram)), glProgram());
@@ -320,7 +318,10 @@ TEST_F(DrawCacheTest, ClearSetsDepthWritesAndTheCacheFollows) {
     device.draw(target.renderTarget(), noWrites, quad, state);
     startGlCallLog();
     device.clear(target.framebuffer, 0.25f, 0.5f);
-    EXPECT_EQ(compareCallLog({{"glClearColor", {0.25, 0.5, 0, 0}}, {"glDepthMask", {1}}, {"glClear", {0x4100}}}), "");
+    EXPECT_EQ(compareCallLog({{"glClearColor", {0.25, 0.5, 0, 0}},
+                              {"glDepthMask", {1}},
+                              {"glClear", {0x4100}}}),
+              "");
     EXPECT_TRUE(device.rasterState.depthWrite);
     EXPECT_EQ(device.rasterState.depthFunction, glenum::kLess);
     // The cache now differs from the no-writes state, so it is applied again.
