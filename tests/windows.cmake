@@ -18,6 +18,7 @@ list(REMOVE_ITEM windows_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/geometry/mesh_
      ${CMAKE_CURRENT_SOURCE_DIR}/app/missing_entry_point_test.cpp)
 list(APPEND windows_test_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/runtime_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/worker_group_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/setup_layout_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/window_placement_test.cpp
   ${CMAKE_SOURCE_DIR}/tools/inspect/inspect_cli.cpp

@@ -59,24 +59,41 @@ const ByteToFloat& byteToFloat() {
 
 }  // namespace
 
-void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image, int32_t firstChannel) {
-    if (!image.data || image.width <= 0 || image.height <= 0) return;
-    if (firstChannel < 0 || firstChannel + (channelCount < 3 ? channelCount : 3) > image.channels) return;
+const float* byteToChannelTable(bool srgb) { return srgb ? byteToFloat().srgb : byteToFloat().linear; }
+
+bool decodePictureFile(const char* path, DecodedPicture& out) {
     FileBytes file = readFileBytes(path);
-    if (!file.data) return;
+    if (!file.data) return false;
     int32_t w = 0, h = 0;
     if (!readImageSize(file.data, file.size, &w, &h) || static_cast<int64_t>(w) * h > kMaxPicturePixels) {
         freeFileBytes(file);
-        return;
+        return false;
     }
-    uint8_t* pixels = decodeImageRgba8(file.data, file.size, &w, &h);
+    out.pixels = decodeImageRgba8(file.data, file.size, &w, &h);
     freeFileBytes(file);
-    if (!pixels) return;
+    out.width = w;
+    out.height = h;
+    return out.pixels != nullptr;
+}
 
-    const float* convert = srgb ? byteToFloat().srgb : byteToFloat().linear;
+void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
+                       int32_t firstChannel) {
+    if (!image.data || image.width <= 0 || image.height <= 0) return;
+    if (firstChannel < 0 || firstChannel + (channelCount < 3 ? channelCount : 3) > image.channels) return;
+    DecodedPicture picture;
+    if (!decodePictureFile(path, picture)) return;
+    writeImageChannels(picture, channelCount, srgb, image, firstChannel);
+    freeDecodedPixels(picture.pixels);
+}
+
+void writeImageChannels(const DecodedPicture& picture, int32_t channelCount, bool srgb, FloatImage& image,
+                        int32_t firstChannel) {
+    const int32_t w = picture.width;
+    const int32_t h = picture.height;
+    const float* convert = byteToChannelTable(srgb);
     const int32_t k = channelCount < 3 ? channelCount : 3;
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* fileRow = pixels + static_cast<std::size_t>(h - 1 - y) * w * 4;
+        const uint8_t* fileRow = picture.pixels + static_cast<std::size_t>(h - 1 - y) * w * 4;
         // Column x lands on column x mod width of the wrapped row; stepping the column avoids a
         // division per pixel.
         float* rowStart = image.pixel(0, y) + firstChannel;
@@ -88,7 +105,6 @@ void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatI
             if (++column == image.width) column = 0;
         }
     }
-    freeDecodedPixels(pixels);
 }
 
 }  // namespace velorin

@@ -34,6 +34,20 @@ float srgbToLinear(float v);
 // `srgb` they are converted to linear. A picture larger than the image overwrites it from the start.
 // A missing or undecodable file leaves the image untouched, and so does a picture of more than
 // 8192 x 8192 pixels (decoding it could take gigabytes).
-void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image, int32_t firstChannel);
+void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
+                       int32_t firstChannel);
 
-}  // namespace velorin
+// A picture file decoded to 8-bit RGBA, top row first; release the pixels with freeDecodedPixels.
+struct DecodedPicture {
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+// The 256 channel values a file byte converts to (byte / 255, through srgbToLinear when srgb).
+const float* byteToChannelTable(bool srgb);
+// Reads and decodes a file under the same checks as loadImageChannels; false leaves no pixels.
+bool decodePictureFile(const char* path, DecodedPicture& out);
+// The conversion step of loadImageChannels for a picture already decoded (the image must hold the
+// channels; loadImageChannels checks that).
+void writeImageChannels(const DecodedPicture& picture, int32_t channelCount, bool srgb, FloatImage& image,
+                        int32_t firstChannel);

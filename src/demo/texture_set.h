@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "demo/texture_set_prefetch.h"
 #include "scene/texture_set_handles.h"
 
 namespace velorin {
@@ -51,6 +52,8 @@ void buildTextureSetImage(const TextureSetJob& job, FloatImage& image);
 // Packs `count` channels from `firstChannel` of every pixel into RGBA8 (missing components 0).
 // Values are clamped to [0, 1] and truncated: 0.999 becomes 254, only 1.0 gives 255.
 void packTextureChannels(const FloatImage& image, int32_t firstChannel, int32_t count, uint8_t* rgba);
+// The byte one float channel value packs to.
+uint8_t packByte(float v);
 
 // Builds the set into the first textureCount of the eight `handles`, with mipmaps, trilinear
 // filtering, anisotropy 8 and repeat wrapping.
@@ -65,8 +68,13 @@ class TextureSetLoader {
 public:
     explicit TextureSetLoader(RenderDevice& device) : device_(&device) {}
 
-    // Builds set i into its eight handles; false when i is past the table.
+    // Builds set i into its eight handles; false when i is past the table. The first step starts
+    // the workers that decode the file sets ahead of their steps (unless serial).
     bool step(int32_t i);
+    // Every set built inside its own step on the main thread, for comparisons.
+    void setSerial(bool serial) { parallel_ = !serial; }
+    // Where the file sets' time went (all zero when serial).
+    TextureLoadTimes loadTimes() const;
 
     // The texture handles of set i (eight, only the first textureCount have images).
     const TextureHandle* textures(int32_t set) const { return handles_.textures(set); }
@@ -76,6 +84,9 @@ public:
 private:
     RenderDevice* device_;
     TextureSetHandles handles_;
+    bool parallel_ = true;
+    TextureSetPrefetch prefetch_;
+    double uploadMs_ = 0.0;
 };
 
 }  // namespace velorin

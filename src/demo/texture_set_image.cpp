@@ -15,14 +15,12 @@ void buildTextureSetImage(const TextureSetJob& job, FloatImage& image) {
     job.loader(image);
 }
 
-namespace {
-inline uint8_t packByte(float v) {
+uint8_t packByte(float v) {
     // clamp, then truncate toward zero; a NaN packs to 0.
     if (!(v > 0.0f)) return 0;
     if (v >= 1.0f) return 255;
     return static_cast<uint8_t>(v * 255.0f);
 }
-}  // namespace
 
 void packTextureChannels(const FloatImage& image, int32_t firstChannel, int32_t count, uint8_t* rgba) {
     const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;

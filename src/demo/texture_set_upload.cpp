@@ -2,6 +2,9 @@
 #include "demo/float_image.h"
 #include "demo/image_file.h"
 #include "demo/texture_set.h"
+
+#include <chrono>
+
 #include "platform/runtime.h"
 #include "render/render_device.h"
 
@@ -13,14 +16,17 @@ constexpr unsigned kClampToBorder = 0x812D;
 // guarantees, and the pixel limit leaves room for 4K-wide pictures.
 constexpr int32_t kMaxOverlaySide = 16384;
 constexpr int64_t kMaxOverlayPixels = int64_t{4096} * 4096;
+
+const SamplerParams kTextureSetSampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f,
+                                          glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
+
 }  // namespace
 
 void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const TextureHandle* handles) {
     auto* rgba = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(job.width) * job.height * 4));
     FloatImage image;
     buildTextureSetImage(job, image);
-    const SamplerParams sampler = {
-        glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f, glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
+    const SamplerParams& sampler = kTextureSetSampler;
     int32_t first = 0;
     for (int32_t i = 0; i < job.textureCount; ++i) {
         packTextureChannels(image, first, job.channelCounts[i], rgba);
@@ -33,9 +39,30 @@ void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const Text
 
 bool TextureSetLoader::step(int32_t i) {
     if (i < 0 || i >= kTextureSetCount) return false;
+    if (i == 0 && parallel_) prefetch_.start();
     for (int32_t k = 0; k < kTextureSetSlots; ++k) handles_.handles[i][k] = device_->createTexture();
-    uploadTextureSet(*device_, textureSetRow(i), handles_.handles[i]);
+    const TextureSetJob& job = textureSetRow(i);
+    if (prefetch_.started() && textureSetReadsFiles(i)) {
+        const PreparedTextureSet& prepared = prefetch_.wait(i);
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t t = 0; t < job.textureCount; ++t)
+            device_->setTextureImage(handles_.handles[i][t], job.width, job.height, kTextureRgba8, prepared.rgba[t],
+                                     &kTextureSetSampler);
+        uploadMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    } else {
+        uploadTextureSet(*device_, job, handles_.handles[i]);
+    }
+    if (prefetch_.started()) {
+        prefetch_.release(i);
+        if (i == kTextureSetCount - 1) prefetch_.finish();
+    }
     return true;
+}
+
+TextureLoadTimes TextureSetLoader::loadTimes() const {
+    TextureLoadTimes times = prefetch_.times();
+    times.uploadMs = uploadMs_;
+    return times;
 }
 
 void loadOverlayImage(RenderDevice& device, TextureHandle& out, const char* path) {

@@ -1,4 +1,5 @@
 #include "post/anaglyph.h"
+#include "render/frame_pass.h"
 
 #include "render/fullscreen_pass.h"
 #include "render/program_table.h"
@@ -13,6 +14,7 @@ void AnaglyphPass::init(RenderDevice& renderDevice, const ProgramSet& programs, 
 }
 
 void AnaglyphPass::draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture) {
+    const PassScope scope(FramePass::Anaglyph);
     UniformList& list = beginFullscreenDraw(state, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", leftTexture));
     list.add(makeUniformTexture("texture1", rightTexture));

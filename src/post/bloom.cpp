@@ -1,4 +1,5 @@
 #include "post/bloom.h"
+#include "render/frame_pass.h"
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
@@ -24,6 +25,7 @@ void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t heigh
 }
 
 TextureHandle BloomPyramid::run(TextureHandle sourceTexture, const Vec3& tint) {
+    const PassScope scope(FramePass::BloomPyramid);
     TextureHandle source = sourceTexture;
     for (int32_t i = 0; i + 1 < levelCount; ++i) {
         const OffscreenTarget& level = levels[i + 1];

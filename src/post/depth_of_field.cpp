@@ -1,4 +1,5 @@
 #include "post/depth_of_field.h"
+#include "render/frame_pass.h"
 
 #include <cmath>
 
@@ -16,6 +17,7 @@ void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const Pr
 }
 
 void CocPass::run(TextureHandle depthTexture, float focusDistance) {
+    const PassScope scope(FramePass::CircleOfConfusion);
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("depthMap", depthTexture));
     // With window depth z = 1 - near / d and near = 0.1, z * 10f + (1 - 10f) = 1 - f / d.
@@ -31,6 +33,7 @@ void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, co
 }
 
 TextureHandle CocDilatePass::run(TextureHandle cocTexture, int32_t size) {
+    const PassScope scope(FramePass::CocDilation);
     UniformList& across = intermediate.begin();
     across.add(makeUniformTexture("texture0", cocTexture));
     across.add(makeUniformInt("size", size));
@@ -76,6 +79,7 @@ void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height,
 
 TextureHandle DofCompositePass::run(TextureHandle nearColor, TextureHandle nearCoc, TextureHandle sceneColor,
                                     TextureHandle farColor, TextureHandle farCoc) {
+    const PassScope scope(FramePass::DofComposite);
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("texture0", nearColor));
     list.add(makeUniformTexture("texture1", nearCoc));
@@ -102,8 +106,14 @@ TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneD
                                   int32_t renderHeight) {
     coc.run(sceneDepth, camera.focusDistance);
     const TextureHandle nearCoc = dilate.run(coc.foreground(), cocDilationSize(renderHeight, camera.dofScale));
-    blurs[0].run(sceneColor, nearCoc, camera.dofScale);
-    blurs[1].run(sceneColor, coc.background(), camera.dofScale);
+    {
+        const PassScope scope(FramePass::DofBlurNear);
+        blurs[0].run(sceneColor, nearCoc, camera.dofScale);
+    }
+    {
+        const PassScope scope(FramePass::DofBlurFar);
+        blurs[1].run(sceneColor, coc.background(), camera.dofScale);
+    }
     return composite.run(blurs[0].color(), blurs[0].coc(), sceneColor, blurs[1].color(), blurs[1].coc());
 }
 

@@ -1,4 +1,5 @@
 #include "post/overlays.h"
+#include "render/frame_pass.h"
 
 #include <cmath>
 
@@ -49,6 +50,7 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
 }
 
 void OverlayPass::draw(const RenderTarget& destination, float tMs) {
+    const PassScope scope(FramePass::Overlays);
     drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));
 }
 

@@ -1,4 +1,5 @@
 #include "post/post_chain.h"
+#include "render/frame_pass.h"
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
@@ -43,6 +44,7 @@ void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, 
 }
 
 TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs) {
+    const PassScope scope(FramePass::Grading);
     UniformList& list = beginFullscreenDraw(gradedState, gradedTarget.width, gradedTarget.height);
     list.add(makeUniformTexture("texture0", sceneTexture));
     // No texture unbinds the unit, so the bloom term samples as black.
@@ -59,6 +61,7 @@ TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTe
 }
 
 void PostChain::copy(const RenderTarget& destination, TextureHandle texture) {
+    const PassScope scope(FramePass::OutputCopy);
     UniformList& list = beginFullscreenDraw(copyState, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", texture));
     drawFullscreen(*device, destination, quad, copyState);

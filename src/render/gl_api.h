@@ -72,6 +72,7 @@
     X(glBindTexture)                   \
     X(glClear)                         \
     X(glClearColor)                    \
+    X(glColorMask)                     \
     X(glCullFace)                      \
     X(glDepthFunc)                     \
     X(glDepthMask)                     \
@@ -80,6 +81,7 @@
     X(glGenTextures)                   \
     X(glGetIntegerv)                   \
     X(glPolygonMode)                   \
+    X(glPolygonOffset)                 \
     X(glTexImage2D)                    \
     X(glTexParameterf)                 \
     X(glTexParameteri)                 \

@@ -1,4 +1,5 @@
 #include "render/render_device.h"
+#include "render/frame_pass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,10 +123,16 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
-    const GLint internalFormat = static_cast<GLint>(info.internalFormat);
-    GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, info.format, info.type, data);
+    {
+        const PassScope scope(FramePass::TextureUpload);
+        GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, static_cast<GLint>(info.internalFormat), width, height, 0,
+                              info.format, info.type, data);
+    }
     if (data) {
-        if (sampler->minFilter >= GL_LINEAR_MIPMAP_NEAREST) GL_CALL(glGenerateMipmap)(GL_TEXTURE_2D);
+        if (sampler->minFilter >= GL_LINEAR_MIPMAP_NEAREST) {
+            const PassScope scope(FramePass::MipmapBuild);
+            GL_CALL(glGenerateMipmap)(GL_TEXTURE_2D);
+        }
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
         const float anisotropy = std::min(sampler->maxAnisotropy, anisotropyCeiling);

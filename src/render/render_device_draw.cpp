@@ -179,6 +179,18 @@ void RenderDevice::applyState(const int* v, unsigned mode, const RasterState& ra
             GL_CALL(glDepthFunc)(raster.depthFunction);
             GL_CALL(glDepthMask)(raster.depthWrite ? GL_TRUE : GL_FALSE);
         }
+        if (raster.colourWrite != rasterState.colourWrite) {
+            const GLboolean write = raster.colourWrite ? GL_TRUE : GL_FALSE;
+            GL_CALL(glColorMask)(write, write, write, write);
+        }
+        if (raster.depthBehind != rasterState.depthBehind) {
+            if (raster.depthBehind) {
+                GL_CALL(glEnable)(GL_POLYGON_OFFSET_FILL);
+                GL_CALL(glPolygonOffset)(0.0f, 2.0f);
+            } else {
+                GL_CALL(glDisable)(GL_POLYGON_OFFSET_FILL);
+            }
+        }
         if (raster.clipPlane)
             GL_CALL(glEnable)(GL_CLIP_DISTANCE0);
         else

@@ -42,6 +42,8 @@ struct RasterState {
     unsigned depthFunction = glenum::kAlways;
     bool depthWrite = false;
     bool clipPlane = false;
+    bool colourWrite = true;   // false: only depth is written
+    bool depthBehind = false;  // depth written a few steps farther than the surface lies
 
     bool operator==(const RasterState&) const = default;
 };

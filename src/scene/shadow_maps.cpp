@@ -1,4 +1,7 @@
 #include "scene/shadow_maps.h"
+#include "render/frame_pass.h"
+
+#include <cstddef>
 
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
@@ -30,17 +33,77 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     }
 }
 
+namespace {
+
+// 64-bit FNV-1a over the bytes of what a map is drawn from.
+struct Signature {
+    uint64_t value = 14695981039346656037ull;
+    void add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& v) {
+        add(&v, sizeof(v));
+    }
+};
+
+// The inputs of the depth pass that every map shares: each caster's geometry, bounds (culling),
+// placement and depth state. "time" is left out: the depth-moment shaders do not read it.
+uint64_t castersSignature(const SceneRenderer& renderer) {
+    Signature s;
+    s.add(renderer.count);
+    for (int32_t i = 0; i < renderer.count; ++i) {
+        const DrawItem& item = renderer.items[i];
+        const RenderState& state = item.depthState;
+        s.add(state.program.index);
+        if (!state.program.valid()) continue;
+        s.add(item.mesh.mesh.index);
+        s.add(item.mesh.indexCount);
+        s.add(item.mesh.boundsMin);
+        s.add(item.mesh.boundsMax);
+        s.add(item.ws_from_os);
+        s.add(state.blend);
+        s.add(state.instanceCount);
+        s.add(state.polygonMode);
+        s.add(state.uniforms.count);
+        for (int32_t u = 0; u < state.uniforms.count; ++u) {
+            const Uniform& uniform = state.uniforms.items[u];
+            s.add(uniform.name);  // names are kept by pointer (render_device.h)
+            s.add(uniform.componentCount);
+            s.add(uniform.valueType);
+            // Only the uniform's own components: the rest of the record is whatever it held before.
+            const int32_t components = uniform.componentCount < 16 ? uniform.componentCount : 16;
+            s.add(&uniform.values, sizeof(float) * static_cast<std::size_t>(components > 0 ? components : 0));
+        }
+    }
+    return s.value;
+}
+
+// A signature of a map that was only cleared, apart from any of a drawn one but for a 2^-64 chance.
+constexpr uint64_t kClearedOnly = 1;
+
+}  // namespace
+
+void ShadowMaps::invalidate() {
+    for (uint64_t& signature : signatures) signature = 0;
+}
+
 void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances) {
     // Both faces: thin geometry and open meshes must still block light.
     const RasterState shadowRaster{0, glenum::kLess, true, false};
     const int32_t lightCount = lights.count < count ? lights.count : count;
+    const uint64_t casters = castersSignature(renderer);
     for (int32_t i = 0; i < lightCount; ++i) {
-        // Cleared even when skipped, so the map of a light without shadows reads as fully lit.
-        device->clear(targets[i].framebuffer, 1.0f, 1.0f);
-
+        const PassScope mapScope(FramePass::ShadowMap, i);
         const Light& light = lights.lights[i];
-        if (isZero(light.colour)) continue;
-        if (!(light.coneAngle > 0.0f && light.coneAngle < kLightConeLimit)) continue;
+        if (isZero(light.colour) || !(light.coneAngle > 0.0f && light.coneAngle < kLightConeLimit)) {
+            // Cleared, so the map of a light without shadows reads as fully lit.
+            if (signatures[i] == kClearedOnly) continue;
+            device->clear(targets[i].framebuffer, 1.0f, 1.0f);
+            signatures[i] = kClearedOnly;
+            continue;
+        }
 
         Camera camera;
         camera.position = light.position;
@@ -49,7 +112,17 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
         const CameraMatrices matrices = cameraMatrices(camera, 1.0f, nearDistances[i]);
         lights.lcs_from_ws[i] = matrices.viewProjection;
 
+        Signature signature;
+        signature.add(casters);
+        signature.add(matrices);
+        signature.add(size);
+        if (signature.value == kClearedOnly || signature.value == 0) signature.value += 2;
+        if (signatures[i] == signature.value) continue;
+        signatures[i] = signature.value;
+        device->clear(targets[i].framebuffer, 1.0f, 1.0f);
+
         renderer.draw(timeMs, targets[i].renderTarget(), shadowRaster, matrices, lights, nullptr, true);
+        const PassScope blurScope(FramePass::ShadowBlur, i);
         blurs[i].run();
     }
 }

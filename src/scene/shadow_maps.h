@@ -14,7 +14,9 @@
 //   shadowMaps.render(renderer, clock.sceneTime, lightSet, nearDistances);
 //
 // render clears map i to moments (1, 1) for every light, then draws only the lights with a
-// non-black colour and 0 < coneAngle < pi, writing lightSet.lcs_from_ws[i] for those.
+// non-black colour and 0 < coneAngle < pi, writing lightSet.lcs_from_ws[i] for those. A map whose
+// inputs (the light's matrices and every caster's mesh, placement and depth state) are those of its
+// last render keeps its texels: the same draws would write the same moments.
 // The blur draws the full-screen quad row of the mesh table, which must be built before init.
 
 #include <cstdint>
@@ -41,6 +43,8 @@ struct ShadowMaps {
     TextureHandle intermediateTexture;
     int32_t size = 0;
     RenderDevice* device = nullptr;
+    // What each map was last rendered from; 0: not rendered since init or invalidate.
+    uint64_t signatures[kShadowMapCapacity] = {};
 
     // Creates the shared intermediate texture, then maps 0..mapCount-1 (moments + depth) and their
     // blur passes; handles past mapCount stay none.
@@ -48,6 +52,8 @@ struct ShadowMaps {
     // One depth-moment pass over the draw list per light, then its blur. nearDistances holds one
     // near-plane distance per light. Lights beyond the bank's maps are ignored.
     void render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances);
+    // Every map is drawn again at the next render (for callers that wrote to the maps themselves).
+    void invalidate();
 };
 
 }  // namespace velorin

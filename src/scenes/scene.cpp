@@ -1,4 +1,5 @@
 #include "scenes/scene.h"
+#include "render/frame_pass.h"
 
 #include "math/vec.h"
 #include "render/render_device.h"
@@ -55,8 +56,17 @@ void Scene::renderShadowMaps(int32_t sceneTime, float nearPlane) {
 void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& target) {
     const CameraMatrices matrices =
         cameraMatrices(camera, static_cast<float>(target.width) / static_cast<float>(target.height), kSceneNearPlane);
-    device->clear(target.framebuffer, 0.0f, 0.0f);
-    renderer->draw(clock.sceneTime, target, rasterDepthLess, matrices, lightSet, &medium, false);
+    {
+        const PassScope scope(FramePass::LitScene);
+        device->clear(target.framebuffer, 0.0f, 0.0f);
+        // Depth first, with the cheap depth-moment programs and a little farther than the surfaces
+        // lie, so the lit pass shades only fragments at (or a hair behind) the nearest surface. The
+        // nearest fragment still passes its less-than test and writes its own depth, and of equally
+        // near ones the first drawn still wins: the picture and the depth are the one-pass ones.
+        const RasterState depthOnly{glenum::kBack, glenum::kLess, true, false, false, true};
+        renderer->draw(clock.sceneTime, target, depthOnly, matrices, lightSet, nullptr, true);
+        renderer->draw(clock.sceneTime, target, rasterDepthLess, matrices, lightSet, &medium, false);
+    }
     if (volumetricPass) volumetricPass->draw(clock.sceneTime, target, depthTexture, matrices, lightSet, medium);
 }
 

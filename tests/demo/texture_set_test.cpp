@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,8 @@
 #include "demo/float_image.h"
 #include "demo/image_file.h"
 #include "demo/texture_set.h"
+#include "demo/texture_set_prefetch.h"
+#include "platform/runtime.h"
 #include "scratch_directory.h"
 
 namespace velorin {
@@ -216,4 +219,78 @@ TEST(FloatImage, PixelWrapsNegativeAndLargeCoordinates) {
     image.release();
 }
 
-}  // namespace velorin
+namespace {
+
+// The serial path's bytes of every texture of `set`: the float image, then one pack per texture.
+std::vector<std::vector<uint8_t>> serialTextures(int32_t set) {
+    const TextureSetJob& job = textureSetRow(set);
+    FloatImage image;
+    buildTextureSetImage(job, image);
+    std::vector<std::vector<uint8_t>> textures;
+    int32_t first = 0;
+    for (int32_t t = 0; t < job.textureCount; ++t) {
+        textures.emplace_back(static_cast<std::size_t>(job.width) * job.height * 4);
+        packTextureChannels(image, first, job.channelCounts[t], textures.back().data());
+        first += job.channelCounts[t];
+    }
+    image.release();
+    return textures;
+}
+
+void expectSameBytes(const std::vector<std::vector<uint8_t>>& serial, const PreparedTextureSet& prepared, int32_t set) {
+    for (std::size_t t = 0; t < serial.size(); ++t) {
+        ASSERT_NE(prepared.rgba[t], nullptr) << "set " << set << " texture " << t;
+        const auto* bytes = prepared.rgba[t];
+        std::size_t firstDifference = serial[t].size();
+        for (std::size_t i = 0; i < serial[t].size(); ++i)
+            if (bytes[i] != serial[t][i]) {
+                firstDifference = i;
+                break;
+            }
+        EXPECT_EQ(firstDifference, serial[t].size()) << "set " << set << " texture " << t << " differs at byte "
+                                                     << firstDifference;
+    }
+}
+
+}  // namespace
+
+// Files of other sizes than the set wrap (a wider one overwrites from the start), a missing and an
+// undecodable file leave zeros: the prepared bytes follow the serial path through all of it.
+TEST_F(TextureFiles, PreparedSetEqualsTheSerialPathForOddSizesAndBadFiles) {
+    writePng("asphalt_02_diff_2k.jpg", makePicture(2050, 3, 7));   // wraps across the 2048 columns
+    writePng("asphalt_02_nor_gl_2k.jpg", makePicture(5, 2049, 8));  // wraps across the 2048 rows
+    writeBytes("asphalt_02_disp_2k.jpg", "not a picture at all");
+    // asphalt_02_rough_2k.jpg is missing.
+    writePng("rough_wood_diff_1k.jpg", makePicture(7, 9, 1));
+    writePng("rough_wood_rough_modulated_1k.jpg", makePicture(1024, 1024, 2));
+    writePng("rough_wood_ao_1k.jpg", makePicture(3, 3, 3));
+    for (const int32_t set : {1, 6}) {
+        PreparedTextureSet prepared;
+        TextureSetPrefetch::prepare(set, prepared);
+        expectSameBytes(serialTextures(set), prepared, set);
+        for (uint8_t* rgba : prepared.rgba) memFree(rgba);
+    }
+}
+
+// The baked assets through the worker threads, taken in loading order as the loader takes them.
+TEST(TextureSetPrefetch, BakedSetsOnWorkersEqualTheSerialPath) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(VELORIN_SOURCE_DIR);
+    TextureSetPrefetch prefetch;
+    prefetch.start(2);
+    ASSERT_TRUE(prefetch.started());
+    prefetch.release(0);
+    for (int32_t set = 1; set < kTextureSetCount; ++set) {
+        ASSERT_TRUE(textureSetReadsFiles(set)) << set;
+        const std::vector<std::vector<uint8_t>> serial = serialTextures(set);
+        // A set whose files were all missing would compare zeros with zeros.
+        bool anyPixel = false;
+        for (uint8_t b : serial[0]) anyPixel = anyPixel || b != 0;
+        EXPECT_TRUE(anyPixel) << "set " << set << " read no picture: are the assets baked?";
+        expectSameBytes(serial, prefetch.wait(set), set);
+        prefetch.release(set);
+    }
+    prefetch.finish();
+    EXPECT_GT(prefetch.times().decodeMs, 0.0);
+    fs::current_path(previous);
+}

@@ -185,6 +185,51 @@ TEST_F(DrawCacheTest, RasterPresetsSwitchDepthTestingAndCulling) {
     EXPECT_FALSE(glCapabilityEnabled(gltest::kCullFace));
 }
 
+// The depth-only pass before the lit one: colour writes off and depth pushed behind the surfaces,
+// both put back by the next raster state that wants them, and neither sent again while unchanged.
+TEST_F(DrawCacheTest, DepthOnlyRasterMasksColourAndOffsetsDepthUntilAStateWithoutThem) {
+    RasterState depthOnly = rasterDepthLess;
+    depthOnly.colourWrite = false;
+    depthOnly.depthBehind = true;
+    device.draw(target.renderTarget(), rasterDepthLess, quad, state);
+    startGlCallLog();
+    device.draw(target.renderTarget(), depthOnly, quad, state);
+    EXPECT_EQ(compareCallLog({{"glEnable", {gltest::kCullFace}},
+                              {"glCullFace", {glenum::kBack}},
+                              {"glEnable", {gltest::kDepthTest}},
+                              {"glDepthFunc", {glenum::kLess}},
+                              {"glDepthMask", {1}},
+                              {"glColorMask", {0, 0, 0, 0}},
+                              {"glEnable", {gltest::kPolygonOffsetFill}},
+                              {"glPolygonOffset", {0, 2}},
+                              {"glDisable", {gltest::kClipDistance0}},
+                              {"glEnable", {gltest::kCubeMapSeamless}},
+                              {"glDrawArraysInstanced", {}}}),
+              "");
+    stopGlCallLog();
+    EXPECT_TRUE(glCapabilityEnabled(gltest::kPolygonOffsetFill));
+    startGlCallLog();
+    device.draw(target.renderTarget(), depthOnly, quad, state);
+    EXPECT_EQ(glCallTotal(), 2) << describeGlCallLog();
+    stopGlCallLog();
+
+    startGlCallLog();
+    device.draw(target.renderTarget(), rasterDepthLess, quad, state);
+    EXPECT_EQ(compareCallLog({{"glEnable", {gltest::kCullFace}},
+                              {"glCullFace", {glenum::kBack}},
+                              {"glEnable", {gltest::kDepthTest}},
+                              {"glDepthFunc", {glenum::kLess}},
+                              {"glDepthMask", {1}},
+                              {"glColorMask", {1, 1, 1, 1}},
+                              {"glDisable", {gltest::kPolygonOffsetFill}},
+                              {"glDisable", {gltest::kClipDistance0}},
+                              {"glEnable", {gltest::kCubeMapSeamless}},
+                              {"glDrawArraysInstanced", {}}}),
+              "");
+    stopGlCallLog();
+    EXPECT_FALSE(glCapabilityEnabled(gltest::kPolygonOffsetFill));
+}
+
 TEST_F(DrawCacheTest, ViewportAndPolygonModeAreSentOnlyWhenChanged) {
     RenderTarget corner = target.renderTarget();
     corner.width = 2;

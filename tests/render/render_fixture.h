@@ -17,6 +17,7 @@ inline constexpr unsigned kDepthTest = 0x0B71;
 inline constexpr unsigned kBlend = 0x0BE2;
 inline constexpr unsigned kClipDistance0 = 0x3000;
 inline constexpr unsigned kCubeMapSeamless = 0x884F;
+inline constexpr unsigned kPolygonOffsetFill = 0x8037;
 inline constexpr unsigned kFramebuffer = 0x8D40;
 inline constexpr unsigned kArrayBuffer = 0x8892;
 inline constexpr unsigned kElementArrayBuffer = 0x8893;

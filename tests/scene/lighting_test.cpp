@@ -14,6 +14,8 @@
 #include "render/diagnostics/shader_check.h"
 #include "render/formats.h"
 #include "render/render_device.h"
+#include "render/diagnostics/gl_call_log.h"
+#include "render/diagnostics/shader_check.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
 #include "scene/scene_renderer.h"
@@ -435,4 +437,54 @@ TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
 
 }  // namespace
 
-}  // namespace velorin
+// A map is drawn again exactly when what it shows can have changed: the light or a caster moved.
+TEST_F(ShadowMapPass, RedrawsOnlyWhenALightOrACasterMoved) {
+    const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
+    Light light{Vec3{3.0f, 5.0f, 0.0f}, pointingDown(), Vec3{5.0f, 5.0f, 5.0f}, 2.0f, 0.0f, kProfileNone};
+    LightSet lights;
+    lights.shadowMaps = world->bank.handles;
+    const float nearDistances[1] = {0.15f};
+    auto renderCountingDraws = [&](const Mat4& boxPlacement) {
+        world->renderer->clear();
+        world->renderer->add(world->plane, material, identity());
+        world->renderer->add(world->box, material, boxPlacement);
+        lights.init(1, &light);
+        startGlCallLog();
+        world->bank.render(*world->renderer, 1500, lights, nearDistances);
+        const long long draws = glCallCount("glDrawArraysInstanced") + glCallCount("glDrawElementsInstanced");
+        stopGlCallLog();
+        return draws;
+    };
+    world->bank.invalidate();
+    ASSERT_GT(renderCountingDraws(identity()), 0);
+    const std::vector<float> first = readMap();
+
+    struct Case {
+        const char* what;
+        Vec3 lightPosition;
+        Mat4 box;
+        bool redraws;
+    };
+    const Case cases[] = {
+        {"nothing moved", Vec3{3.0f, 5.0f, 0.0f}, identity(), false},
+        {"the light moved", Vec3{2.0f, 5.0f, 0.0f}, identity(), true},
+        {"nothing moved since", Vec3{2.0f, 5.0f, 0.0f}, identity(), false},
+        {"the caster moved", Vec3{2.0f, 5.0f, 0.0f}, translation(-1.0f, 0.0f, 0.0f), true},
+        {"both back where they were", Vec3{3.0f, 5.0f, 0.0f}, identity(), true},
+    };
+    std::vector<float> previous = first;
+    for (const Case& c : cases) {
+        light.position = c.lightPosition;
+        const long long draws = renderCountingDraws(c.box);
+        const std::vector<float> map = readMap();
+        if (c.redraws) {
+            EXPECT_GT(draws, 0) << c.what;
+            EXPECT_NE(map, previous) << c.what << ": the map did not change";
+        } else {
+            EXPECT_EQ(draws, 0) << c.what;
+            EXPECT_EQ(map, previous) << c.what << ": a skipped map changed";
+        }
+        previous = map;
+    }
+    EXPECT_EQ(previous, first) << "the map drawn again for the first scene differs from its first drawing";
+}

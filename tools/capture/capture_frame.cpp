@@ -5,10 +5,7 @@
 #include "demo/demo.h"
 #include "platform/offscreen_context.h"
 #include "render/diagnostics/readback.h"
-#include "render/window_config.h"
-#include "timeline/clock.h"
-
-namespace velorin {
+#include "render/frame_pass.h"
 
 double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels) {
     // Earlier shots' updates leave state (shared materials) that later shots read.
@@ -22,8 +19,12 @@ double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t&
     const auto start = std::chrono::steady_clock::now();
     demo.frame(clock);
     finishGpuWork();
-    const double renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels);
+    const double renderMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    {
+        const PassScope scope(FramePass::ReadBack);
+        readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels);
+    }
     swapOffscreenContext();
     return renderMs;
 }

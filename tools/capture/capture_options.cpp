@@ -18,6 +18,7 @@ const char kDescription[] =
 const char kExamples[] =
     "  velorin-capture --at 12000,63000 --out shots --report report.json\n"
     "  velorin-capture --video demo.mp4 --fps 30 --size 640x360 --quality low\n"
+    "  velorin-capture --frames seq --fps 5 --from 60000 --to 62000 --profile --report profile.json\n"
     "  velorin-capture --video clip.mkv --codec ffv1 --fps 30000/1001 --from 24000 --to 39000 --no-audio\n"
     "  velorin-capture --frames seq --frame-name 'bridge_%05d.png' --fps 24 --from 39000 --to 41000\n"
     "  velorin-capture --assets ~/velorin/demos/velorin/assets --at 0 --progress json --overwrite\n"
@@ -72,7 +73,7 @@ cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     if (!o.joinChunks.empty()) {
         if (o.videoPath.empty()) return refuse("--join needs --video FILE for the joined video");
         for (const char* name : {"--at", "--out", "--report", "--frames", "--frame-name", "--fps", "--from", "--to",
-                                 "--frame-range", "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo"})
+                                 "--frame-range", "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo", "--profile"})
             if (given(name)) return refuse(std::string(name) + " cannot be combined with --join (the chunks decide)");
         return {};
     }
@@ -140,6 +141,10 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                           ", written as frame_MS.png (repeatable; default 0)");
     cli::addText(app, "--out", o.outDir, "DIR", "Folder for --at frames (default: the working directory)");
     cli::addText(app, "--report", o.reportPath, "FILE", "JSON report: loading steps, per-frame render times, pace");
+    app.add_flag("--profile", o.profile,
+                 "Time every pass of each frame (the pipeline is drained\n"
+                 "between passes, so frames take longer): a per-pass summary\n"
+                 "at the end and a \"profile\" section in the report");
 
     cli::addText(app, "--video", o.videoPath, "FILE",
                  "Sequence as a video; the container comes from the extension (.mp4, .m4v, .mov, .mkv, .webm)");

@@ -44,6 +44,7 @@ struct CaptureOptions {
     int pixelFormat = 0;                  // row of kPixelFormats
     bool audio = true;
     bool checkOnly = false;  // --check: refuse or accept, then end without loading the demo
+    bool profile = false;    // --profile: time every pass of each frame
 
     bool sequence() const { return !videoPath.empty() || !framesDir.empty(); }
 };

@@ -14,6 +14,8 @@
 
 #include "capture_frame.h"
 #include "capture_output.h"
+#include "frame_writer.h"
+#include "render/diagnostics/pass_profile.h"
 #include "render/window_config.h"
 #include "video_formats.h"
 #include "video_plan.h"
@@ -132,7 +134,8 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
 
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
+    const std::size_t frameBytes = static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4;
+    FrameWriter writer(frameBytes);
     progress.startFrames(total);
     int32_t replayed = 0;
     int done = 0;
@@ -140,24 +143,28 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     for (; done < total && !gStopRequested; ++done) {
         const int64_t frame = span.first + done;
         const int32_t t = frameTime(frame, options.rate);
-        const double renderMs = renderFrameAt(demo, config, t, replayed, pixels.data());
-        if (video && !writeAll(encoderInput, pixels.data(), pixels.size())) {
-            error = "ffmpeg stopped taking frames";
-            failed = true;
-            break;
-        }
-        std::string name;
-        if (!options.framesDir.empty()) {
-            name = sequenceFileName(options.framePattern, frame);
-            if (!writeFramePng(options.framesDir + "/" + name, config.windowWidth, config.windowHeight, pixels.data(),
-                               error)) {
-                failed = true;
-                break;
+        uint8_t* pixels = writer.nextBuffer();
+        if (writer.failed()) break;
+        if (options.profile) beginProfiledFrame();
+        const double renderMs = renderFrameAt(demo, config, t, replayed, pixels);
+        const std::string name = options.framesDir.empty() ? "" : sequenceFileName(options.framePattern, frame);
+        // Written while the next frame renders: first to the encoder, then as a picture file.
+        writer.submit([&, name, pixels](std::string& why) {
+            if (video && !writeAll(encoderInput, pixels, frameBytes)) {
+                why = "ffmpeg stopped taking frames";
+                return false;
             }
+            return name.empty() ||
+                   writeFramePng(options.framesDir + "/" + name, config.windowWidth, config.windowHeight, pixels, why);
+        });
+        frames.push_back(CaptureFrame{t, renderMs, name, {}});
+        if (options.profile) {
+            awaitProfiledWrite(writer);
+            endProfiledFrame(frames.back().profile);
         }
-        frames.push_back(CaptureFrame{t, renderMs, name});
         progress.frameDone(done + 1, t);
     }
+    if (!writer.finish(error)) failed = true;
     progress.endFrames();
 
     if (video) {

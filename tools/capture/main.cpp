@@ -15,10 +15,12 @@
 #include "capture_progress.h"
 #include "capture_report.h"
 #include "capture_video.h"
+#include "frame_writer.h"
 #include "demo/demo.h"
 #include "headless_demo.h"
 #include "platform/runtime.h"
 #include "render/diagnostics/gl_error_log.h"
+#include "render/diagnostics/pass_profile.h"
 
 namespace velorin {
 
@@ -29,12 +31,18 @@ using SteadyClock = std::chrono::steady_clock;
 SteadyClock::time_point gLastStep;
 std::vector<double> gStepMs;
 CaptureProgress* gProgress = nullptr;
+bool gProfileLoad = false;
 
 double millisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
 void timeStep(int step) {
+    // The context exists from the first step on; what loading uploads comes later.
+    if (step == 1 && gProfileLoad) {
+        startPassProfile();
+        beginProfiledFrame();
+    }
     gStepMs.push_back(millisecondsSince(gLastStep));
     gLastStep = SteadyClock::now();
     gProgress->loadingStep(step, LoadingScreen::kStepCount);
@@ -100,35 +108,51 @@ int main(int argc, char** argv) {
     HeadlessDemo headless;
     const SteadyClock::time_point loadStart = SteadyClock::now();
     gLastStep = loadStart;
+    gProfileLoad = options.profile;
     if (!loadHeadlessDemo(choices, assets, timeStep, headless, error)) fail(1, error);
-    const double loadMs = millisecondsSince(loadStart);
+    LoadReport load;
+    load.totalMs = millisecondsSince(loadStart);
+    load.stepMs = gStepMs;
+    load.textures = headless.demo->textureSetLoader.loadTimes();
+    load.profiled = options.profile;
+    if (options.profile) endProfiledFrame(load.profile);
     const WindowConfig& config = headless.config;
 
     std::vector<CaptureFrame> frames;
     int exitCode = 0;
+
     const SteadyClock::time_point captureStart = SteadyClock::now();
     if (options.sequence()) {
         exitCode = captureSequence(*headless.demo, config, options, soundtrack, progress, frames);
     } else {
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
+        FrameWriter writer(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
         int32_t replayed = 0;
         progress.startFrames(static_cast<int>(options.times.size()));
         for (int32_t t : options.times) {
-            const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels.data());
+            uint8_t* pixels = writer.nextBuffer();
+            if (writer.failed()) break;
+            if (options.profile) beginProfiledFrame();
+            const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels);
             const std::string name = frameFileName(t);
-            if (!writeFramePng(options.outDir + "/" + name, config.windowWidth, config.windowHeight, pixels.data(),
-                               error))
-                fail(1, error);
-            frames.push_back(CaptureFrame{t, renderMs, name});
+            writer.submit([path = options.outDir + "/" + name, &config, pixels](std::string& why) {
+                return writeFramePng(path, config.windowWidth, config.windowHeight, pixels, why);
+            });
+            frames.push_back(CaptureFrame{t, renderMs, name, {}});
+            if (options.profile) {
+                awaitProfiledWrite(writer);
+                endProfiledFrame(frames.back().profile);
+            }
             progress.frameDone(static_cast<int>(frames.size()), t);
         }
+        if (!writer.finish(error)) fail(1, error);
         progress.endFrames();
     }
     const double captureMs = millisecondsSince(captureStart);
     if (!options.reportPath.empty() &&
-        !writeFileAtomically(options.reportPath, captureReportJson(options, gStepMs, loadMs, frames, captureMs), error))
+        !writeFileAtomically(options.reportPath, captureReportJson(options, load, frames, captureMs), error))
         fail(1, error);
     if (exitCode == 0) printSummary(options, progress, config, frames.size());
+    if (options.profile && !progress.quiet()) std::fprintf(stderr, "%s", profileSummaryText(frames).c_str());
     std::fflush(stdout);
     if (glErrorCount() > 0)
         fail(1,

@@ -40,6 +40,44 @@ int32_t runWorkerThreads(int32_t count, WorkerJob job, void* context) {
     return onThreads;
 }
 
+namespace {
+
+void* runGroupWorker(void* argument) {
+    const WorkerGroup::Slot* slot = static_cast<const WorkerGroup::Slot*>(argument);
+    slot->group->job(slot->index, slot->group->context);
+    return nullptr;
+}
+
+}  // namespace
+
+static_assert(sizeof(pthread_t) <= sizeof(uintptr_t));
+
+int32_t startWorkerGroup(WorkerGroup& group, int32_t count, WorkerJob job, void* context) {
+    group.job = job;
+    group.context = context;
+    group.count = count < 0 ? 0 : (count > kMaxWorkerThreads ? kMaxWorkerThreads : count);
+    int32_t onThreads = 0;
+    for (int32_t k = 0; k < group.count; ++k) {
+        WorkerGroup::Slot& slot = group.slots[k];
+        slot = {&group, k, false, 0};
+        pthread_t thread;
+        slot.onThread = pthread_create(&thread, nullptr, runGroupWorker, &slot) == 0;
+        if (slot.onThread) {
+            slot.thread = static_cast<uintptr_t>(thread);
+            ++onThreads;
+        }
+    }
+    return onThreads;
+}
+
+void joinWorkerGroup(WorkerGroup& group) {
+    for (int32_t k = 0; k < group.count; ++k)
+        if (!group.slots[k].onThread) group.job(k, group.context);
+    for (int32_t k = 0; k < group.count; ++k)
+        if (group.slots[k].onThread) pthread_join(static_cast<pthread_t>(group.slots[k].thread), nullptr);
+    group.count = 0;
+}
+
 int32_t systemProcessorCount() {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n < 1 ? 1 : (n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(n));

@@ -46,6 +46,47 @@ int32_t runWorkerThreads(int32_t count, WorkerJob job, void* context) {
     return onThreads;
 }
 
+namespace {
+
+DWORD WINAPI runGroupWorker(LPVOID argument) {
+    const WorkerGroup::Slot* slot = static_cast<const WorkerGroup::Slot*>(argument);
+    slot->group->job(slot->index, slot->group->context);
+    return 0;
+}
+
+}  // namespace
+
+int32_t startWorkerGroup(WorkerGroup& group, int32_t count, WorkerJob job, void* context) {
+    group.job = job;
+    group.context = context;
+    group.count = count < 0 ? 0 : (count > kMaxWorkerThreads ? kMaxWorkerThreads : count);
+    int32_t onThreads = 0;
+    for (int32_t k = 0; k < group.count; ++k) {
+        WorkerGroup::Slot& slot = group.slots[k];
+        slot = {&group, k, false, 0};
+        HANDLE thread = CreateThread(nullptr, 0, runGroupWorker, &slot, 0, nullptr);
+        slot.onThread = thread != nullptr;
+        if (slot.onThread) {
+            slot.thread = reinterpret_cast<uintptr_t>(thread);
+            ++onThreads;
+        }
+    }
+    return onThreads;
+}
+
+void joinWorkerGroup(WorkerGroup& group) {
+    for (int32_t k = 0; k < group.count; ++k)
+        if (!group.slots[k].onThread) group.job(k, group.context);
+    // One at a time: no wait is limited to MAXIMUM_WAIT_OBJECTS handles.
+    for (int32_t k = 0; k < group.count; ++k) {
+        if (!group.slots[k].onThread) continue;
+        HANDLE thread = reinterpret_cast<HANDLE>(group.slots[k].thread);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    group.count = 0;
+}
+
 int32_t systemProcessorCount() {
     SYSTEM_INFO info;
     GetSystemInfo(&info);

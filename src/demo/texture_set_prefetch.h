@@ -1,0 +1,70 @@
+#pragma once
+
+// The CPU side of the photographic texture sets (reading and decoding their files, converting their
+// bytes into the RGBA8 textures) runs on worker threads ahead of the loading steps that upload them, so decoding set i
+// + 1 overlaps the upload and mipmaps of set i while the loading bar still advances one set per step.
+//
+// Usage (TextureSetLoader, main thread):
+//
+//   prefetch.start();                        // first texture step: workers take the file sets in order
+//   const PreparedTextureSet& set = prefetch.wait(i);   // step i: blocks until set i is cut
+//   ...upload set.rgba[0 .. textureCount - 1]...
+//   prefetch.release(i);                     // frees the set and lets the workers run further ahead
+//   prefetch.finish();                       // after the last set: joins the workers
+//
+// The textures are byte for byte those of the one-thread path (buildTextureSetImage, then
+// packTextureChannels per texture): each file byte goes through the same two conversions, folded
+// into one table, to the same place.
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/runtime/worker_threads.h"
+#include "scene/texture_set_handles.h"
+
+struct PreparedTextureSet {
+    std::atomic<int32_t> ready{0};
+    uint8_t* rgba[kTextureSetSlots] = {};  // textureCount buffers of width x height x 4 bytes
+    // Worker time spent on this set.
+    double decodeMs = 0.0;
+    double conversionMs = 0.0;
+};
+
+// Where the time of the texture sets went, for load profiles. Worker times add up over threads.
+struct TextureLoadTimes {
+    double decodeMs = 0.0;      // reading and decoding the files (workers)
+    double conversionMs = 0.0;  // file bytes to texture bytes (workers)
+    double waitMs = 0.0;        // the loading steps waiting for their set (main thread)
+    double uploadMs = 0.0;      // handing the textures to the device (main thread)
+};
+
+class TextureSetPrefetch {
+public:
+    TextureSetPrefetch() = default;
+    TextureSetPrefetch(const TextureSetPrefetch&) = delete;
+    TextureSetPrefetch& operator=(const TextureSetPrefetch&) = delete;
+
+    // Starts `workers` threads (0: one per processor) over the sets that read files.
+    void start(int32_t workers = 0);
+    bool started() const { return group_.count > 0; }
+    // Set i cut into its textures (i must read files and start must have run).
+    const PreparedTextureSet& wait(int32_t set);
+    void release(int32_t set);
+    void finish();
+    const TextureLoadTimes& times() const { return times_; }
+
+    // Builds one set on the calling thread, as a worker does.
+    static void prepare(int32_t set, PreparedTextureSet& out);
+
+private:
+    static void work(int32_t worker, void* context);
+
+    WorkerGroup group_;
+    PreparedTextureSet sets_[kTextureSetCount];
+    std::atomic<int32_t> nextSet_{0};
+    std::atomic<int32_t> released_{0};  // sets released so far, in order
+    TextureLoadTimes times_;
+};
+
+// Sets with files are prepared by the workers; the generated set 0 is built in its own step.
+bool textureSetReadsFiles(int32_t set);

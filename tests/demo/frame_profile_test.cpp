@@ -1,0 +1,71 @@
+// The profile's pass table against what a frame really draws: every draw call and clear of a whole
+// frame happens inside one of the marked passes, mono and stereo, in every scene.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "demo/demo.h"
+#include "render/diagnostics/gl_call_log.h"
+#include "render/frame_pass.h"
+#include "support/small_demo.h"
+
+namespace {
+
+long long gInsidePasses = 0;
+long long gOpenedAt = 0;
+int gDepth = 0;
+std::set<FramePass> gEntered;
+
+long long drawsAndClears() {
+    return glCallCount("glDrawArraysInstanced") + glCallCount("glDrawElementsInstanced") + glCallCount("glClear");
+}
+
+void countInside(FramePass pass, int32_t, bool begin) {
+    if (begin) {
+        gEntered.insert(pass);
+        if (gDepth++ == 0) gOpenedAt = drawsAndClears();
+    } else if (--gDepth == 0) {
+        gInsidePasses += drawsAndClears() - gOpenedAt;
+    }
+}
+
+class FramePassCoverage : public SmallDemoTest {};
+
+}  // namespace
+
+TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
+    for (const int stereo : {0, 1}) {
+        config_.stereoMode = stereo;
+        Demo demo(device_);
+        demo.load(config_);
+        int32_t replayed = 0;
+        // One time in each scene (bridge, street, skate park, railway, lamp row) and the title card.
+        for (const int32_t t : {12000, 27000, 46000, 63000, 100500, 144000}) {
+            SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << " at " << t);
+            const int32_t shot = demo.timeline.shotIndexAt(t);
+            demo.replayShotUpdates(replayed, shot);
+            replayed = shot;
+            Clock clock;
+            clock.now = clock.elapsed = t;
+            gInsidePasses = 0;
+            gDepth = 0;
+            gEntered.clear();
+            startGlCallLog();
+            framePassHook = countInside;
+            demo.frame(clock);
+            framePassHook = nullptr;
+            const long long total = drawsAndClears();
+            stopGlCallLog();
+            EXPECT_GT(total, 0);
+            EXPECT_EQ(gInsidePasses, total) << "draws or clears outside every pass";
+            EXPECT_EQ(gDepth, 0);
+            for (FramePass pass :
+                 {FramePass::LitScene, FramePass::ScatteringMarch, FramePass::ScatteringBlur,
+                  FramePass::ScatteringComposite, FramePass::CircleOfConfusion, FramePass::CocDilation,
+                  FramePass::DofBlurNear, FramePass::DofBlurFar, FramePass::DofComposite, FramePass::Grading,
+                  FramePass::AntiAliasing, FramePass::OutputCopy, FramePass::Overlays})
+                EXPECT_TRUE(gEntered.count(pass)) << framePassInfo(pass).name;
+            EXPECT_EQ(gEntered.count(FramePass::Anaglyph), static_cast<std::size_t>(stereo));
+        }
+    }
+}
