@@ -26,9 +26,10 @@ BUILD_PACKAGES=(
 )
 
 # The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
-# fuzz builds, the one-node batch cluster the render-farm test starts on localhost, and the
-# performance comparison (scripts/perf-compare.sh reads the capture reports with python3). The
-# compiler runtime comes through its unversioned package, which follows the release's default clang.
+# fuzz builds, the one-node batch cluster the render-farm test starts on localhost, and python3 for
+# the namespace script the structure tests run and the performance comparison (scripts/perf-compare.sh
+# reads the capture reports). The compiler runtime comes through its unversioned package, which
+# follows the release's default clang.
 TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
@@ -47,7 +48,6 @@ TEST_PACKAGES=(
   libclang-rt-dev
   slurm-wlm
   munge
-  python3
 )
 
 # The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),

@@ -76,8 +76,7 @@ bool decodePictureFile(const char* path, DecodedPicture& out) {
     return out.pixels != nullptr;
 }
 
-void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
-                       int32_t firstChannel) {
+void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image, int32_t firstChannel) {
     if (!image.data || image.width <= 0 || image.height <= 0) return;
     if (firstChannel < 0 || firstChannel + (channelCount < 3 ? channelCount : 3) > image.channels) return;
     DecodedPicture picture;

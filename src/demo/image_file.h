@@ -34,8 +34,7 @@ float srgbToLinear(float v);
 // `srgb` they are converted to linear. A picture larger than the image overwrites it from the start.
 // A missing or undecodable file leaves the image untouched, and so does a picture of more than
 // 8192 x 8192 pixels (decoding it could take gigabytes).
-void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image,
-                       int32_t firstChannel);
+void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image, int32_t firstChannel);
 
 // A picture file decoded to 8-bit RGBA, top row first; release the pixels with freeDecodedPixels.
 struct DecodedPicture {
@@ -51,3 +50,5 @@ bool decodePictureFile(const char* path, DecodedPicture& out);
 // channels; loadImageChannels checks that).
 void writeImageChannels(const DecodedPicture& picture, int32_t channelCount, bool srgb, FloatImage& image,
                         int32_t firstChannel);
+
+}  // namespace velorin

@@ -8,6 +8,8 @@
 #include "math/scalar.h"
 #include "platform/runtime.h"
 
+namespace velorin {
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -141,3 +143,5 @@ void TextureSetPrefetch::finish() {
             rgba = nullptr;
         }
 }
+
+}  // namespace velorin

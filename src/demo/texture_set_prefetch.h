@@ -22,6 +22,8 @@
 #include "platform/runtime/worker_threads.h"
 #include "scene/texture_set_handles.h"
 
+namespace velorin {
+
 struct PreparedTextureSet {
     std::atomic<int32_t> ready{0};
     uint8_t* rgba[kTextureSetSlots] = {};  // textureCount buffers of width x height x 4 bytes
@@ -68,3 +70,5 @@ private:
 
 // Sets with files are prepared by the workers; the generated set 0 is built in its own step.
 bool textureSetReadsFiles(int32_t set);
+
+}  // namespace velorin

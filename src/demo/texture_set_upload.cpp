@@ -17,8 +17,8 @@ constexpr unsigned kClampToBorder = 0x812D;
 constexpr int32_t kMaxOverlaySide = 16384;
 constexpr int64_t kMaxOverlayPixels = int64_t{4096} * 4096;
 
-const SamplerParams kTextureSetSampler = {glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f,
-                                          glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
+const SamplerParams kTextureSetSampler = {
+    glenum::kLinearMipmapLinear, glenum::kLinear, 8.0f, glenum::kRepeat, glenum::kRepeat, glenum::kRepeat};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "render/frame_pass.h"
 
+namespace velorin {
+
 // The table is indexed by the enumeration: a row out of place would file times under another name.
 static_assert([] {
     for (int32_t i = 0; i < kFramePassCount; ++i)
@@ -8,3 +10,5 @@ static_assert([] {
 }());
 
 FramePassHook framePassHook = nullptr;
+
+}  // namespace velorin

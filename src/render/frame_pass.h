@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+namespace velorin {
+
 enum class FramePass : uint8_t {
     ShadowMap,   // per light
     ShadowBlur,  // per light
@@ -96,3 +98,5 @@ private:
     FramePass pass_;
     int32_t index_;
 };
+
+}  // namespace velorin

@@ -125,8 +125,8 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
     {
         const PassScope scope(FramePass::TextureUpload);
-        GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, static_cast<GLint>(info.internalFormat), width, height, 0,
-                              info.format, info.type, data);
+        const GLint internalFormat = static_cast<GLint>(info.internalFormat);
+        GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, info.format, info.type, data);
     }
     if (data) {
         if (sampler->minFilter >= GL_LINEAR_MIPMAP_NEAREST) {

@@ -10,6 +10,8 @@
 
 #include "frame_writer.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr std::size_t kFrameBytes = 4096;
@@ -64,3 +66,5 @@ TEST(FrameWriter, AFailedWriteSkipsTheRestAndIsReported) {
     EXPECT_EQ(error, "disk full");
     EXPECT_EQ(calls, 3);
 }
+
+}  // namespace velorin

@@ -10,6 +10,8 @@
 #include "support/json_value.h"
 #include "tool_process.h"
 
+namespace velorin {
+
 namespace {
 
 constexpr int kCaptureTimeoutMs = 900000;
@@ -75,3 +77,5 @@ TEST(CaptureProfile, ReportSectionParsesNamesTheTableAndSharesSumToOne) {
     EXPECT_GT(textures["decodeMs"].number, 0.0);
     EXPECT_GT(textures["profiledMipmapMs"].number, 0.0);
 }
+
+}  // namespace velorin

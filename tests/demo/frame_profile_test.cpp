@@ -9,6 +9,8 @@
 #include "render/frame_pass.h"
 #include "support/small_demo.h"
 
+namespace velorin {
+
 namespace {
 
 long long gInsidePasses = 0;
@@ -69,3 +71,5 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
         }
     }
 }
+
+}  // namespace velorin

@@ -247,8 +247,8 @@ void expectSameBytes(const std::vector<std::vector<uint8_t>>& serial, const Prep
                 firstDifference = i;
                 break;
             }
-        EXPECT_EQ(firstDifference, serial[t].size()) << "set " << set << " texture " << t << " differs at byte "
-                                                     << firstDifference;
+        EXPECT_EQ(firstDifference, serial[t].size())
+            << "set " << set << " texture " << t << " differs at byte " << firstDifference;
     }
 }
 
@@ -257,7 +257,7 @@ void expectSameBytes(const std::vector<std::vector<uint8_t>>& serial, const Prep
 // Files of other sizes than the set wrap (a wider one overwrites from the start), a missing and an
 // undecodable file leave zeros: the prepared bytes follow the serial path through all of it.
 TEST_F(TextureFiles, PreparedSetEqualsTheSerialPathForOddSizesAndBadFiles) {
-    writePng("asphalt_02_diff_2k.jpg", makePicture(2050, 3, 7));   // wraps across the 2048 columns
+    writePng("asphalt_02_diff_2k.jpg", makePicture(2050, 3, 7));    // wraps across the 2048 columns
     writePng("asphalt_02_nor_gl_2k.jpg", makePicture(5, 2049, 8));  // wraps across the 2048 rows
     writeBytes("asphalt_02_disp_2k.jpg", "not a picture at all");
     // asphalt_02_rough_2k.jpg is missing.
@@ -294,3 +294,5 @@ TEST(TextureSetPrefetch, BakedSetsOnWorkersEqualTheSerialPath) {
     EXPECT_GT(prefetch.times().decodeMs, 0.0);
     fs::current_path(previous);
 }
+
+}  // namespace velorin

@@ -9,6 +9,8 @@
 
 #include "platform/runtime/worker_threads.h"
 
+namespace velorin {
+
 namespace {
 
 struct Gate {
@@ -50,3 +52,5 @@ TEST(WorkerGroup, CountsOutsideTheRangeAreClamped) {
     for (int32_t k = 0; k < kMaxWorkerThreads + 3; ++k)
         EXPECT_EQ(gate.runs[k].load(), k < kMaxWorkerThreads ? 1 : 0) << "job " << k;
 }
+
+}  // namespace velorin

@@ -11,11 +11,10 @@
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "math/quat.h"
+#include "render/diagnostics/gl_call_log.h"
 #include "render/diagnostics/shader_check.h"
 #include "render/formats.h"
 #include "render/render_device.h"
-#include "render/diagnostics/gl_call_log.h"
-#include "render/diagnostics/shader_check.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
 #include "scene/scene_renderer.h"
@@ -442,20 +441,20 @@ TEST_F(ShadowMapPass, RedrawsOnlyWhenALightOrACasterMoved) {
     const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
     Light light{Vec3{3.0f, 5.0f, 0.0f}, pointingDown(), Vec3{5.0f, 5.0f, 5.0f}, 2.0f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = world->bank.handles;
+    lights.shadowMaps = gWorld->bank.handles;
     const float nearDistances[1] = {0.15f};
     auto renderCountingDraws = [&](const Mat4& boxPlacement) {
-        world->renderer->clear();
-        world->renderer->add(world->plane, material, identity());
-        world->renderer->add(world->box, material, boxPlacement);
+        gWorld->renderer->clear();
+        gWorld->renderer->add(gWorld->plane, material, identity());
+        gWorld->renderer->add(gWorld->box, material, boxPlacement);
         lights.init(1, &light);
         startGlCallLog();
-        world->bank.render(*world->renderer, 1500, lights, nearDistances);
+        gWorld->bank.render(*gWorld->renderer, 1500, lights, nearDistances);
         const long long draws = glCallCount("glDrawArraysInstanced") + glCallCount("glDrawElementsInstanced");
         stopGlCallLog();
         return draws;
     };
-    world->bank.invalidate();
+    gWorld->bank.invalidate();
     ASSERT_GT(renderCountingDraws(identity()), 0);
     const std::vector<float> first = readMap();
 
@@ -488,3 +487,5 @@ TEST_F(ShadowMapPass, RedrawsOnlyWhenALightOrACasterMoved) {
     }
     EXPECT_EQ(previous, first) << "the map drawn again for the first scene differs from its first drawing";
 }
+
+}  // namespace velorin

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace velorin {
+
 namespace {
 
 struct Reader {
@@ -32,31 +34,31 @@ struct Reader {
             }
             if (++at >= s.size()) return false;
             switch (s[at]) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    if (at + 4 >= s.size()) return false;
-                    const long code = std::strtol(s.substr(at + 1, 4).c_str(), nullptr, 16);
-                    if (code >= 0x80) return false;
-                    out += static_cast<char>(code);
-                    at += 4;
-                    break;
-                }
-                default:
-                    return false;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u': {
+                if (at + 4 >= s.size()) return false;
+                const long code = std::strtol(s.substr(at + 1, 4).c_str(), nullptr, 16);
+                if (code >= 0x80) return false;
+                out += static_cast<char>(code);
+                at += 4;
+                break;
+            }
+            default:
+                return false;
             }
         }
         return false;
@@ -136,3 +138,5 @@ bool parseJson(const std::string& text, JsonValue& out, std::size_t* errorAt) {
     if (!ok && errorAt) *errorAt = reader.at;
     return ok;
 }
+
+}  // namespace velorin

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace velorin {
+
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
@@ -29,3 +31,5 @@ struct JsonValue {
 };
 
 bool parseJson(const std::string& text, JsonValue& out, std::size_t* errorAt = nullptr);
+
+}  // namespace velorin

@@ -6,6 +6,10 @@
 #include "platform/offscreen_context.h"
 #include "render/diagnostics/readback.h"
 #include "render/frame_pass.h"
+#include "render/window_config.h"
+#include "timeline/clock.h"
+
+namespace velorin {
 
 double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels) {
     // Earlier shots' updates leave state (shared materials) that later shots read.
@@ -19,8 +23,7 @@ double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t&
     const auto start = std::chrono::steady_clock::now();
     demo.frame(clock);
     finishGpuWork();
-    const double renderMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     {
         const PassScope scope(FramePass::ReadBack);
         readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels);

@@ -72,8 +72,9 @@ cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     const auto given = [&app](const char* name) { return app.get_option(name)->count() > 0; };
     if (!o.joinChunks.empty()) {
         if (o.videoPath.empty()) return refuse("--join needs --video FILE for the joined video");
-        for (const char* name : {"--at", "--out", "--report", "--frames", "--frame-name", "--fps", "--from", "--to",
-                                 "--frame-range", "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo", "--profile"})
+        for (const char* name :
+             {"--at", "--out", "--report", "--frames", "--frame-name", "--fps", "--from", "--to", "--frame-range",
+              "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo", "--profile"})
             if (given(name)) return refuse(std::string(name) + " cannot be combined with --join (the chunks decide)");
         return {};
     }

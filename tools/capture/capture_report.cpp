@@ -33,8 +33,7 @@ std::string passFields(FramePass pass, int32_t index, double ms, double wholeMs)
 // time per frame and share of all frames' time.
 std::string profileJson(const std::vector<CaptureFrame>& frames) {
     std::string json = "  \"profile\": {\n    \"passes\": [";
-    for (int32_t i = 0; i < kFramePassCount; ++i)
-        json += (i ? ", " : "") + jsonString(kFramePasses[i].name);
+    for (int32_t i = 0; i < kFramePassCount; ++i) json += (i ? ", " : "") + jsonString(kFramePasses[i].name);
     json += "],\n    \"frames\": [\n";
     double wholeMs = 0.0;
     for (std::size_t f = 0; f < frames.size(); ++f) {
@@ -121,8 +120,9 @@ std::string captureReportJson(const CaptureOptions& options, const LoadReport& l
     json += std::string("  \"stereo\": ") + (options.stereo ? "true" : "false") + ",\n";
     json += "  \"loading\": {\n    \"totalMs\": " + number(load.totalMs) + ",\n";
     const TextureLoadTimes& t = load.textures;
-    json += "    \"textureSets\": {\"decodeMs\": " + number(t.decodeMs) + ", \"conversionMs\": " +
-            number(t.conversionMs) + ", \"waitMs\": " + number(t.waitMs) + ", \"uploadMs\": " + number(t.uploadMs);
+    json += "    \"textureSets\": {\"decodeMs\": " + number(t.decodeMs) +
+            ", \"conversionMs\": " + number(t.conversionMs) + ", \"waitMs\": " + number(t.waitMs) +
+            ", \"uploadMs\": " + number(t.uploadMs);
     if (load.profiled)
         json += ", \"profiledUploadMs\": " + number(load.profile.msOf(FramePass::TextureUpload)) +
                 ", \"profiledMipmapMs\": " + number(load.profile.msOf(FramePass::MipmapBuild));

@@ -2,6 +2,8 @@
 
 #include "render/frame_pass.h"
 
+namespace velorin {
+
 void awaitProfiledWrite(FrameWriter& writer) {
     const PassScope encoding(FramePass::Encoding);
     writer.drain();
@@ -74,3 +76,5 @@ void FrameWriter::run() {
         changed_.notify_all();
     }
 }
+
+}  // namespace velorin

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+namespace velorin {
+
 class FrameWriter;
 // With --profile: the write of this frame runs inside the frame's "encoding" pass, not behind the
 // next frame, so its cost shows.
@@ -64,3 +66,5 @@ private:
     std::condition_variable changed_;
     std::thread thread_;
 };
+
+}  // namespace velorin

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace velorin {
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -111,3 +113,5 @@ void endProfiledFrame(FrameProfile& out) {
     gState.frame.totalMs = marked + other;
     out = gState.frame;
 }
+
+}  // namespace velorin

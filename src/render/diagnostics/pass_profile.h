@@ -18,6 +18,8 @@
 
 #include "render/frame_pass.h"
 
+namespace velorin {
+
 struct PassTime {
     FramePass pass;
     int32_t index;  // the light of a per-light pass, else -1
@@ -47,3 +49,5 @@ void beginProfiledFrame();
 void endProfiledFrame(FrameProfile& out);
 // Files time measured by the caller (work that runs off the GL thread, such as encoding).
 void addProfiledTime(FramePass pass, double ms);
+
+}  // namespace velorin
