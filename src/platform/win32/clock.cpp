@@ -1,7 +1,9 @@
 #include "platform/clock.h"
 
-#include <mmsystem.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 // The multimedia timer at whatever resolution the system runs it: the frame pace comes from the
 // vertical sync, so the timer resolution is never raised.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <mmsystem.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 TEST(Win32Clock, ReadsTheMultimediaTimer) {
     // The two reads bracket each other: the clock is timeGetTime itself, not a counter of its own.
