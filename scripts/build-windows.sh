@@ -13,11 +13,12 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS" --target velorin_assets velorin_embed_shaders
 
-# The toolchain is fixed when the build folder is first configured.
+# The toolchain is fixed when the build folder is first configured. CI sets VELORIN_WERROR=ON, as
+# for ./test.sh: there a warning in the Windows code fails the build too.
 toolchain=()
 [ -f build-windows/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${toolchain[@]}" \
-  -DVELORIN_HOST_TOOLS="$PWD/build/host" >/dev/null
+  -DVELORIN_HOST_TOOLS="$PWD/build/host" -DVELORIN_WERROR="${VELORIN_WERROR:-OFF}" >/dev/null
 cmake --build build-windows -j"$JOBS" --target velorin velorin-inspect "$@"
 
 # The package: the program at the top, the assets where it looks for them (relative to the folder

@@ -1,7 +1,9 @@
 #include "platform/clock.h"
 
-#include <mmsystem.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace velorin {
 

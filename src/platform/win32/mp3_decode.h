@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <mmreg.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <mmreg.h>
 
 namespace velorin {
 

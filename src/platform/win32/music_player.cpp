@@ -5,8 +5,10 @@
 #include "platform/win32/mp3_decode.h"
 #include "platform/win32/mp3_format.h"
 
-#include <mmsystem.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace velorin {
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <mmsystem.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace velorin {
 

@@ -10,8 +10,10 @@
 
 #include <string>
 
-#include <mmsystem.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace velorin {
 

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include <GL/gl.h>
+// Comes first: the headers after it use its types without including it.
 #include <windows.h>
+
+#include <GL/gl.h>
 
 namespace velorin {
 
