@@ -9,6 +9,10 @@ namespace velorin {
 
 namespace {
 
+// How long window creation waits for a window manager to announce its frame: 12 x 20 ms.
+constexpr int kFrameSizeAttempts = 12;
+constexpr Uint32 kFrameSizeWaitMs = 20;
+
 // The framebuffer every context of the demo asks for; the depth request is filled in per attempt.
 bool requestFramebuffer(int depthBits) {
     bool ok = true;
@@ -60,14 +64,20 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     }
     if (!sdlWindow) fatalError("Could not create window.");
     native = sdlWindow;
-    // A window manager puts its frame, not the client area, where the window asked to be. By the
-    // time the window is mapped the manager has announced the frame's size; reading it from the
-    // queued events and moving once puts the client area where the placement wants it.
+    // A window manager puts its frame, not the client area, where the window asked to be. Once the
+    // manager has announced the frame's size, moving once puts the client area where the placement
+    // wants it. A busy manager may announce it a little after the window is mapped, so the queue is
+    // read for a short while; without a manager no frame ever comes and the wait is all it costs.
     if (!place.borderless) {
-        SDL_PumpEvents();
-        int top = 0, left = 0;
-        if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, nullptr, nullptr) == 0 && (top != 0 || left != 0))
-            SDL_SetWindowPosition(sdlWindow, place.x, place.y);
+        for (int attempt = 0; attempt < kFrameSizeAttempts; ++attempt) {
+            SDL_PumpEvents();
+            int top = 0, left = 0;
+            if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, nullptr, nullptr) == 0 && (top != 0 || left != 0)) {
+                SDL_SetWindowPosition(sdlWindow, place.x, place.y);
+                break;
+            }
+            SDL_Delay(kFrameSizeWaitMs);
+        }
     }
     SDL_RaiseWindow(sdlWindow);
 
