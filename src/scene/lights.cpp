@@ -4,6 +4,7 @@
 
 #include "math/scalar.h"
 #include "render/uniform.h"
+#include "scene/light_reach.h"
 
 namespace velorin {
 
@@ -49,21 +50,58 @@ const LightElementNames& lightElementNames() {
 
 }  // namespace
 
+namespace {
+
+// Element `slot` of the light arrays: light `light` with its clip space from the object's space.
+void addLightElement(UniformList& list, const LightElementNames& names, int32_t slot, const Light& light,
+                     const Mat4& lcs_from_os) {
+    // w = 1 marks a positional light: the shaders take position - w * surface point.
+    list.add(makeUniform4f(names.positions[slot], light.position.x, light.position.y, light.position.z, 1.0f));
+    list.add(makeUniform3f(names.colours[slot], light.colour.x, light.colour.y, light.colour.z));
+    list.add(makeUniform4f(names.profiles[slot], static_cast<float>(light.profile),
+                           scalar::cosf(light.coneAngle * 0.5f), light.frontDistance, 0.0f));
+    list.add(makeUniformMat4(names.lcsFromOs[slot], lcs_from_os));
+}
+
+int32_t shaderLightCount(const LightSet& set) { return set.count < kMaxLights ? set.count : kMaxLights; }
+
+}  // namespace
+
 void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_from_os) {
     const LightElementNames& names = lightElementNames();
     list.add(makeUniformInt("numberOfLights", set.count));
     list.add(makeUniform3f("ambientLight", set.ambient.x, set.ambient.y, set.ambient.z));
-    for (int32_t i = 0; i < set.count; ++i) {
-        const Light& light = set.lights[i];
-        // w = 1 marks a positional light: the shaders take position - w * surface point.
-        list.add(makeUniform4f(names.positions[i], light.position.x, light.position.y, light.position.z, 1.0f));
-        list.add(makeUniform3f(names.colours[i], light.colour.x, light.colour.y, light.colour.z));
-        list.add(makeUniform4f(names.profiles[i], static_cast<float>(light.profile),
-                               scalar::cosf(light.coneAngle * 0.5f), light.frontDistance, 0.0f));
-        list.add(makeUniformMat4(names.lcsFromOs[i], set.lcs_from_ws[i] * ws_from_os));
-    }
+    for (int32_t i = 0; i < shaderLightCount(set); ++i)
+        addLightElement(list, names, i, set.lights[i], set.lcs_from_ws[i] * ws_from_os);
     if (set.shadowMaps)
         for (int32_t i = 0; i < kMaxLights; ++i) list.add(makeUniformTexture(names.shadowMaps[i], set.shadowMaps[i]));
+}
+
+void selectLights(const LightSet& set, const Mat4& ws_from_os, const Vec3& boxMin, const Vec3& boxMax,
+                  LightSelection& selection) {
+    selection.count = 0;
+    for (int32_t i = 0; i < shaderLightCount(set); ++i) {
+        const Light& light = set.lights[i];
+        if (isZero(light.colour)) continue;
+        const Mat4 lcs_from_os = set.lcs_from_ws[i] * ws_from_os;
+        if (!canLightReachBox(light, lcs_from_os, boxMin, boxMax)) continue;
+        selection.indices[selection.count] = i;
+        selection.lcs_from_os[selection.count] = lcs_from_os;
+        ++selection.count;
+    }
+}
+
+void setLightUniforms(UniformList& list, const LightSet& set, const LightSelection& selection) {
+    const LightElementNames& names = lightElementNames();
+    list.add(makeUniformInt("numberOfLights", selection.count));
+    list.add(makeUniform3f("ambientLight", set.ambient.x, set.ambient.y, set.ambient.z));
+    for (int32_t k = 0; k < selection.count; ++k)
+        addLightElement(list, names, k, set.lights[selection.indices[k]], selection.lcs_from_os[k]);
+    if (!set.shadowMaps) return;
+    for (int32_t k = 0; k < kMaxLights; ++k) {
+        const int32_t light = k < selection.count ? selection.indices[k] : k;
+        list.add(makeUniformTexture(names.shadowMaps[k], set.shadowMaps[light]));
+    }
 }
 
 void addMediumUniforms(UniformList& list, const Medium& medium) {

@@ -74,10 +74,27 @@ struct Medium {
     float forwardScatteringStrength = 0.0f;
 };
 
+// The lights one draw is given, in the set's order: indices into the set and, for each, the
+// light's clip space from the object's space.
+struct LightSelection {
+    int32_t count = 0;
+    int32_t indices[kMaxLights] = {};
+    Mat4 lcs_from_os[kMaxLights] = {};
+};
+
+// Selects the lights of `set` that can add light to an object with this object-space box: not
+// black (the shaders skip those) and not ruled out by canLightReachBox (light_reach.h).
+void selectLights(const LightSet& set, const Mat4& ws_from_os, const Vec3& boxMin, const Vec3& boxMax,
+                  LightSelection& selection);
+
 // Appends "numberOfLights", "ambientLight", then per light "lightPositions[i]", "lightColors[i]",
 // "lightProfiles[i]", "lcs_from_os[i]" (= lcs_from_ws[i] * ws_from_os), and, when the set has
 // shadow maps, all 16 "shadowMaps[i]" textures. Element names are formatted once per run.
 void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_from_os);
+// The same for the selected lights only: element k is light indices[k], "numberOfLights" the
+// selection's count, "shadowMaps[k]" that light's map; elements past the count keep their own maps,
+// so every texture unit keeps a texture of the same kind.
+void setLightUniforms(UniformList& list, const LightSet& set, const LightSelection& selection);
 
 // Appends "mediumColor" and "mediumDensity".
 void addMediumUniforms(UniformList& list, const Medium& medium);

@@ -44,7 +44,10 @@ void SceneRenderer::draw(int32_t timeMs, const RenderTarget& target, const Raste
         list.add(makeUniformMat4("cs_from_vs", camera.projection));
         list.add(makeUniformMat4("vs_from_os", camera.view * item.ws_from_os));
         list.add(makeUniform1f("zNear", camera.nearPlane));
-        if (!depthOnly) setLightUniforms(list, lights, item.ws_from_os);
+        if (!depthOnly) {
+            selectLights(lights, item.ws_from_os, item.mesh.boundsMin, item.mesh.boundsMax, selection);
+            setLightUniforms(list, lights, selection);
+        }
         if (medium) addMediumUniforms(list, *medium);
 
         device->draw(target, raster, item.mesh.geometry(), scratch);

@@ -22,14 +22,15 @@
 //   renderer->draw(clock.sceneTime, target, rasterDepthLess, m, lightSet, &medium, false);
 //
 // draw appends per item "time", "ws_from_os", "vs_from_ws", "cs_from_vs", "vs_from_os", "zNear",
-// the light uniforms (colour pass) and "mediumColor"/"mediumDensity" (when a medium is given),
-// and skips items whose object-space box lies outside the view volume (no far plane).
+// the light uniforms of the lights that can reach the item (colour pass) and "mediumColor"/"mediumDensity" (when a
+// medium is given), and skips items whose object-space box lies outside the view volume (no far plane).
 
 #include <cstdint>
 
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "render/render_state.h"
+#include "scene/lights.h"
 #include "timeline/camera.h"
 
 namespace velorin {
@@ -53,6 +54,7 @@ struct SceneRenderer {
     RenderDevice* device = nullptr;
     int32_t count = 0;
     RenderState scratch;
+    LightSelection selection;  // the lights of the item being drawn
 
     void clear() { count = 0; }
     // Takes the next slot and binds the material into both of its states. Past the capacity the

@@ -38,7 +38,10 @@ vec3 march(vec3 start, vec3 end, float offset) {
     int lightCount = min(numberOfLights, MAX_LIGHTS);
     float steps = float(marchingSteps);
 
-    for (int i = 0; i < lightCount; ++i) {
+    // Both loops test at the bottom: a software rasteriser that masks lanes instead of branching
+    // runs a top-tested body once more, masked off, before it sees every lane has left.
+    int i = 0;
+    if (lightCount > 0) do {
         if (lightColors[i] == vec3(0.0)) continue;
 
         Cone cone;
@@ -62,7 +65,8 @@ vec3 march(vec3 start, vec3 end, float offset) {
 
         // From the far end towards the eye; the jitter shifts every sample by the same fraction.
         // An integer counter bounds the loop: a float counter stops advancing once it is large.
-        for (int k = 0; k < marchingSteps; ++k) {
+        int k = 0;
+        if (marchingSteps > 0) do {
             float j = offset + float(k);
             if (!(j < steps)) break;
             float x = j / steps;
@@ -79,8 +83,8 @@ vec3 march(vec3 start, vec3 end, float offset) {
                 color += intensity * HenyeyGreenstein(dot(L, ray.d), forwardScatteringStrength) *
                          getDistanceAbsorption(mediumColor, mediumDensity * s);
             }
-        }
-    }
+        } while (++k < marchingSteps);
+    } while (++i < lightCount);
     return color;
 }
 

@@ -127,8 +127,11 @@ void main() {
     float ao = texture(ambientOcclusion, uv).r;
 #endif
 
+    // Tested at the bottom: a software rasteriser that masks lanes instead of branching runs a
+    // top-tested loop's body once more, masked off, before it sees every lane has left.
     int lightCount = min(numberOfLights, MAX_LIGHTS);
-    for (int i = 0; i < lightCount; ++i) {
+    int i = 0;
+    if (lightCount > 0) do {
         // A black light adds nothing. The shadow pass skips it, so its light-space matrix may never
         // have been written; through an all-zero matrix its profile would be 0 / 0, and NaN times
         // a black colour is still NaN.
@@ -146,7 +149,7 @@ void main() {
         reflectance *= mix(1.0, ao, clamp(dot(L, V), 0.0, 1.0));
 #endif
         color += PI * lightIntensity * reflectance;
-    }
+    } while (++i < lightCount);
 
     color *= getDistanceAbsorption(mediumColor, mediumDensity * abs(position_vs.z / position_vs.w));
     fragmentColor = color;
