@@ -10,7 +10,10 @@ constexpr float kEyeOffset = 0.06f;
 }  // namespace
 
 Demo::Demo(RenderDevice& renderDevice)
-    : device(&renderDevice), meshLoader(renderDevice), shaderTable(renderDevice), textureSetLoader(renderDevice) {}
+    : device(&renderDevice),
+      meshLoader(renderDevice),
+      shaderTable(renderDevice, kSceneLightProfiles),
+      textureSetLoader(renderDevice) {}
 
 void Demo::frame(Clock clock) {
     const int32_t t = clock.elapsed;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "render/program_table.h"
+#include "scene/lights.h"
 
 namespace velorin {
 
@@ -12,7 +13,9 @@ struct RenderDevice;
 // results are not checked here: a program that fails simply draws nothing.
 class ShaderTable {
 public:
-    explicit ShaderTable(RenderDevice& device);
+    // lightProfiles: the light profiles the lit and scattering programs evaluate (lightProfileBit
+    // of each, scene/lights.h); lights of any other profile come out dark.
+    explicit ShaderTable(RenderDevice& device, uint32_t lightProfiles = kAllLightProfiles);
 
     // Builds step i; false (creating nothing) when i is past the table.
     bool step(int32_t i);
@@ -22,6 +25,7 @@ public:
 
 private:
     RenderDevice* device_;
+    uint32_t lightProfiles_;
     ProgramSet programs_;
 };
 

@@ -39,6 +39,26 @@ enum LightProfile : int32_t {
     kProfileParkingLight = 4,
 };
 
+// The bit of a profile in a program's profile set (LIGHT_PROFILES in the lit and scattering
+// sources): a program evaluates only the shapes of its set.
+constexpr uint32_t lightProfileBit(int32_t profile) {
+    switch (profile) {
+    case kProfileNone:
+        return 1u;
+    case kProfileCone:
+        return 2u;
+    case kProfileCaustic:
+        return 8u;
+    case kProfileStreetLight:
+        return 16u;
+    case kProfileParkingLight:
+        return 32u;
+    default:
+        return 4u;  // a projector
+    }
+}
+constexpr uint32_t kAllLightProfiles = 63u;
+
 struct Light {
     Vec3 position;
     Quat rotation;               // shines along the view direction of a camera with this pose (-Z)

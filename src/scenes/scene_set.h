@@ -21,6 +21,10 @@
 
 namespace velorin {
 
+// The light profiles the five scenes' lights use: the demo builds its lit and scattering programs
+// for these only.
+constexpr uint32_t kSceneLightProfiles = lightProfileBit(kProfileStreetLight) | lightProfileBit(kProfileParkingLight);
+
 struct SceneSet {
     StreetScene* street = nullptr;
     LampRowScene* lampRow = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/gl_lookup.h"
 #include "render/diagnostics/shader_check.h"
 #include "render/render_device.h"
+#include "scenes/scene_set.h"
 #include "support/gl_fixture.h"
 
 namespace velorin {
@@ -121,6 +122,19 @@ TEST_F(ShaderPrograms, TableBuildsOneProgramPerStepInSlotOrder) {
     EXPECT_FALSE(table.step(kShaderProgramCount));
     EXPECT_EQ(device_.programs.count, kShaderProgramCount) << "a step past the table created a program";
     EXPECT_EQ(table.program(ProgramSlot::Overlay), ProgramHandle{13});
+}
+
+// A table built for fewer light profiles still builds and links every program, whatever the set.
+TEST_F(ShaderPrograms, NarrowedLightProfileSetsBuildEveryProgram) {
+    for (uint32_t profiles : {kSceneLightProfiles, lightProfileBit(kProfileNone), 0u}) {
+        ShaderTable table(device_, profiles);
+        for (int i = 0; table.step(i); ++i) {
+            const unsigned program = device_.programs[table.program(static_cast<ProgramSlot>(i))].program;
+            EXPECT_NE(program, 0u) << "profiles " << profiles << ", slot " << i;
+            // Every vertex stage reads the projection: a program that failed to link has no uniforms.
+            EXPECT_GE(programUniformLocation(program, "cs_from_vs"), 0) << "profiles " << profiles << ", slot " << i;
+        }
+    }
 }
 
 }  // namespace velorin

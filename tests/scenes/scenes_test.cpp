@@ -118,6 +118,9 @@ TEST_F(Scenes, EachUpdateFillsItsDrawListLightsShadowMapsAndMedium) {
 
         for (const LightCase& l : kLights)
             if (l.scene == c.scene) expectLight(s.lightSet.lights[l.light], l);
+        // The demo's lit programs evaluate only these profiles: any other would come out dark.
+        for (int32_t i = 0; i < c.lights; ++i)
+            EXPECT_NE(lightProfileBit(s.lightSet.lights[i].profile) & kSceneLightProfiles, 0u) << "light " << i;
 
         const MediumCase& m = kMedia[k];
         ASSERT_EQ(m.scene, c.scene);

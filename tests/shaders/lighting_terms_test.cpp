@@ -137,6 +137,33 @@ TEST_F(GlslProbeTest, LightProfilesMatchTheirFormulas) {
     }
 }
 
+// A program built for a narrower profile set gives its own profiles bit for bit what the full
+// dispatch gives, and every other profile none at all.
+TEST_F(GlslProbeTest, ANarrowedProfileSetKeepsItsShapesExactAndDarkensTheRest) {
+    const float ids[] = {-1, 0, 1, 2, 3, 4, 7};
+    std::vector<ProbeInputs> cases;
+    for (float id : ids)
+        for (float x : {0.0f, 0.3f, 0.7f}) cases.push_back({x * 4, 0.1f * 4, 4 - 0.2f, 4, id, 0.9f, 0.3f, 0, 1.7f});
+    const std::string body = "result = vec4(getLightProfile(in0, in1, in2.x), 0.0, 0.0, 0.0);";
+    const auto full = run("#include \"lib/light_profiles.glsl\"\n", body, cases);
+    // Street light (16) and parking light (32), as the demo's scenes use.
+    const auto narrowed = run("#define LIGHT_PROFILES 48\n#include \"lib/light_profiles.glsl\"\n", body, cases);
+    ASSERT_EQ(full.size(), cases.size());
+    ASSERT_EQ(narrowed.size(), cases.size());
+    int lit = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const float id = cases[i][4];
+        if (id == 3 || id == 4) {
+            EXPECT_EQ(narrowed[i][0], full[i][0]) << "profile " << id << " case " << i;
+            lit += full[i][0] > 0.0f;
+        } else {
+            EXPECT_EQ(narrowed[i][0], 0.0f) << "profile " << id << " is not in the set";
+            EXPECT_NE(full[i][0], 0.0f) << "profile " << id << " case " << i << " should light in the full set";
+        }
+    }
+    EXPECT_GT(lit, 0);
+}
+
 // ---- Shadows, absorption, phase ---------------------------------------------------------------
 
 TEST_F(GlslProbeTest, ChebyshevBoundLightsInFrontAndCutsBleeding) {

@@ -4,6 +4,13 @@
 // space, prof = (profile id, cos of half cone, front distance, unused)).
 #include "lib/common.glsl"
 
+// The profiles a program handles, one bit each: 1 none, 2 cone, 4 projector (and any id not
+// listed), 8 caustic, 16 street light, 32 parking light. A program built for fewer leaves the other
+// shapes out of its dispatch: a software rasteriser evaluates every branch of it for every light.
+#ifndef LIGHT_PROFILES
+#define LIGHT_PROFILES 63
+#endif
+
 // Nothing closer than the front distance along the light axis, then a linear fade-in; with an
 // infinite projection p.w - p.z is twice the near distance.
 float getLightFront(vec4 p, vec4 prof) {
@@ -61,16 +68,31 @@ float getLightProjector(float d2, float front) {
 }
 
 // Dispatch on the profile id: -1 none, 0 cone, 4 parking, 3 street, 2 caustic, else projector.
+// A profile the program was not built for is dark.
 float getLightProfile(vec4 p, vec4 prof, float time) {
+#if (LIGHT_PROFILES & 1) != 0
     if (prof.x == -1.0) return 1.0;
+#endif
     vec2 coord = p.xy / p.w;
     float d2 = dot(coord, coord);
     float front = getLightFront(p, prof);
+#if (LIGHT_PROFILES & 2) != 0
     if (prof.x == 0.0) return getLightCone(d2, front);
+#endif
+#if (LIGHT_PROFILES & 32) != 0
     if (prof.x == 4.0) return getParkingLightShape(d2, front);
+#endif
+#if (LIGHT_PROFILES & 16) != 0
     if (prof.x == 3.0) return getStreetLightShape(coord, d2, front);
+#endif
+#if (LIGHT_PROFILES & 8) != 0
     if (prof.x == 2.0) return getCaustic(coord, front, time);
+#endif
+#if (LIGHT_PROFILES & 4) != 0
     return getLightProjector(d2, front);
+#else
+    return 0.0;
+#endif
 }
 
 #endif
