@@ -5,6 +5,7 @@ namespace velorin {
 namespace {
 
 MeshRecord gMeshRecords[kMeshCount];
+MeshChunk gMeshChunks[kMeshCount][kMaxChunksPerMesh];
 
 }  // namespace
 
@@ -32,6 +33,8 @@ const MeshRecipe& meshRecipe(MeshRow row) { return kMeshRecipes[meshRowIndex(row
 const MeshRecord& meshRecord(MeshRow row) { return gMeshRecords[meshRowIndex(row)]; }
 
 MeshRecord& mutableMeshRecord(MeshRow row) { return gMeshRecords[meshRowIndex(row)]; }
+
+MeshChunk (&meshChunkStorage(MeshRow row))[kMaxChunksPerMesh] { return gMeshChunks[meshRowIndex(row)]; }
 
 GeometryRef fullScreenQuadGeometry() { return meshRecord(MeshRow::FullScreenQuad).geometry(); }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "geometry/mesh_builder.h"
+#include "geometry/mesh_chunks.h"
 #include "geometry/vertex_layout.h"
 #include "math/vec.h"
 #include "render/gl_enums.h"
@@ -78,9 +79,14 @@ struct MeshRecord {
     int32_t indexCount;
     Vec3 boundsMin;
     Vec3 boundsMax;
+    // A large mesh's pieces (mesh_chunks.h), in the table's own storage; none for a small mesh.
+    const MeshChunk* chunks = nullptr;
+    int32_t chunkCount = 0;
 
     // The whole mesh as a draw's geometry.
     GeometryRef geometry() const { return GeometryRef{mesh, indexCount}; }
+    // Piece k of it.
+    GeometryRef chunkGeometry(int32_t k) const { return GeometryRef{mesh, chunks[k].indexCount, chunks[k].firstIndex}; }
 };
 
 // Entries reserved by the builder a recipe's generator fills.
@@ -107,8 +113,9 @@ bool buildMesh(RenderDevice& device, MeshRow row);
 // The recipe and the record of a row (no range check).
 const MeshRecipe& meshRecipe(MeshRow row);
 const MeshRecord& meshRecord(MeshRow row);
-// Write access for the upload step that fills the records.
+// Write access for the upload step that fills the records, and the storage of a row's pieces.
 MeshRecord& mutableMeshRecord(MeshRow row);
+MeshChunk (&meshChunkStorage(MeshRow row))[kMaxChunksPerMesh];
 // The quad every image-space pass draws; valid once the first mesh step has built it.
 GeometryRef fullScreenQuadGeometry();
 

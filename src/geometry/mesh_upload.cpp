@@ -33,6 +33,9 @@ bool buildMesh(RenderDevice& device, MeshRow row) {
     const Box bounds = buildMeshGeometry(row, builder);
     record.boundsMin = bounds.min;
     record.boundsMax = bounds.max;
+    MeshChunk(&chunks)[kMaxChunksPerMesh] = meshChunkStorage(row);
+    record.chunkCount = splitIntoChunks(builder, chunks);
+    record.chunks = chunks;
 
     const MeshRecipe& recipe = meshRecipe(row);
     record.indexCount =

@@ -16,10 +16,13 @@ void RenderDevice::draw(const RenderTarget& target, const RasterState& raster, c
     GL_CALL(glEnable)(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     if (!geometry.mesh.valid()) return;
     const MeshBuffer& mesh = meshes[geometry.mesh];
-    if (mesh.hasIndexBuffer)
-        GL_CALL(glDrawElementsInstanced)(mesh.primitive, geometry.count, GL_UNSIGNED_INT, nullptr, state.instanceCount);
-    else
-        GL_CALL(glDrawArraysInstanced)(mesh.primitive, 0, geometry.count, state.instanceCount);
+    if (mesh.hasIndexBuffer) {
+        // The index buffer is bound: the "pointer" is a byte offset into it.
+        const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(geometry.first) * sizeof(uint32_t));
+        GL_CALL(glDrawElementsInstanced)(mesh.primitive, geometry.count, GL_UNSIGNED_INT, offset, state.instanceCount);
+    } else {
+        GL_CALL(glDrawArraysInstanced)(mesh.primitive, geometry.first, geometry.count, state.instanceCount);
+    }
 }
 
 void RenderDevice::clear(FramebufferHandle framebuffer, float red, float green) {

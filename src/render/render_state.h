@@ -69,6 +69,7 @@ struct RenderTarget {
 struct GeometryRef {
     MeshHandle mesh;
     int count = 0;
+    int first = 0;  // first index (or vertex, for a mesh without indices) drawn
 };
 
 }  // namespace velorin

@@ -26,6 +26,21 @@ DrawItem& SceneRenderer::add(const MeshRecord& mesh, const Material& material, c
     return item;
 }
 
+namespace {
+
+// One draw of an item's whole mesh or of one of its pieces, with the lights that reach its box.
+void drawPiece(SceneRenderer& renderer, const GeometryRef& geometry, const Mat4& ws_from_os, const Vec3& boundsMin,
+               const Vec3& boundsMax, const RenderTarget& target, const RasterState& raster, const LightSet& lights,
+               bool depthOnly) {
+    if (!depthOnly) {
+        selectLights(lights, ws_from_os, boundsMin, boundsMax, renderer.selection);
+        setLightUniforms(renderer.scratch.uniforms, lights, renderer.selection);
+    }
+    renderer.device->draw(target, raster, geometry, renderer.scratch);
+}
+
+}  // namespace
+
 void SceneRenderer::draw(int32_t timeMs, const RenderTarget& target, const RasterState& raster,
                          const CameraMatrices& camera, const LightSet& lights, const Medium* medium, bool depthOnly) {
     const float seconds = static_cast<float>(timeMs) * 0.001f;
@@ -44,13 +59,22 @@ void SceneRenderer::draw(int32_t timeMs, const RenderTarget& target, const Raste
         list.add(makeUniformMat4("cs_from_vs", camera.projection));
         list.add(makeUniformMat4("vs_from_os", camera.view * item.ws_from_os));
         list.add(makeUniform1f("zNear", camera.nearPlane));
-        if (!depthOnly) {
-            selectLights(lights, item.ws_from_os, item.mesh.boundsMin, item.mesh.boundsMax, selection);
-            setLightUniforms(list, lights, selection);
-        }
         if (medium) addMediumUniforms(list, *medium);
-
-        device->draw(target, raster, item.mesh.geometry(), scratch);
+        const MeshRecord& mesh = item.mesh;
+        if (mesh.chunkCount == 0) {
+            drawPiece(*this, mesh.geometry(), item.ws_from_os, mesh.boundsMin, mesh.boundsMax, target, raster, lights,
+                      depthOnly);
+            continue;
+        }
+        // Pieces outside the view hold no fragment; the others go in their mesh order.
+        const int32_t itemUniforms = list.count;
+        for (int32_t k = 0; k < mesh.chunkCount; ++k) {
+            const MeshChunk& chunk = mesh.chunks[k];
+            if (!isBoxVisible(chunk.boundsMin, chunk.boundsMax, cs_from_os)) continue;
+            list.count = itemUniforms;
+            drawPiece(*this, mesh.chunkGeometry(k), item.ws_from_os, chunk.boundsMin, chunk.boundsMax, target, raster,
+                      lights, depthOnly);
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 // draw appends per item "time", "ws_from_os", "vs_from_ws", "cs_from_vs", "vs_from_os", "zNear",
 // the light uniforms of the lights that can reach the item (colour pass) and "mediumColor"/"mediumDensity" (when a
 // medium is given), and skips items whose object-space box lies outside the view volume (no far plane).
+// A large mesh is drawn piece by piece (mesh_chunks.h), each piece culled and lit on its own box.
 
 #include <cstdint>
 

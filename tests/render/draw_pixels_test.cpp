@@ -53,6 +53,30 @@ std::string DrawPixelsTest::targetColourIs(const int (&rgba)[4], int tolerance) 
     return checkColumns(readPixels(target.framebuffer, size, size), size, 0, size, rgba, tolerance);
 }
 
+// A draw of part of a mesh starts at its first index (or vertex): of two side-by-side quads only
+// the second one is drawn.
+TEST_F(DrawPixelsTest, ARangeOfAMeshDrawsOnlyItsFaces) {
+    static const float kTwoQuads[] = {-1, -1, 0, -1, 0, 1, -1, 1, 0, -1, 1, -1, 1, 1, 0, 1};
+    static const uint32_t kIndices[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    static const VertexAttributeDesc kXY[] = {{"position", 2, kAttributeFloat}};
+    const ProgramHandle program = makeProgram(kQuadVertexShader, kColourFragmentShader);
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+        const MeshHandle mesh = device.createMesh();
+        device.setMeshData(mesh, glenum::kQuads, kXY, 1, 8, sizeof kTwoQuads, kTwoQuads, indexed ? sizeof kIndices : 0,
+                           indexed ? kIndices : nullptr);
+        OffscreenTarget smallTarget = makeColourTarget(4, 4);
+        device.clear(smallTarget.framebuffer, 0.0f, 0.0f);
+        RenderState state;
+        state.program = program;
+        state.uniforms.add(makeUniform4f("colour", 1.0f, 1.0f, 1.0f, 1.0f));
+        device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4, 4}, state);
+        const std::vector<uint8_t> pixels = readPixels(smallTarget.framebuffer, 4, 4);
+        EXPECT_EQ(checkColumns(pixels, 4, 0, 2, {0, 0, 0, 0}), "");
+        EXPECT_EQ(checkColumns(pixels, 4, 2, 4, {255, 255, 255, 255}), "");
+    }
+}
+
 TEST_F(DrawPixelsTest, IndexedAndPlainQuadsFillTheirViewport) {
     const ProgramHandle program = makeProgram(kQuadVertexShader, kColourFragmentShader);
     for (bool indexed : {false, true}) {
