@@ -29,7 +29,9 @@ bool CocPass::run(TextureHandle depthTexture, float focusDistance) {
     pass.draw();
 
     // The whole layer is read rather than sampled: one texel in front of the focus plane changes
-    // the picture. An OR over every byte has no branch for the compiler to keep it from vectorising.
+    // the picture. Reading needs no program or query object beyond the fixed sets; the wait it
+    // costs is the one the next pass would have had anyway on a software rasteriser. An OR over
+    // every byte has no branch for the compiler to keep it from vectorising.
     const OffscreenTarget& target = pass.target;
     pass.device->readRed8(target.framebuffer, target.width, target.height, foregroundTexels);
     const std::size_t count = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height);
@@ -114,6 +116,7 @@ void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, con
     dilate.init(device, width, height, programs, quad);
     for (DofBlurPass& blur : blurs) blur.init(device, width / 2, height / 2, programs, quad);
     composite.init(device, width, height, programs, quad);
+    nearLayerClear = false;  // new targets hold nothing known
 }
 
 TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera,
