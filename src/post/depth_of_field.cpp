@@ -29,9 +29,10 @@ bool CocPass::run(TextureHandle depthTexture, float focusDistance) {
     pass.draw();
 
     // The whole layer is read rather than sampled: one texel in front of the focus plane changes
-    // the picture. Reading needs no program or query object beyond the fixed sets; the wait it
-    // costs is the one the next pass would have had anyway on a software rasteriser. An OR over
-    // every byte has no branch for the compiler to keep it from vectorising.
+    // the picture. Reading needs no program or query object beyond the fixed sets. It waits for
+    // the frame so far to be drawn: little lost on a software rasteriser, whose threads draw the
+    // passes one after another anyway; a GPU loses the overlap with the commands that follow.
+    // An OR over every byte has no branch for the compiler to keep it from vectorising.
     const OffscreenTarget& target = pass.target;
     pass.device->readRed8(target.framebuffer, target.width, target.height, foregroundTexels);
     const std::size_t count = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height);
