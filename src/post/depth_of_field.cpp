@@ -2,7 +2,9 @@
 #include "render/frame_pass.h"
 
 #include <cmath>
+#include <cstddef>
 
+#include "platform/runtime.h"
 #include "render/formats.h"
 #include "render/program_table.h"
 #include "render/render_device.h"
@@ -14,15 +16,29 @@ void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const Pr
                    const GeometryRef& quad) {
     const TextureFormat formats[2] = {kTextureR8, kTextureR8};
     pass.init(device, width, height, 2, formats, programs[ProgramSlot::Coc], quad);
+    foregroundTexels =
+        static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
 }
 
-void CocPass::run(TextureHandle depthTexture, float focusDistance) {
+bool CocPass::run(TextureHandle depthTexture, float focusDistance) {
     const PassScope scope(FramePass::CircleOfConfusion);
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("depthMap", depthTexture));
     // With window depth z = 1 - near / d and near = 0.1, z * 10f + (1 - 10f) = 1 - f / d.
     list.add(makeUniform2f("cocMAD", 10.0f * focusDistance, 1.0f - 10.0f * focusDistance));
     pass.draw();
+
+    // The whole layer is read rather than sampled: one texel in front of the focus plane changes
+    // the picture. Reading needs no program or query object beyond the fixed sets. It waits for
+    // the frame so far to be drawn: little lost on a software rasteriser, whose threads draw the
+    // passes one after another anyway; a GPU loses the overlap with the commands that follow.
+    // An OR over every byte has no branch for the compiler to keep it from vectorising.
+    const OffscreenTarget& target = pass.target;
+    pass.device->readRed8(target.framebuffer, target.width, target.height, foregroundTexels);
+    const std::size_t count = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height);
+    uint8_t any = 0;
+    for (std::size_t i = 0; i < count; ++i) any |= foregroundTexels[i];
+    return any != 0;
 }
 
 void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
@@ -33,7 +49,6 @@ void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, co
 }
 
 TextureHandle CocDilatePass::run(TextureHandle cocTexture, int32_t size) {
-    const PassScope scope(FramePass::CocDilation);
     UniformList& across = intermediate.begin();
     across.add(makeUniformTexture("texture0", cocTexture));
     across.add(makeUniformInt("size", size));
@@ -71,6 +86,8 @@ void DofBlurPass::run(TextureHandle colorTexture, TextureHandle cocTexture, floa
     stage2.draw();
 }
 
+void DofBlurPass::clear() { stage2.device->clear(stage2.target.framebuffer, 0.0f, 0.0f); }
+
 void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                             const GeometryRef& quad) {
     const TextureFormat formats[1] = {kTextureR11G11B10F};
@@ -100,15 +117,26 @@ void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, con
     dilate.init(device, width, height, programs, quad);
     for (DofBlurPass& blur : blurs) blur.init(device, width / 2, height / 2, programs, quad);
     composite.init(device, width, height, programs, quad);
+    nearLayerClear = false;  // new targets hold nothing known
 }
 
 TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera,
                                   int32_t renderHeight) {
-    coc.run(sceneDepth, camera.focusDistance);
-    const TextureHandle nearCoc = dilate.run(coc.foreground(), cocDilationSize(renderHeight, camera.dofScale));
+    const bool foreground = coc.run(sceneDepth, camera.focusDistance);
+    // Both near passes are entered in every frame, drawn or not, so that every frame's profile
+    // lists the same passes.
+    TextureHandle nearCoc = coc.foreground();
+    {
+        const PassScope scope(FramePass::CocDilation);
+        if (foreground) nearCoc = dilate.run(nearCoc, cocDilationSize(renderHeight, camera.dofScale));
+    }
     {
         const PassScope scope(FramePass::DofBlurNear);
-        blurs[0].run(sceneColor, nearCoc, camera.dofScale);
+        if (foreground)
+            blurs[0].run(sceneColor, nearCoc, camera.dofScale);
+        else if (!nearLayerClear)
+            blurs[0].clear();
+        nearLayerClear = !foreground;
     }
     {
         const PassScope scope(FramePass::DofBlurFar);

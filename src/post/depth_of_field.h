@@ -16,10 +16,12 @@ struct Camera;
 // Foreground CoC in attachment 0, background CoC in attachment 1, both R8 at full size.
 struct CocPass {
     FullscreenPass pass;
+    uint8_t* foregroundTexels = nullptr;  // room for the read-back foreground layer, set up by init
 
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
-    // focusDistance 0 puts everything behind the focus plane at full blur.
-    void run(TextureHandle depthTexture, float focusDistance);
+    // focusDistance 0 puts everything behind the focus plane at full blur. Returns whether any
+    // foreground texel is above zero: the stored bytes themselves are tested, so a false is exact.
+    bool run(TextureHandle depthTexture, float focusDistance);
     TextureHandle foreground() const { return pass.texture(0); }
     TextureHandle background() const { return pass.texture(1); }
 };
@@ -31,7 +33,7 @@ struct CocDilatePass {
     OffscreenTarget finalTarget;
 
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
-    // Returns the dilated texture. size 0 copies.
+    // Returns the dilated texture. size 0 copies. The caller marks the pass.
     TextureHandle run(TextureHandle cocTexture, int32_t size);
 };
 
@@ -44,6 +46,8 @@ struct DofBlurPass {
     // width x height: the half size. Both stages read their inputs at whatever size they have.
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
     void run(TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize);
+    // What run writes for a layer whose CoC is zero everywhere: zero colour and zero CoC.
+    void clear();
     TextureHandle color() const { return stage2.texture(0); }
     TextureHandle coc() const { return stage2.texture(1); }
 };
@@ -66,10 +70,14 @@ struct DepthOfField {
     CocDilatePass dilate;
     DofBlurPass blurs[2];  // the near layer, then the far one
     DofCompositePass composite;
+    // The near blur's outputs hold the zeros of a frame without foreground, cleared since it last ran.
+    bool nearLayerClear = false;
 
     // width x height: the internal size; the layer blurs take half of it (truncating).
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
-    // CoC, dilation, near blur, far blur, composite. Returns the composite texture.
+    // CoC, dilation, near blur, far blur, composite. Returns the composite texture. Without any
+    // foreground the dilation and the near blur would turn zeros into zeros: they are skipped and
+    // the near layer is cleared instead, once for a run of such frames.
     TextureHandle apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera, int32_t renderHeight);
 };
 

@@ -80,8 +80,10 @@
     X(glEnable)                        \
     X(glGenTextures)                   \
     X(glGetIntegerv)                   \
+    X(glPixelStorei)                   \
     X(glPolygonMode)                   \
     X(glPolygonOffset)                 \
+    X(glReadPixels)                    \
     X(glTexImage2D)                    \
     X(glTexParameterf)                 \
     X(glTexParameteri)                 \

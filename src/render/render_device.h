@@ -35,6 +35,8 @@
 // rasterNoDepth / rasterDepthLess are filled by the static initialisers. createTextureStorage makes
 // a render-target texture. Nothing outside render/ may touch GL state; the caches rely on it.
 
+#include <cstdint>
+
 #include "render/formats.h"
 #include "render/gl_enums.h"
 #include "render/gl_proc.h"
@@ -160,6 +162,10 @@ struct RenderDevice {
               const RenderState& state);
     // Clears the whole framebuffer: colour to (red, green, 0, 0), depth to 1.
     void clear(FramebufferHandle framebuffer, float red, float green);
+    // Copies the red channel of the framebuffer's first colour attachment into `out` as
+    // width x height bytes, bottom row first, without row padding. Waits until the drawing into
+    // the attachment is done.
+    void readRed8(FramebufferHandle framebuffer, int width, int height, uint8_t* out);
 
     // The cached binding steps of a draw.
     void bindFramebuffer(FramebufferHandle framebuffer);

@@ -1,9 +1,11 @@
 // Depth of field on a striped synthetic scene whose depth puts one half at the focus distance and
 // the other far behind it.
+#include <algorithm>
 #include <vector>
 
 #include "post/depth_of_field.h"
 #include "post_fixture.h"
+#include "render/diagnostics/gl_call_log.h"
 #include "timeline/camera.h"
 
 namespace velorin {
@@ -47,6 +49,41 @@ protected:
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) depth.push_back(windowDepth(x < kW / 2 ? nearD : farD));
         return depthTexture(kW, kH, depth);
+    }
+
+    // Every pixel at `backgroundD`, one (x, y) at `pixelD`.
+    static TextureHandle depthWithOnePixel(float backgroundD, int x, int y, float pixelD) {
+        std::vector<float> depth(kW * kH, windowDepth(backgroundD));
+        depth[y * kW + x] = windowDepth(pixelD);
+        return depthTexture(kW, kH, depth);
+    }
+
+    struct Calls {
+        long long draws;
+        long long clears;
+    };
+
+    // One apply under the call log.
+    Calls countedApply(float focus, float dofScale, TextureHandle color, TextureHandle depth) {
+        Camera camera;
+        camera.focusDistance = focus;
+        camera.dofScale = dofScale;
+        startGlCallLog();
+        dof.apply(color, depth, camera, kH);
+        const Calls calls{drawCalls(), glCallCount("glClear")};
+        stopGlCallLog();
+        return calls;
+    }
+
+    // What the composite reads of the near blur: the colour's red, green and blue, then the CoC.
+    std::vector<float> nearLayer() {
+        const FramebufferHandle framebuffer = dof.blurs[0].stage2.target.framebuffer;
+        const std::vector<float> color = readFloats(framebuffer, kW / 2, kH / 2, 0);
+        const std::vector<float> coc = readFloats(framebuffer, kW / 2, kH / 2, 1);
+        std::vector<float> read;
+        for (size_t i = 0; i < color.size(); i += 4) read.insert(read.end(), {color[i], color[i + 1], color[i + 2]});
+        for (size_t i = 0; i < coc.size(); i += 4) read.push_back(coc[i]);
+        return read;
     }
 
     std::vector<float> run(float focus, float dofScale, TextureHandle color, TextureHandle depth) {
@@ -120,6 +157,79 @@ TEST_F(DepthOfFieldTest, DilationSpreadsAFullBlurOverItsRadius) {
             const int want = inSquare ? 255 : (quarter ? 64 : 0);
             ASSERT_EQ(out[(y * kW + x) * 4], want) << "pixel " << x << "," << y;
         }
+}
+
+// CoC, far blur (two stages) and composite; with a foreground also the dilation and the near blur
+// (two draws each).
+constexpr long long kDrawsWithoutNear = 4;
+constexpr long long kDrawsWithNear = 8;
+
+TEST_F(DepthOfFieldTest, NearLayerIsDrawnExactlyWhenSomeForegroundCocIsAboveZero) {
+    constexpr float kFocus = 5.0f;
+    // The foreground CoC is focus / distance - 1; stored as a byte, 1.2 / 255 rounds to 1, the
+    // smallest foreground there is.
+    const float justInFront = kFocus / (1.0f + 1.2f / 255.0f);
+    struct Case {
+        const char* name;
+        float focus;
+        float pixelDistance;  // of pixel (7, 5); all others lie at 500 m
+        bool foreground;
+    };
+    const Case cases[] = {
+        {"everything behind the focus plane", kFocus, 500.0f, false},
+        {"one pixel on the focus plane", kFocus, kFocus, false},
+        {"focus distance 0", 0.0f, 1.0f, false},
+        {"one pixel with the smallest foreground CoC", kFocus, justInFront, true},
+        {"one pixel well in front", kFocus, 2.0f, true},
+    };
+    const TextureHandle color = stripes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextureHandle depth = depthWithOnePixel(500.0f, 7, 5, c.pixelDistance);
+        const Calls calls = countedApply(c.focus, 0.25f, color, depth);
+        const std::vector<uint8_t> foreground = readBytes(dof.coc.pass.target.framebuffer, kW, kH, 0);
+        // The fixture itself: exactly the cases with foreground hold a foreground texel.
+        EXPECT_EQ(foreground[(5 * kW + 7) * 4] != 0, c.foreground);
+        EXPECT_EQ(calls.draws, c.foreground ? kDrawsWithNear : kDrawsWithoutNear);
+        EXPECT_EQ(dof.nearLayerClear, !c.foreground);
+    }
+}
+
+TEST_F(DepthOfFieldTest, SkippedNearLayerComposesTheSamePixelsAsTheDrawnOne) {
+    const float focus = 5.0f, scale = 0.25f;
+    const TextureHandle color = stripes();
+    const TextureHandle depth = splitDepth(focus, 500.0f);
+    ASSERT_EQ(countedApply(focus, scale, color, depth).draws, kDrawsWithoutNear);
+    const std::vector<float> skipped = readFloats(dof.composite.pass.target.framebuffer, kW, kH);
+
+    // The same frame with the near passes drawn as they would be with a foreground.
+    const TextureHandle nearCoc = dof.dilate.run(dof.coc.foreground(), cocDilationSize(kH, scale));
+    dof.blurs[0].run(color, nearCoc, scale);
+    dof.composite.run(dof.blurs[0].color(), dof.blurs[0].coc(), color, dof.blurs[1].color(), dof.blurs[1].coc());
+    const std::vector<float> drawn = readFloats(dof.composite.pass.target.framebuffer, kW, kH);
+    ASSERT_EQ(skipped.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(skipped[i], drawn[i]) << "component " << i;
+}
+
+TEST_F(DepthOfFieldTest, NearLayerReadsZeroAfterAForegroundFrameAndIsClearedOnce) {
+    const float focus = 5.0f, scale = 0.25f;
+    const TextureHandle color = stripes();
+    const Calls withForeground = countedApply(focus, scale, color, splitDepth(2.5f, 500.0f));
+    EXPECT_EQ(withForeground.draws, kDrawsWithNear);
+    const std::vector<float> blurredNear = nearLayer();
+    ASSERT_NE(std::count(blurredNear.begin(), blurredNear.end(), 0.0f), static_cast<long>(blurredNear.size()))
+        << "the foreground frame left no near layer to clear";
+
+    const TextureHandle noForeground = splitDepth(focus, 500.0f);
+    const Calls first = countedApply(focus, scale, color, noForeground);
+    EXPECT_EQ(first.draws, kDrawsWithoutNear);
+    EXPECT_EQ(first.clears, 1);
+    for (const float v : nearLayer()) ASSERT_EQ(v, 0.0f);
+
+    const Calls second = countedApply(focus, scale, color, noForeground);
+    EXPECT_EQ(second.draws, kDrawsWithoutNear);
+    EXPECT_EQ(second.clears, 0) << "a layer already clear was cleared again";
+    for (const float v : nearLayer()) ASSERT_EQ(v, 0.0f);
 }
 
 TEST_F(DepthOfFieldTest, DilationRadiusFollowsTheOutputHeight) {
