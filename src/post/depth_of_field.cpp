@@ -1,6 +1,7 @@
 #include "post/depth_of_field.h"
 #include "render/frame_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -46,17 +47,56 @@ void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, co
     const TextureFormat formats[1] = {kTextureR8};
     intermediate.init(device, width, height, 1, formats, programs[ProgramSlot::CocDilate], quad);
     finalTarget.init(device, width, height, 1, nullptr, formats);
+
+    tilesX = (width + kCocTileSize - 1) / kCocTileSize;
+    tilesY = (height + kCocTileSize - 1) / kCocTileSize;
+    const std::size_t tiles = static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY);
+    tileMax = static_cast<uint8_t*>(memAlloc(tiles));
+    spread = static_cast<uint8_t*>(memAlloc(tiles));
+    for (std::size_t t = 0; t < tiles; ++t) spread[t] = 255;
+    reachTexture = device.createTexture();
+    // Storage first, then the rows through the tightly packed update (tilesX need not be a
+    // multiple of the default row alignment).
+    device.setTextureImage(reachTexture, tilesX, tilesY, kTextureR8, nullptr, &kDefaultSampler);
+    device.updateTextureImage(reachTexture, spread);
+}
+
+void CocDilatePass::setReach(const uint8_t* foregroundTexels, int32_t size) {
+    const int32_t width = finalTarget.width, height = finalTarget.height;
+    for (int32_t t = 0; t < tilesX * tilesY; ++t) tileMax[t] = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = tileMax + (y / kCocTileSize) * tilesX;
+        const uint8_t* texels = foregroundTexels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int32_t x = 0; x < width; ++x) row[x / kCocTileSize] = std::max(row[x / kCocTileSize], texels[x]);
+    }
+    // A gather tap lands up to `size` pixels away, and filtering (anisotropic on render targets)
+    // may touch the texels next to it: every tile within size + 2 pixels of this one, in both
+    // directions (the second pass gathers what the first spread).
+    const int32_t radius = (size + 2 + kCocTileSize - 1) / kCocTileSize;
+    for (int32_t ty = 0; ty < tilesY; ++ty)
+        for (int32_t tx = 0; tx < tilesX; ++tx) {
+            uint8_t largest = 0;
+            for (int32_t y = std::max(0, ty - radius); y <= std::min(tilesY - 1, ty + radius); ++y)
+                for (int32_t x = std::max(0, tx - radius); x <= std::min(tilesX - 1, tx + radius); ++x)
+                    largest = std::max(largest, tileMax[y * tilesX + x]);
+            spread[ty * tilesX + tx] = largest;
+        }
+    intermediate.device->updateTextureImage(reachTexture, spread);
 }
 
 TextureHandle CocDilatePass::run(TextureHandle cocTexture, int32_t size) {
     UniformList& across = intermediate.begin();
     across.add(makeUniformTexture("texture0", cocTexture));
+    across.add(makeUniformTexture("reachTiles", reachTexture));
+    across.add(makeUniformInt("tileSize", kCocTileSize));
     across.add(makeUniformInt("size", size));
     across.add(makeUniform2f("direction", 1.0f, 0.0f));
     intermediate.draw();
 
     UniformList& down = beginFullscreenDraw(intermediate.state, finalTarget.width, finalTarget.height);
     down.add(makeUniformTexture("texture0", intermediate.texture(0)));
+    down.add(makeUniformTexture("reachTiles", reachTexture));
+    down.add(makeUniformInt("tileSize", kCocTileSize));
     down.add(makeUniformInt("size", size));
     down.add(makeUniform2f("direction", 0.0f, 1.0f));
     drawFullscreen(*intermediate.device, finalTarget.renderTarget(), intermediate.quad, intermediate.state);
@@ -128,7 +168,11 @@ TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneD
     TextureHandle nearCoc = coc.foreground();
     {
         const PassScope scope(FramePass::CocDilation);
-        if (foreground) nearCoc = dilate.run(nearCoc, cocDilationSize(renderHeight, camera.dofScale));
+        if (foreground) {
+            const int32_t size = cocDilationSize(renderHeight, camera.dofScale);
+            dilate.setReach(coc.foregroundTexels, size);
+            nearCoc = dilate.run(nearCoc, size);
+        }
     }
     {
         const PassScope scope(FramePass::DofBlurNear);

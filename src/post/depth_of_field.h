@@ -28,11 +28,26 @@ struct CocPass {
 
 // Grows the foreground CoC by `size` pixels, horizontally into the intermediate target, then
 // vertically into the final one. A neighbour only spreads as far as its own blur reaches.
+//
+// Each pixel gathers only as far as the largest CoC around its tile can spread (the reach
+// texture, one texel per kCocTileSize square): a neighbour further away cannot pass the gather's
+// own test, so the result is the one of the full gather. Until setReach is called the reach is
+// full everywhere.
+constexpr int32_t kCocTileSize = 16;
+
 struct CocDilatePass {
     FullscreenPass intermediate;
     OffscreenTarget finalTarget;
+    TextureHandle reachTexture;  // R8, tilesX x tilesY
+    int32_t tilesX = 0;
+    int32_t tilesY = 0;
+    uint8_t* tileMax = nullptr;  // per tile, then spread to the neighbouring tiles; set up by init
+    uint8_t* spread = nullptr;
 
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
+    // From the foreground CoC bytes of the full-size layer (bottom row first) and the size run will
+    // be given: the largest CoC within reach of each tile.
+    void setReach(const uint8_t* foregroundTexels, int32_t size);
     // Returns the dilated texture. size 0 copies. The caller marks the pass.
     TextureHandle run(TextureHandle cocTexture, int32_t size);
 };

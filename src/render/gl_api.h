@@ -87,6 +87,7 @@
     X(glTexImage2D)                    \
     X(glTexParameterf)                 \
     X(glTexParameteri)                 \
+    X(glTexSubImage2D)                 \
     X(glViewport)
 
 namespace velorin {

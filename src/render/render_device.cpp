@@ -120,6 +120,7 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
     texture.height = height;
     texture.target = GL_TEXTURE_2D;
     texture.format = info.format;
+    texture.type = info.type;
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
@@ -146,6 +147,16 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
     // Wrap R only matters for cube maps, which are never created.
     GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(sampler->wrapS));
     GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(sampler->wrapT));
+    GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
+}
+
+void RenderDevice::updateTextureImage(TextureHandle handle, const void* data) {
+    const DeviceTexture& texture = textures[handle];
+    GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
+    GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
+    GL_CALL(glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+    GL_CALL(glTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, texture.format, texture.type, data);
+    GL_CALL(glPixelStorei)(GL_UNPACK_ALIGNMENT, 4);  // the GL default, which the other uploads expect
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
 }
 

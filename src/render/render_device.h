@@ -78,6 +78,7 @@ struct DeviceTexture {
     int height;
     unsigned target;  // GL_TEXTURE_2D once an image has been set, else 0
     unsigned format;  // GL pixel format of its TextureFormat; picks the framebuffer attachment point
+    unsigned type;    // GL component type of its TextureFormat
 };
 
 struct DeviceProgram {
@@ -151,6 +152,9 @@ struct RenderDevice {
     // data null creates render-target storage.
     void setTextureImage(TextureHandle texture, int width, int height, TextureFormat format, const void* data,
                          const SamplerParams* sampler);
+    // Replaces all texels of a texture made by setTextureImage, same size and format (rows of any
+    // width, tightly packed).
+    void updateTextureImage(TextureHandle texture, const void* data);
     ProgramHandle createProgram();
     // sources: vertex then fragment. Rebuilds in place and forgets every cached uniform value.
     void buildProgram(ProgramHandle program, const ShaderSource* sources);

@@ -5,6 +5,8 @@
 in vec2 texCoord;
 
 uniform sampler2D texture0;
+uniform sampler2D reachTiles;  // per tile, the largest CoC that can reach into it
+uniform int tileSize;          // pixels per tile side
 uniform vec2 invResolution;
 uniform int size;        // largest blur radius in pixels
 uniform vec2 direction;  // axis of this pass, (1, 0) or (0, 1)
@@ -14,7 +16,11 @@ layout(location = 0) out float fragmentColor;
 void main() {
     float c = texture(texture0, texCoord).x;
     vec2 dir = normalize(direction);
-    for (int i = -size; i <= size; ++i) {
+    // A neighbour i away passes the test below only if size * its CoC >= |i|, and no CoC around
+    // this tile exceeds the reach: the taps past it are left out (one more kept for rounding).
+    float reach = texelFetch(reachTiles, ivec2(gl_FragCoord.xy) / tileSize, 0).x;
+    int taps = min(size, int(float(size) * reach) + 1);
+    for (int i = -taps; i <= taps; ++i) {
         float x = texture(texture0, texCoord + float(i) * dir * invResolution).x;
         if (float(abs(i)) <= float(size) * x) c = max(c, x);
     }

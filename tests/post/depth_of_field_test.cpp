@@ -159,6 +159,52 @@ TEST_F(DepthOfFieldTest, DilationSpreadsAFullBlurOverItsRadius) {
         }
 }
 
+// Gathering only as far as the CoC around each tile can reach changes no byte of the dilation, at
+// a small and a large radius, while most tiles of a sparse foreground gather nothing.
+TEST_F(DepthOfFieldTest, GatheringOnlyWithinReachGivesTheBytesOfTheFullGather) {
+    constexpr int kWideW = 160, kWideH = 96;
+    std::vector<uint8_t> cocValues(kWideW * kWideH, 0);
+    cocValues[20 * kWideW + 20] = 255;
+    for (int y = 60; y < 63; ++y)
+        for (int x = 100; x < 105; ++x) cocValues[y * kWideW + x] = 128;
+    cocValues[90 * kWideW + 150] = 30;
+    cocValues[5 * kWideW + 140] = 1;  // the smallest stored CoC
+    cocValues[50 * kWideW + 60] = 200;
+    const TextureHandle input = byteTexture(kWideW, kWideH, cocValues, kTextureR8);
+    for (int size : {3, 21}) {
+        SCOPED_TRACE(size);
+        DepthOfField full, limited;  // the full one never learns the reach
+        full.init(device(), kWideW, kWideH, shaders().programs(), quad());
+        limited.init(device(), kWideW, kWideH, shaders().programs(), quad());
+        full.dilate.run(input, size);
+        const std::vector<uint8_t> expected = readBytes(full.dilate.finalTarget.framebuffer, kWideW, kWideH);
+        limited.dilate.setReach(cocValues.data(), size);
+        limited.dilate.run(input, size);
+        const std::vector<uint8_t> out = readBytes(limited.dilate.finalTarget.framebuffer, kWideW, kWideH);
+        for (int i = 0; i < kWideW * kWideH; ++i) ASSERT_EQ(out[i * 4], expected[i * 4]) << "pixel " << i;
+        const int tiles = limited.dilate.tilesX * limited.dilate.tilesY;
+        const int unreached = static_cast<int>(std::count(limited.dilate.spread, limited.dilate.spread + tiles, 0));
+        if (size == 3) {
+            EXPECT_GE(unreached, tiles / 3) << "the reach should leave many tiles without a gather";
+        }
+        EXPECT_EQ(*std::max_element(limited.dilate.spread, limited.dilate.spread + tiles), 255);
+    }
+}
+
+// The reach of a tile is the largest CoC of the tiles within size + 2 pixels of it, and nothing
+// beyond.
+TEST_F(DepthOfFieldTest, ReachSpreadsEachTilesLargestCocOverTheDilationRadius) {
+    std::vector<uint8_t> cocValues(kW * kH, 0);
+    cocValues[3 * kW + 40] = 90;  // tile (2, 0)
+    dof.dilate.setReach(cocValues.data(), 3);
+    ASSERT_EQ(dof.dilate.tilesX, 3);
+    ASSERT_EQ(dof.dilate.tilesY, 2);
+    const uint8_t expected[6] = {0, 90, 90, 0, 90, 90};  // bottom tile row first
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(dof.dilate.spread[t], expected[t]) << "tile " << t;
+    dof.dilate.setReach(cocValues.data(), 15);  // 17 pixels: two tiles away
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(dof.dilate.spread[t], 90) << "tile " << t;
+}
+
 // CoC, far blur (two stages) and composite; with a foreground also the dilation and the near blur
 // (two draws each).
 constexpr long long kDrawsWithoutNear = 4;
