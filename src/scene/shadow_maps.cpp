@@ -48,36 +48,46 @@ struct Signature {
     }
 };
 
-// The inputs of the depth pass that every map shares: each caster's geometry, bounds (culling),
-// placement and depth state. "time" is left out: the depth-moment shaders do not read it.
-uint64_t castersSignature(const SceneRenderer& renderer) {
+// What one caster draws into a map: geometry, bounds (culling), placement and depth state. "time"
+// is left out: the depth-moment shaders do not read it.
+uint64_t casterSignature(const DrawItem& item) {
     Signature s;
-    s.add(renderer.count);
-    for (int32_t i = 0; i < renderer.count; ++i) {
-        const DrawItem& item = renderer.items[i];
-        const RenderState& state = item.depthState;
-        s.add(state.program.index);
-        if (!state.program.valid()) continue;
-        s.add(item.mesh.mesh.index);
-        s.add(item.mesh.indexCount);
-        s.add(item.mesh.boundsMin);
-        s.add(item.mesh.boundsMax);
-        s.add(item.ws_from_os);
-        s.add(state.blend);
-        s.add(state.instanceCount);
-        s.add(state.polygonMode);
-        s.add(state.uniforms.count);
-        for (int32_t u = 0; u < state.uniforms.count; ++u) {
-            const Uniform& uniform = state.uniforms.items[u];
-            s.add(uniform.name);  // names are kept by pointer (render_device.h)
-            s.add(uniform.componentCount);
-            s.add(uniform.valueType);
-            // Only the uniform's own components: the rest of the record is whatever it held before.
-            const int32_t components = uniform.componentCount < 16 ? uniform.componentCount : 16;
-            s.add(&uniform.values, sizeof(float) * static_cast<std::size_t>(components > 0 ? components : 0));
-        }
+    const RenderState& state = item.depthState;
+    s.add(item.mesh.mesh.index);
+    s.add(item.mesh.indexCount);
+    s.add(item.mesh.boundsMin);
+    s.add(item.mesh.boundsMax);
+    s.add(item.ws_from_os);
+    s.add(state.program.index);
+    s.add(state.blend);
+    s.add(state.instanceCount);
+    s.add(state.polygonMode);
+    s.add(state.uniforms.count);
+    for (int32_t u = 0; u < state.uniforms.count; ++u) {
+        const Uniform& uniform = state.uniforms.items[u];
+        s.add(uniform.name);  // names are kept by pointer (render_device.h)
+        s.add(uniform.componentCount);
+        s.add(uniform.valueType);
+        // Only the uniform's own components: the rest of the record is whatever it held before.
+        const int32_t components = uniform.componentCount < 16 ? uniform.componentCount : 16;
+        s.add(&uniform.values, sizeof(float) * static_cast<std::size_t>(components > 0 ? components : 0));
     }
     return s.value;
+}
+
+// Each item's caster signature, for the frame's maps (0: not drawn into any map).
+uint64_t gCasterSignatures[SceneRenderer::kItemCapacity];
+
+// The casters of one map, in draw order: only those the depth pass would not cull against the
+// light's view, so a caster moving outside it leaves the map as it is.
+void addVisibleCasters(Signature& signature, const SceneRenderer& renderer, const Mat4& lightViewProjection) {
+    for (int32_t i = 0; i < renderer.count; ++i) {
+        if (gCasterSignatures[i] == 0) continue;
+        const DrawItem& item = renderer.items[i];
+        if (!isBoxVisible(item.mesh.boundsMin, item.mesh.boundsMax, lightViewProjection * item.ws_from_os)) continue;
+        signature.add(i);
+        signature.add(gCasterSignatures[i]);
+    }
 }
 
 // A signature of a map that was only cleared, apart from any of a drawn one but for a 2^-64 chance.
@@ -93,7 +103,10 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
     // Both faces: thin geometry and open meshes must still block light.
     const RasterState shadowRaster{0, glenum::kLess, true, false};
     const int32_t lightCount = lights.count < count ? lights.count : count;
-    const uint64_t casters = castersSignature(renderer);
+    for (int32_t i = 0; i < renderer.count; ++i) {
+        const DrawItem& item = renderer.items[i];
+        gCasterSignatures[i] = item.depthState.program.valid() ? casterSignature(item) | 1u : 0u;
+    }
     for (int32_t i = 0; i < lightCount; ++i) {
         const PassScope mapScope(FramePass::ShadowMap, i);
         const Light& light = lights.lights[i];
@@ -113,9 +126,9 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
         lights.lcs_from_ws[i] = matrices.viewProjection;
 
         Signature signature;
-        signature.add(casters);
         signature.add(matrices);
         signature.add(size);
+        addVisibleCasters(signature, renderer, matrices.viewProjection);
         if (signature.value == kClearedOnly || signature.value == 0) signature.value += 2;
         if (signatures[i] == signature.value) continue;
         signatures[i] = signature.value;

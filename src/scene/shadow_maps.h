@@ -15,8 +15,9 @@
 //
 // render clears map i to moments (1, 1) for every light, then draws only the lights with a
 // non-black colour and 0 < coneAngle < pi, writing lightSet.lcs_from_ws[i] for those. A map whose
-// inputs (the light's matrices and every caster's mesh, placement and depth state) are those of its
-// last render keeps its texels: the same draws would write the same moments.
+// inputs (the light's matrices and the mesh, placement and depth state of every caster inside the
+// light's view) are those of its last render keeps its texels: the same draws would write the same
+// moments, and a caster the depth pass culls writes none.
 // The blur draws the full-screen quad row of the mesh table, which must be built before init.
 
 #include <cstdint>

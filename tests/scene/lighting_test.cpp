@@ -437,7 +437,7 @@ TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
 }  // namespace
 
 // A map is drawn again exactly when what it shows can have changed: the light or a caster moved.
-TEST_F(ShadowMapPass, RedrawsOnlyWhenALightOrACasterMoved) {
+TEST_F(ShadowMapPass, RedrawsOnlyWhenALightOrACasterInItsViewMoved) {
     const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
     Light light{Vec3{3.0f, 5.0f, 0.0f}, pointingDown(), Vec3{5.0f, 5.0f, 5.0f}, 2.0f, 0.0f, kProfileNone};
     LightSet lights;
@@ -469,6 +469,8 @@ TEST_F(ShadowMapPass, RedrawsOnlyWhenALightOrACasterMoved) {
         {"the light moved", Vec3{2.0f, 5.0f, 0.0f}, identity(), true},
         {"nothing moved since", Vec3{2.0f, 5.0f, 0.0f}, identity(), false},
         {"the caster moved", Vec3{2.0f, 5.0f, 0.0f}, translation(-1.0f, 0.0f, 0.0f), true},
+        {"the caster left the light's view", Vec3{2.0f, 5.0f, 0.0f}, translation(200.0f, 0.0f, 0.0f), true},
+        {"it moved on outside the view", Vec3{2.0f, 5.0f, 0.0f}, translation(300.0f, 0.0f, 0.0f), false},
         {"both back where they were", Vec3{3.0f, 5.0f, 0.0f}, identity(), true},
     };
     std::vector<float> previous = first;
