@@ -37,6 +37,7 @@ vec3 march(vec3 start, vec3 end, float offset) {
     vec3 color = vec3(0.0);
     int lightCount = min(numberOfLights, MAX_LIGHTS);
     float steps = float(marchingSteps);
+    vec3 log2Medium = log2(mediumColor);
 
     // Both loops test at the bottom: a software rasteriser that masks lanes instead of branching
     // runs a top-tested body once more, masked off, before it sees every lane has left.
@@ -77,11 +78,11 @@ vec3 march(vec3 start, vec3 end, float offset) {
             vec3 lightVec = cone.c - position;
             float Ldist = length(lightVec);
             vec3 intensity = stepWeight * visibility * getLightProfile(p, lightProfiles[i], time) *
-                             getLightIntensity(lightColors[i], Ldist, mediumColor, mediumDensity);
+                             getLightIntensityLog2(lightColors[i], Ldist, log2Medium, mediumDensity);
             vec3 L = lightVec / max(0.0001, Ldist);
             if (intensity != vec3(0.0)) {
                 color += intensity * HenyeyGreenstein(dot(L, ray.d), forwardScatteringStrength) *
-                         getDistanceAbsorption(mediumColor, mediumDensity * s);
+                         getDistanceAbsorptionLog2(log2Medium, mediumDensity * s);
             }
         } while (++k < marchingSteps);
     } while (++i < lightCount);

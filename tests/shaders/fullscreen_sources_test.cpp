@@ -122,19 +122,30 @@ TEST_F(GlslProbeTest, CircleOfConfusionSplitsAroundTheFocusDistance) {
 }
 
 TEST_F(GlslProbeTest, DilationSpreadsACocOnlyAsFarAsItsRadius) {
-    // One pixel of CoC 0.55 in a row; with size 6 it reaches 3.3 pixels, so 3 either side.
+    // One pixel of CoC 0.55 in a row; with size 6 it reaches 3.3 pixels, so 3 either side. The
+    // reach texture (one texel: the tile's largest reachable CoC) bounds the gather: a full or an
+    // exact reach changes nothing, a reach of 0 keeps only the nearest neighbour.
     const int w = 15;
     std::vector<float> coc(w * 4, 0.0f);
     coc[7 * 4] = 0.55f;
-    auto pixels = runFullscreen("09_coc_dilate_fs.glsl", w, 1,
-                                {makeUniformTexture("texture0", makeTexture(w, 1, coc)), makeUniformInt("size", 6),
-                                 makeUniform2f("direction", 1, 0)});
-    ASSERT_FALSE(pixels.empty());
-    for (int x = 0; x < w; ++x) EXPECT_NEAR(pixels[x * 4], std::abs(x - 7) <= 3 ? 0.55f : 0.0f, 1e-5f) << "x " << x;
+    auto dilate = [&](int size, float reach) {
+        return runFullscreen(
+            "09_coc_dilate_fs.glsl", w, 1,
+            {makeUniformTexture("texture0", makeTexture(w, 1, coc)),
+             makeUniformTexture("reachTiles", makeFlatTexture(1, 1, reach, 0, 0, 0)), makeUniformInt("tileSize", 16),
+             makeUniformInt("size", size), makeUniform2f("direction", 1, 0)});
+    };
+    for (float reach : {1.0f, 0.55f}) {
+        auto pixels = dilate(6, reach);
+        ASSERT_FALSE(pixels.empty());
+        for (int x = 0; x < w; ++x)
+            EXPECT_NEAR(pixels[x * 4], std::abs(x - 7) <= 3 ? 0.55f : 0.0f, 1e-5f) << "reach " << reach << ", x " << x;
+    }
+    auto cut = dilate(6, 0.0f);
+    ASSERT_FALSE(cut.empty());
+    for (int x = 0; x < w; ++x) EXPECT_NEAR(cut[x * 4], std::abs(x - 7) <= 1 ? 0.55f : 0.0f, 1e-5f) << "x " << x;
 
-    auto copy = runFullscreen("09_coc_dilate_fs.glsl", w, 1,
-                              {makeUniformTexture("texture0", makeTexture(w, 1, coc)), makeUniformInt("size", 0),
-                               makeUniform2f("direction", 1, 0)});
+    auto copy = dilate(0, 1.0f);
     ASSERT_FALSE(copy.empty());
     for (int x = 0; x < w; ++x) EXPECT_EQ(copy[x * 4], coc[x * 4]) << "size 0 copies, x " << x;
 }

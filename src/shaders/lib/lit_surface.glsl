@@ -130,6 +130,7 @@ void main() {
     // Tested at the bottom: a software rasteriser that masks lanes instead of branching runs a
     // top-tested loop's body once more, masked off, before it sees every lane has left.
     int lightCount = min(numberOfLights, MAX_LIGHTS);
+    vec3 log2Medium = log2(mediumColor);
     int i = 0;
     if (lightCount > 0) do {
         // A black light adds nothing. The shadow pass skips it, so its light-space matrix may never
@@ -141,7 +142,7 @@ void main() {
         vec3 lightVec = lightPositions[i].xyz - lightPositions[i].w * position_ws.xyz;
         float Ldist = length(lightVec);
         vec3 lightIntensity = visibility * getLightProfile(position_lcs, lightProfiles[i], time) *
-                              getLightIntensity(lightColors[i], Ldist, mediumColor, mediumDensity);
+                              getLightIntensityLog2(lightColors[i], Ldist, log2Medium, mediumDensity);
         vec3 L = lightVec / max(0.0001, Ldist);
         vec3 reflectance = f(V, L, N, albedo, f0, rough);
 #ifdef MAT_AMBIENT_OCCLUSION
@@ -151,7 +152,7 @@ void main() {
         color += PI * lightIntensity * reflectance;
     } while (++i < lightCount);
 
-    color *= getDistanceAbsorption(mediumColor, mediumDensity * abs(position_vs.z / position_vs.w));
+    color *= getDistanceAbsorptionLog2(log2Medium, mediumDensity * abs(position_vs.z / position_vs.w));
     fragmentColor = color;
 }
 
