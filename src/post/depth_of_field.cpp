@@ -55,10 +55,7 @@ void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, co
     spread = static_cast<uint8_t*>(memAlloc(tiles));
     for (std::size_t t = 0; t < tiles; ++t) spread[t] = 255;
     reachTexture = device.createTexture();
-    // Storage first, then the rows through the tightly packed update (tilesX need not be a
-    // multiple of the default row alignment).
-    device.setTextureImage(reachTexture, tilesX, tilesY, kTextureR8, nullptr, &kDefaultSampler);
-    device.updateTextureImage(reachTexture, spread);
+    device.setTextureImage(reachTexture, tilesX, tilesY, kTextureR8, spread, &kDefaultSampler);
 }
 
 void CocDilatePass::setReach(const uint8_t* foregroundTexels, int32_t size) {

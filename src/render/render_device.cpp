@@ -40,6 +40,8 @@ bool RenderDevice::init(GlProcLookup lookup, const char** missing) {
     if (!loadGlEntryPoints(lookup, missing)) return false;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     anisotropyCeiling = (renderer && std::strstr(renderer, "llvmpipe")) ? 1.0f : 16.0f;
+    // Every texel array the device uploads is tightly packed, whatever the width of a row.
+    GL_CALL(glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
     allocateTable(framebuffers, kFramebufferCapacity);
     allocateTable(programs, kProgramCapacity);
     allocateTable(textures, kTextureCapacity);
@@ -154,9 +156,7 @@ void RenderDevice::updateTextureImage(TextureHandle handle, const void* data) {
     const DeviceTexture& texture = textures[handle];
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
-    GL_CALL(glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
     GL_CALL(glTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, texture.format, texture.type, data);
-    GL_CALL(glPixelStorei)(GL_UNPACK_ALIGNMENT, 4);  // the GL default, which the other uploads expect
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
 }
 

@@ -152,8 +152,8 @@ struct RenderDevice {
     // data null creates render-target storage.
     void setTextureImage(TextureHandle texture, int width, int height, TextureFormat format, const void* data,
                          const SamplerParams* sampler);
-    // Replaces all texels of a texture made by setTextureImage, same size and format (rows of any
-    // width, tightly packed).
+    // Replaces all texels of a texture made by setTextureImage, same size and format. Uploads take
+    // tightly packed rows of any width.
     void updateTextureImage(TextureHandle texture, const void* data);
     ProgramHandle createProgram();
     // sources: vertex then fragment. Rebuilds in place and forgets every cached uniform value.
