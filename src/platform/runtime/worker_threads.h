@@ -17,12 +17,18 @@ using WorkerJob = void (*)(int32_t index, void* context);
 // Returns how many jobs ran on threads of their own.
 int32_t runWorkerThreads(int32_t count, WorkerJob job, void* context);
 
+// One job call: job(index, context).
+struct WorkerCall {
+    WorkerJob job;
+    void* context;
+    int32_t index;
+};
+
 // A burst that runs behind the caller: startWorkerGroup returns once the threads are under way and
 // joinWorkerGroup waits for all of them. The record must stay in place (and be joined) until then.
 struct WorkerGroup {
     struct Slot {
-        WorkerGroup* group;
-        int32_t index;
+        WorkerCall call;
         bool onThread;
         uintptr_t thread;  // the operating system's thread, as a number
     };
