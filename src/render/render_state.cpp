@@ -28,12 +28,10 @@ RenderState& RenderState::operator=(const RenderState& other) {
 
 RasterState rasterNoDepth;
 RasterState rasterDepthLess;
-RasterState rasterDepthPrepass;
 
 void initRasterStatePresets() {
     rasterNoDepth = RasterState{glenum::kBack, glenum::kAlways, false, false};
     rasterDepthLess = RasterState{glenum::kBack, glenum::kLess, true, false};
-    rasterDepthPrepass = RasterState{glenum::kBack, glenum::kLess, true, false, false, true};
 }
 
 }  // namespace velorin
