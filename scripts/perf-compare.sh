@@ -4,7 +4,7 @@
 # shots in both builds), the whole load at 1280x720 High with all assets, and each build's five
 # costliest passes from --profile. The builds take turns (A B A B ...) so that load from other work
 # on the machine falls on both alike; the figures are medians over the rounds. Every frame the two
-# builds write is compared byte for byte as well.
+# builds write is compared pixel for pixel as well.
 #
 #   scripts/perf-compare.sh BASE_COMMIT [PROFILED_COMMIT]
 #
@@ -96,7 +96,7 @@ for side in before after; do
 done
 
 python3 - "$OUT" "$ROUNDS" <<'PY'
-import json, os, statistics, sys
+import json, os, statistics, subprocess, sys
 out, rounds = sys.argv[1], int(sys.argv[2])
 
 def report(name):
@@ -117,13 +117,19 @@ load = {s: median(report(f"high_{s}_{r}")["loading"]["totalMs"] for r in range(1
 print("%-34s %12.0f %12.0f %7.2fx" % ("load ms 1280x720 High", load["before"], load["after"],
                                        load["after"] / load["before"]))
 
-# The same frames from both builds, byte for byte.
+# The same frames from both builds, pixel for pixel: files that differ as bytes are decoded, since
+# two builds may compress the same pixels differently.
+def pixels(path):
+    return subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                          check=True, capture_output=True).stdout
+
 different = []
 for size in ("low", "high"):
     a, b = os.path.join(out, f"{size}_before_1"), os.path.join(out, f"{size}_after_1")
     for name in sorted(os.listdir(a)):
-        with open(os.path.join(a, name), "rb") as fa, open(os.path.join(b, name), "rb") as fb:
-            if fa.read() != fb.read():
+        pa, pb = os.path.join(a, name), os.path.join(b, name)
+        with open(pa, "rb") as fa, open(pb, "rb") as fb:
+            if fa.read() != fb.read() and pixels(pa) != pixels(pb):
                 different.append(f"{size}/{name}")
 print("frames identical: %s" % ("yes" if not different else "NO: " + ", ".join(different)))
 

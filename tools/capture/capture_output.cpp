@@ -1,8 +1,6 @@
 #include "capture_output.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "png_encoder.h"
 
 #include <unistd.h>
 
@@ -30,12 +28,6 @@ bool moveIntoPlace(const std::string& temporary, const std::string& path, std::s
         return false;
     }
     return true;
-}
-
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
 }
 
 }  // namespace
@@ -75,14 +67,16 @@ bool reportLocationWritable(const std::string& path, std::string& error) {
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+namespace {
+
+bool writeBytesAtomically(const std::string& path, const void* bytes, std::size_t size, std::string& error) {
     const std::string temporary = temporaryNameFor(path);
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool written = std::fwrite(bytes, 1, size, f) == size;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -92,24 +86,21 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     return moveIntoPlace(temporary, path, error);
 }
 
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+    return writeBytesAtomically(path, text.data(), text.size(), error);
+}
+
 bool writeFramePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp, std::string& error) {
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* in = rgbaBottomUp + static_cast<std::size_t>(height - 1 - row) * width * 4;
-        uint8_t* out = rgb.data() + static_cast<std::size_t>(row) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            out[x * 3 + 0] = in[x * 4 + 0];
-            out[x * 3 + 1] = in[x * 4 + 1];
-            out[x * 3 + 2] = in[x * 4 + 2];
-        }
-    }
-    std::vector<uint8_t> png;
-    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, rgb.data(), width * 3)) {
+    // Each writer thread keeps its buffers from one frame to the next.
+    thread_local PngScratch tScratch;
+    thread_local std::vector<uint8_t> tPng;
+    if (!encodePngRgbFromBottomUpRgba(width, height, rgbaBottomUp, tScratch, tPng)) {
         error = "cannot encode " + path;
         return false;
     }
-    const std::string text(reinterpret_cast<const char*>(png.data()), png.size());
-    return writeFileAtomically(path, text, error);
+    return writeBytesAtomically(path, tPng.data(), tPng.size(), error);
 }
 
 }  // namespace velorin
