@@ -35,6 +35,13 @@ void* memAlloc(std::size_t bytes);
 void memFree(void* p);
 void* memRealloc(void* p, std::size_t bytes);
 
+// From here on, freed heap blocks of 64 KiB or more go straight back to the system. The software GL
+// driver bins each frame's commands into blocks of that size and frees them when the frame is drawn;
+// kept in the heap, they would pin resident memory at the busiest frame so far. Call at process
+// start, before the GL driver loads. (On Windows this is left to the process heap, which decommits
+// free space by its own thresholds.)
+void returnLargeFreedBlocksToSystem();
+
 // Byte copy from the first byte upward (ranges must not overlap) and a word-wise byte fill.
 void* copyBytes(void* dst, const void* src, std::size_t count);
 void* fillBytes(void* dst, int value, std::size_t count);

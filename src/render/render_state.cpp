@@ -28,10 +28,12 @@ RenderState& RenderState::operator=(const RenderState& other) {
 
 RasterState rasterNoDepth;
 RasterState rasterDepthLess;
+RasterState rasterDepthPrepass;
 
 void initRasterStatePresets() {
     rasterNoDepth = RasterState{glenum::kBack, glenum::kAlways, false, false};
     rasterDepthLess = RasterState{glenum::kBack, glenum::kLess, true, false};
+    rasterDepthPrepass = RasterState{glenum::kBack, glenum::kLess, true, false, false, true};
 }
 
 }  // namespace velorin

@@ -51,6 +51,8 @@ struct RasterState {
 // Shared presets, filled by the static initialisers before anything draws.
 extern RasterState rasterNoDepth;    // back-face culling, no depth test: full-screen passes
 extern RasterState rasterDepthLess;  // back-face culling, depth less with writes: scene geometry
+// rasterDepthLess writing depth only, a few steps behind the surfaces: the pass before a lit pass
+extern RasterState rasterDepthPrepass;
 void initRasterStatePresets();
 
 // Where a draw goes: a framebuffer (none = the window) and its viewport.

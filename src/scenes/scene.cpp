@@ -59,6 +59,11 @@ void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& targe
     {
         const PassScope scope(FramePass::LitScene);
         device->clear(target.framebuffer, 0.0f, 0.0f);
+        // Depth first, with the cheap depth-moment programs and a little farther than the surfaces
+        // lie, so the lit pass shades only fragments at (or a hair behind) the nearest surface. The
+        // nearest fragment still passes its less-than test and writes its own depth, and of equally
+        // near ones the first drawn still wins: the picture and the depth are the one-pass ones.
+        renderer->draw(clock.sceneTime, target, rasterDepthPrepass, matrices, lightSet, nullptr, true);
         renderer->draw(clock.sceneTime, target, rasterDepthLess, matrices, lightSet, &medium, false);
     }
     if (volumetricPass) volumetricPass->draw(clock.sceneTime, target, depthTexture, matrices, lightSet, medium);

@@ -201,6 +201,13 @@ struct MemoryCurve {
             if (s.second > best.second) best = s;
         return best;
     }
+    // The highest sample in [from, to) seconds, 0 when there is none.
+    long highest(double from, double to) const {
+        long best = 0;
+        for (const auto& s : samples)
+            if (s.first >= from && s.first < to && s.second > best) best = s.second;
+        return best;
+    }
     // The first sample at or after `at` seconds.
     long at(double seconds) const {
         for (const auto& s : samples)
@@ -313,8 +320,10 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
     // Memory stays flat while playing: every scene's resources exist from loading on, and frames do
     // not allocate (counted in the reliability tests). The software GL driver compiles and keeps
     // shader variants on the first frames of each new scene, so the curve rises in a few steps at
-    // the cuts and is flat between them. Judged: the last shot (railway, from 131.5 s) once its
-    // first frames are drawn, and the whole rise against a bound far above those steps.
+    // the cuts and is flat between them. The driver's per-frame command blocks go back to the system
+    // when freed (returnLargeFreedBlocksToSystem), so a busier frame than any before does not leave
+    // its peak behind. Judged: the last shot (railway, from 131.5 s) once its first frames are
+    // drawn, and the whole rise against a bound far above those steps.
     memory.writeCsv(kMemoryCurvePath);
     const auto peak = memory.peak();
     const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
@@ -325,7 +334,12 @@ TEST(WholeDemo, ChosenInTheDialogPlaysToItsOwnEndWithTheLitBridgeAndItsCard) {
         memory.samples.size(), kMemoryCurvePath.c_str());
     ASSERT_GE(memory.samples.size(), 150u);
     constexpr long kMiB = 1024;
-    EXPECT_LE(memory.end() - memory.at(kLastShotSettledSeconds), 16 * kMiB)
+    // Each frame's command blocks come and go, so single samples swing with how busy the frame was:
+    // the highest sample of the last shot's second half is judged against that of its first half.
+    const double lastHalf = (kLastShotSettledSeconds + kDemoSeconds) / 2.0;
+    const long firstHalfHigh = memory.highest(kLastShotSettledSeconds, lastHalf);
+    ASSERT_GT(firstHalfHigh, 0);
+    EXPECT_LE(memory.highest(lastHalf, kDemoSeconds + 240.0) - firstHalfHigh, 16 * kMiB)
         << "resident memory grew during the last shot; curve in " << kMemoryCurvePath;
     EXPECT_LE(peak.second - memory.start(), 256 * kMiB) << "curve in " << kMemoryCurvePath;
 }

@@ -78,6 +78,7 @@ using namespace velorin;
 
 int main(int argc, char** argv) {
     initExitHandlerTable();
+    returnLargeFreedBlocksToSystem();
     CaptureOptions options;
     const cli::ParseResult parsed = parseCaptureOptions(argc - 1, argv + 1, options);
     if (parsed.status != cli::Parsed::Run) exitProcess(cli::finish("velorin-capture", parsed));

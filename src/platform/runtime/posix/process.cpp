@@ -1,7 +1,11 @@
 #include "platform/runtime.h"
 
 #include <unistd.h>
+
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace velorin {
 
@@ -21,6 +25,14 @@ void memFree(void* p) { std::free(p); }
 void* memRealloc(void* p, std::size_t bytes) {
     if (!p) return memAlloc(bytes);
     return std::realloc(p, bytes ? bytes : 1);
+}
+
+void returnLargeFreedBlocksToSystem() {
+#if defined(__GLIBC__)
+    // Blocks at or above the threshold are mapped on their own and unmapped when freed. Setting it
+    // also stops the C library from raising it after large frees.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
 }
 
 void abstractCall() { _exit(0xFF); }

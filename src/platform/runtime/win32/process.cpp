@@ -25,6 +25,8 @@ void* memRealloc(void* p, std::size_t bytes) {
     return HeapReAlloc(GetProcessHeap(), 0, p, bytes);
 }
 
+void returnLargeFreedBlocksToSystem() {}
+
 void abstractCall() { ExitProcess(0xFFFFFFFFu); }
 
 }  // namespace velorin
