@@ -20,9 +20,12 @@ void main() {
     // this tile exceeds the reach: the taps past it are left out (one more kept for rounding).
     float reach = texelFetch(reachTiles, ivec2(gl_FragCoord.xy) / tileSize, 0).x;
     int taps = min(size, int(float(size) * reach) + 1);
-    for (int i = -taps; i <= taps; ++i) {
+    // Tested at the bottom (taps >= 0, so the body runs at least once anyway): a software
+    // rasteriser runs a top-tested body once more, masked off, before it sees every lane has left.
+    int i = -taps;
+    do {
         float x = texture(texture0, texCoord + float(i) * dir * invResolution).x;
         if (float(abs(i)) <= float(size) * x) c = max(c, x);
-    }
+    } while (++i <= taps);
     fragmentColor = c;
 }
