@@ -56,6 +56,7 @@ int runDriver() {
             Demo demo(*device);
             demo.load(config);
             finishLoadingScreen();
+            returnLargeFreedBlocksToSystem();
 
             // Clock and music start together, so loading time never shifts picture against sound.
             clock.startAt(currentTimeMs());

@@ -10,7 +10,6 @@ int main() {
     // Before anything can load the GL driver (the setup dialog's toolkit may): it reads these once.
     requestGlCompatibilityProfile();
     initExitHandlerTable();
-    returnLargeFreedBlocksToSystem();
     runStaticInitializers();
     const int code = runDriver();
     exitProcess(code);

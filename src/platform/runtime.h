@@ -37,9 +37,10 @@ void* memRealloc(void* p, std::size_t bytes);
 
 // From here on, freed heap blocks of 64 KiB or more go straight back to the system. The software GL
 // driver bins each frame's commands into blocks of that size and frees them when the frame is drawn;
-// kept in the heap, they would pin resident memory at the busiest frame so far. Call at process
-// start, before the GL driver loads. (On Windows this is left to the process heap, which decommits
-// free space by its own thresholds.)
+// kept in the heap, they would pin resident memory at the busiest frame so far. Call once loading is
+// done, before the first frame: until then the C library's own policy (it raises its threshold after
+// large frees and reuses that heap space) keeps the load's many large buffers cheaper. (On Windows
+// this is left to the process heap, which decommits free space by its own thresholds.)
 void returnLargeFreedBlocksToSystem();
 
 // Byte copy from the first byte upward (ranges must not overlap) and a word-wise byte fill.

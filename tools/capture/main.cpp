@@ -78,7 +78,6 @@ using namespace velorin;
 
 int main(int argc, char** argv) {
     initExitHandlerTable();
-    returnLargeFreedBlocksToSystem();
     CaptureOptions options;
     const cli::ParseResult parsed = parseCaptureOptions(argc - 1, argv + 1, options);
     if (parsed.status != cli::Parsed::Run) exitProcess(cli::finish("velorin-capture", parsed));
@@ -117,6 +116,7 @@ int main(int argc, char** argv) {
     load.textures = headless.demo->textureSetLoader.loadTimes();
     load.profiled = options.profile;
     if (options.profile) endProfiledFrame(load.profile);
+    returnLargeFreedBlocksToSystem();
     const WindowConfig& config = headless.config;
 
     std::vector<CaptureFrame> frames;
