@@ -89,7 +89,7 @@ uint32_t readBigEndian32(const uint8_t* p) {
            p[3];
 }
 
-// Bit at a time, as the PNG specification defines it (the encoder uses a table).
+// Bit at a time, straight from the polynomial (the encoder uses a table).
 uint32_t crc32Bitwise(const uint8_t* data, std::size_t size) {
     uint32_t c = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) {

@@ -30,6 +30,23 @@ bool moveIntoPlace(const std::string& temporary, const std::string& path, std::s
     return true;
 }
 
+bool writeBytesAtomically(const std::string& path, const void* bytes, std::size_t size, std::string& error) {
+    const std::string temporary = temporaryNameFor(path);
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes, 1, size, f) == size;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return moveIntoPlace(temporary, path, error);
+}
+
 }  // namespace
 
 // Permissions alone do not tell (read-only mounts, root): try to create a file.
@@ -66,27 +83,6 @@ bool reportLocationWritable(const std::string& path, std::string& error) {
     }
     return true;
 }
-
-namespace {
-
-bool writeBytesAtomically(const std::string& path, const void* bytes, std::size_t size, std::string& error) {
-    const std::string temporary = temporaryNameFor(path);
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes, 1, size, f) == size;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return moveIntoPlace(temporary, path, error);
-}
-
-}  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
     return writeBytesAtomically(path, text.data(), text.size(), error);
