@@ -21,19 +21,23 @@ float lumaAt(sampler2D tex, vec2 uv) {
     return textureLod(tex, uv, 0.0).a;
 }
 
-// Texel offsets must be compile-time constants, hence a macro rather than a function.
-#define lumaOff(tex, uv, offset) textureLodOffset(tex, uv, 0.0, offset).a
+// The 3x3 neighbourhood lies on texel centres, where the 8-bit image filtered gives its texels:
+// those are read directly, clamped to the edge like the sampler.
+vec4 texelAt(sampler2D tex, ivec2 offset) {
+    ivec2 p = clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), textureSize(tex, 0) - 1);
+    return texelFetch(tex, p, 0);
+}
 
 // subpix: amount of sub-pixel aliasing removal; edgeThreshold: minimum local contrast relative to
 // the brightest neighbour; edgeThresholdMin: absolute contrast floor for dark areas.
 vec4 FXAA_WM(vec2 uv, sampler2D tex, vec2 rcpFrame, float subpix, float edgeThreshold,
              float edgeThresholdMin) {
-    vec4 rgbyM = textureLod(tex, uv, 0.0);
+    vec4 rgbyM = texelAt(tex, ivec2(0));
     float lumaM = rgbyM.a;
-    float lumaS = lumaOff(tex, uv, ivec2(0, 1));
-    float lumaE = lumaOff(tex, uv, ivec2(1, 0));
-    float lumaN = lumaOff(tex, uv, ivec2(0, -1));
-    float lumaW = lumaOff(tex, uv, ivec2(-1, 0));
+    float lumaS = texelAt(tex, ivec2(0, 1)).a;
+    float lumaE = texelAt(tex, ivec2(1, 0)).a;
+    float lumaN = texelAt(tex, ivec2(0, -1)).a;
+    float lumaW = texelAt(tex, ivec2(-1, 0)).a;
 
     // Local contrast of the plus-shaped neighbourhood; flat areas leave unchanged.
     float rangeMax = max(max(lumaN, lumaW), max(lumaE, max(lumaS, lumaM)));
@@ -41,10 +45,10 @@ vec4 FXAA_WM(vec2 uv, sampler2D tex, vec2 rcpFrame, float subpix, float edgeThre
     float range = rangeMax - rangeMin;
     if (range < max(edgeThresholdMin, rangeMax * edgeThreshold)) return rgbyM;
 
-    float lumaNW = lumaOff(tex, uv, ivec2(-1, -1));
-    float lumaSE = lumaOff(tex, uv, ivec2(1, 1));
-    float lumaNE = lumaOff(tex, uv, ivec2(1, -1));
-    float lumaSW = lumaOff(tex, uv, ivec2(-1, 1));
+    float lumaNW = texelAt(tex, ivec2(-1, -1)).a;
+    float lumaSE = texelAt(tex, ivec2(1, 1)).a;
+    float lumaNE = texelAt(tex, ivec2(1, -1)).a;
+    float lumaSW = texelAt(tex, ivec2(-1, 1)).a;
 
     // Edge orientation from weighted second differences over the 3x3 block (centre row or
     // column counted twice).

@@ -1,5 +1,6 @@
 #version 460
 // Depth-of-field layer blur, horizontal complex pass at half size.
+#define DOF_REAL_INPUT  // real and imaginary inputs are the same image
 #include "lib/dof_kernel.glsl"
 
 uniform sampler2D texture0;  // scene colour

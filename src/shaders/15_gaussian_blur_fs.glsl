@@ -11,5 +11,7 @@ uniform int pass;        // set by the caller, not needed by this filter
 layout(location = 0) out vec4 fragmentColor;
 
 void main() {
-    fragmentColor = directionalGaussianBlur(texture0, texCoord, direction);
+    // The maps are square powers of two: direction times the size is a whole texel exactly.
+    ivec2 step = ivec2(round(direction * vec2(textureSize(texture0, 0))));
+    fragmentColor = directionalGaussianBlurTexels(texture0, ivec2(gl_FragCoord.xy), step);
 }

@@ -177,7 +177,7 @@ const UniformExpectation kUniformExpectations[] = {
      {"texture0", "texture1", "center", "exposure", "vignetting", "saturation", "bloomColor", "lift", "gamma", "gain"}},
     {6, {"texture0", "texture1"}},
     {7, {"depthMap", "cocMAD"}},
-    {8, {"texture0", "invResolution", "size", "direction"}},
+    {8, {"texture0", "reachTiles", "tileSize", "size", "direction"}},
     {9, {"maxCocSize", "resolution", "texture0", "texture1"}},
     {10, {"maxCocSize", "resolution", "texture0", "texture1", "texture2"}},
     {11, {"texture0", "texture1", "texture2", "texture3", "texture4"}},

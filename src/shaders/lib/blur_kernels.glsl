@@ -6,12 +6,18 @@
 const float kGaussianWeights[5] =
     float[5](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
 
-// Separable 9-tap Gaussian along `direction` (one texel step in uv units).
-vec4 directionalGaussianBlur(sampler2D image, vec2 uv, vec2 direction) {
-    vec4 sum = kGaussianWeights[0] * texture(image, uv);
+// One texel, with coordinates past the edge clamped to it as the render targets' sampler does.
+vec4 texelClamped(sampler2D image, ivec2 p) {
+    return texelFetch(image, clamp(p, ivec2(0), textureSize(image, 0) - 1), 0);
+}
+
+// Separable 9-tap Gaussian around texel p along `step` (one texel along the blur axis). Every tap
+// lies on a texel centre, so reading texels gives what linear filtering there would, for less work.
+vec4 directionalGaussianBlurTexels(sampler2D image, ivec2 p, ivec2 step) {
+    vec4 sum = kGaussianWeights[0] * texelClamped(image, p);
     for (int k = 1; k <= 4; ++k) {
-        vec2 offset = float(k) * direction;
-        sum += kGaussianWeights[k] * (texture(image, uv + offset) + texture(image, uv - offset));
+        ivec2 offset = k * step;
+        sum += kGaussianWeights[k] * (texelClamped(image, p + offset) + texelClamped(image, p - offset));
     }
     return sum;
 }

@@ -44,8 +44,14 @@ ComplexBlur convolution1D_complex(sampler2D srcReal, sampler2D srcImag, sampler2
         vec3 w = f_complex(x);
         sum += w;
         float o = texture(cocMap, uv).x;
+#ifdef DOF_REAL_INPUT
+        vec3 c = texture(srcReal, uv).rgb;
+        r.real += c * w.x * o;
+        r.imag += c * w.y * o;
+#else
         r.real += texture(srcReal, uv).rgb * w.x * o;
         r.imag += texture(srcImag, uv).rgb * w.y * o;
+#endif
         r.blurredCoC += o * w.z;
     }
     if (sum.z > 0.0) {
