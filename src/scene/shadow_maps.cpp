@@ -100,44 +100,53 @@ void ShadowMaps::invalidate() {
 }
 
 void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances) {
-    // Both faces: thin geometry and open meshes must still block light.
-    const RasterState shadowRaster{0, glenum::kLess, true, false};
     const int32_t lightCount = lights.count < count ? lights.count : count;
     for (int32_t i = 0; i < renderer.count; ++i) {
         const DrawItem& item = renderer.items[i];
         gCasterSignatures[i] = item.depthState.program.valid() ? casterSignature(item) | 1u : 0u;
     }
     for (int32_t i = 0; i < lightCount; ++i) {
-        const PassScope mapScope(FramePass::ShadowMap, i);
-        const Light& light = lights.lights[i];
-        if (isZero(light.colour) || !(light.coneAngle > 0.0f && light.coneAngle < kLightConeLimit)) {
-            // Cleared, so the map of a light without shadows reads as fully lit.
-            if (signatures[i] == kClearedOnly) continue;
-            device->clear(targets[i].framebuffer, 1.0f, 1.0f);
-            signatures[i] = kClearedOnly;
-            continue;
+        bool drawn = false;
+        {
+            const PassScope mapScope(FramePass::ShadowMap, i);
+            drawn = renderMoments(renderer, timeMs, lights, i, nearDistances[i]);
         }
-
-        Camera camera;
-        camera.position = light.position;
-        camera.rotation = light.rotation;
-        camera.fieldOfView = light.coneAngle;
-        const CameraMatrices matrices = cameraMatrices(camera, 1.0f, nearDistances[i]);
-        lights.lcs_from_ws[i] = matrices.viewProjection;
-
-        Signature signature;
-        signature.add(matrices);
-        signature.add(size);
-        addVisibleCasters(signature, renderer, matrices.viewProjection);
-        if (signature.value == kClearedOnly || signature.value == 0) signature.value += 2;
-        if (signatures[i] == signature.value) continue;
-        signatures[i] = signature.value;
-        device->clear(targets[i].framebuffer, 1.0f, 1.0f);
-
-        renderer.draw(timeMs, targets[i].renderTarget(), shadowRaster, matrices, lights, nullptr, true);
+        // Its own pass in the profile, next to the map's.
         const PassScope blurScope(FramePass::ShadowBlur, i);
-        blurs[i].run();
+        if (drawn) blurs[i].run();
     }
+}
+
+bool ShadowMaps::renderMoments(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, int32_t i,
+                               float nearDistance) {
+    // Both faces: thin geometry and open meshes must still block light.
+    const RasterState shadowRaster{0, glenum::kLess, true, false};
+    const Light& light = lights.lights[i];
+    if (isZero(light.colour) || !(light.coneAngle > 0.0f && light.coneAngle < kLightConeLimit)) {
+        // Cleared, so the map of a light without shadows reads as fully lit.
+        if (signatures[i] == kClearedOnly) return false;
+        device->clear(targets[i].framebuffer, 1.0f, 1.0f);
+        signatures[i] = kClearedOnly;
+        return false;
+    }
+
+    Camera camera;
+    camera.position = light.position;
+    camera.rotation = light.rotation;
+    camera.fieldOfView = light.coneAngle;
+    const CameraMatrices matrices = cameraMatrices(camera, 1.0f, nearDistance);
+    lights.lcs_from_ws[i] = matrices.viewProjection;
+
+    Signature signature;
+    signature.add(matrices);
+    signature.add(size);
+    addVisibleCasters(signature, renderer, matrices.viewProjection);
+    if (signature.value == kClearedOnly || signature.value == 0) signature.value += 2;
+    if (signatures[i] == signature.value) return false;
+    signatures[i] = signature.value;
+    device->clear(targets[i].framebuffer, 1.0f, 1.0f);
+    renderer.draw(timeMs, targets[i].renderTarget(), shadowRaster, matrices, lights, nullptr, true);
+    return true;
 }
 
 }  // namespace velorin

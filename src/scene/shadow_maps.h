@@ -55,6 +55,9 @@ struct ShadowMaps {
     void render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances);
     // Every map is drawn again at the next render (for callers that wrote to the maps themselves).
     void invalidate();
+    // Map i's part of render: cleared, or drawn from light i when its inputs changed. True when
+    // drawn, so that it needs its blur.
+    bool renderMoments(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, int32_t i, float nearDistance);
 };
 
 }  // namespace velorin
