@@ -1,5 +1,6 @@
 // The profile's pass table against what a frame really draws: every draw call and clear of a whole
-// frame happens inside one of the marked passes, mono and stereo, in every scene.
+// frame happens inside one of the marked passes, mono and stereo, in every scene, and no pass opens
+// inside another (the profile times only the outermost one).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,6 +18,7 @@ long long gInsidePasses = 0;
 long long gOpenedAt = 0;
 int gDepth = 0;
 std::set<FramePass> gEntered;
+std::set<FramePass> gNested;  // entered while another pass was open: the profile would not time them
 
 long long drawsAndClears() {
     return glCallCount("glDrawArraysInstanced") + glCallCount("glDrawElementsInstanced") + glCallCount("glClear");
@@ -25,6 +27,7 @@ long long drawsAndClears() {
 void countInside(FramePass pass, int32_t, bool begin) {
     if (begin) {
         gEntered.insert(pass);
+        if (gDepth > 0) gNested.insert(pass);
         if (gDepth++ == 0) gOpenedAt = drawsAndClears();
     } else if (--gDepth == 0) {
         gInsidePasses += drawsAndClears() - gOpenedAt;
@@ -52,6 +55,7 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
             gInsidePasses = 0;
             gDepth = 0;
             gEntered.clear();
+            gNested.clear();
             startGlCallLog();
             framePassHook = countInside;
             demo.frame(clock);
@@ -61,6 +65,9 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
             EXPECT_GT(total, 0);
             EXPECT_EQ(gInsidePasses, total) << "draws or clears outside every pass";
             EXPECT_EQ(gDepth, 0);
+            for (FramePass pass : gNested)
+                ADD_FAILURE() << framePassInfo(pass).name << " is entered inside another pass";
+            EXPECT_EQ(gEntered.count(FramePass::ShadowMap), gEntered.count(FramePass::ShadowBlur));
             for (FramePass pass :
                  {FramePass::LitScene, FramePass::ScatteringMarch, FramePass::ScatteringBlur,
                   FramePass::ScatteringComposite, FramePass::CircleOfConfusion, FramePass::CocDilation,
