@@ -105,15 +105,17 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
         const DrawItem& item = renderer.items[i];
         gCasterSignatures[i] = item.depthState.program.valid() ? casterSignature(item) | 1u : 0u;
     }
+    // Every map first, then the blurs: a blur reads its map, so the rasteriser must finish the map
+    // before the blur can even be queued. Drawn back to back, the next map's commands are prepared
+    // while the rasteriser still draws the one before.
+    bool drawn[kShadowMapCapacity] = {};
     for (int32_t i = 0; i < lightCount; ++i) {
-        bool drawn = false;
-        {
-            const PassScope mapScope(FramePass::ShadowMap, i);
-            drawn = renderMoments(renderer, timeMs, lights, i, nearDistances[i]);
-        }
-        // Its own pass in the profile, next to the map's.
+        const PassScope mapScope(FramePass::ShadowMap, i);
+        drawn[i] = renderMoments(renderer, timeMs, lights, i, nearDistances[i]);
+    }
+    for (int32_t i = 0; i < lightCount; ++i) {
         const PassScope blurScope(FramePass::ShadowBlur, i);
-        if (drawn) blurs[i].run();
+        if (drawn[i]) blurs[i].run();
     }
 }
 

@@ -50,8 +50,9 @@ struct ShadowMaps {
     // Creates the shared intermediate texture, then maps 0..mapCount-1 (moments + depth) and their
     // blur passes; handles past mapCount stay none.
     void init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize);
-    // One depth-moment pass over the draw list per light, then its blur. nearDistances holds one
-    // near-plane distance per light. Lights beyond the bank's maps are ignored.
+    // One depth-moment pass over the draw list per light, then the blurs of the maps drawn.
+    // nearDistances holds one near-plane distance per light. Lights beyond the bank's maps are
+    // ignored.
     void render(SceneRenderer& renderer, int32_t timeMs, LightSet& lights, const float* nearDistances);
     // Every map is drawn again at the next render (for callers that wrote to the maps themselves).
     void invalidate();
