@@ -57,8 +57,8 @@ TEST(RuntimeDeathTest, FatalErrorExitsWithOneAndSkipsTheHandlers) {
         ::testing::ExitedWithCode(1), "^Fatal error: Could not create the window.\n$");
 }
 
-// The heap setting is checked on the C library's own count of mapped blocks, which sanitizer
-// runtimes (they bring their own allocator) do not keep.
+// The heap setting is checked on the resident memory the C library's allocator gives back; sanitizer
+// runtimes bring their own allocator, which the setting does not reach.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define VELORIN_OWN_ALLOCATOR 1

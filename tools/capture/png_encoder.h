@@ -14,7 +14,7 @@ namespace velorin {
 // allocates only for the first.
 struct PngScratch {
     std::vector<uint8_t> filtered;  // the rows as PNG stores them, filter byte first
-    std::vector<int32_t> head;      // hash of three bytes -> last position seen, or -1
+    std::vector<int32_t> head;      // hash of four bytes -> last position seen, or -1
 };
 
 // Encodes a width x height RGBA8 picture given bottom row first (as GL reads it back) as an 8-bit
