@@ -27,6 +27,19 @@ protected:
         return false;
     }
 
+    // The manager frames a window after it first shows, and the program moves it once the frame is
+    // known, so the place is read again until it matches or a few seconds pass.
+    ::testing::AssertionResult settlesAt(const WindowInfo& window, int x, int y, int width, int height) {
+        WindowInfo now = window;
+        for (int i = 0;; ++i) {
+            ::testing::AssertionResult placed = placedAt(now, x, y, width, height);
+            if (placed || i == 100) return placed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (const WindowInfo& found : findWindows(display(), kTitle))
+                if (found.id == window.id) now = found;
+        }
+    }
+
     std::unique_ptr<WindowManager> windowManager_;
 };
 
@@ -35,9 +48,9 @@ protected:
 TEST_F(WindowManagerTest, FullScreenWindowCoversTheMonitorAndTakesTheKeyboard) {
     startProgram("managed_fullscreen");
     // The client area, not the frame around it, is centred.
-    EXPECT_TRUE(placedAt(dialog_, (1920 - 400) / 2, (1080 - 200) / 2, 400, 200));
+    EXPECT_TRUE(settlesAt(dialog_, (1920 - 400) / 2, (1080 - 200) / 2, 400, 200));
     const WindowInfo demo = confirmDialog("Return");
-    EXPECT_TRUE(placedAt(demo, 0, 0, 1920, 1080));
+    EXPECT_TRUE(settlesAt(demo, 0, 0, 1920, 1080));
     EXPECT_TRUE(receivesFocus(demo)) << "focus is on window " << focusedWindow(display());
     // Escape typed at the keyboard, with no one moving the focus, ends the demo.
     pressKeys(display(), "Escape");
@@ -48,7 +61,7 @@ TEST_F(WindowManagerTest, WindowedRunKeepsItsClientSizeAndPlace) {
     startProgram("managed_windowed");
     // Centred by its client area, with the frame around it.
     const WindowInfo demo = confirmDialog(windowedKeys("Up"));
-    EXPECT_TRUE(placedAt(demo, 320, 180, 1280, 720));
+    EXPECT_TRUE(settlesAt(demo, 320, 180, 1280, 720));
     EXPECT_TRUE(receivesFocus(demo)) << "focus is on window " << focusedWindow(display());
     pressKeys(display(), "Escape");
     expectCleanExit();

@@ -1,5 +1,7 @@
 #include "platform/events.h"
 
+#include "platform/sdl/native_window.h"
+
 #include <SDL.h>
 
 namespace velorin {
@@ -22,6 +24,7 @@ bool isQuitRequest(const SDL_Event& event) {
 }  // namespace
 
 bool pumpMessages() {
+    settleWindowPlacement();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (isQuitRequest(event)) return false;

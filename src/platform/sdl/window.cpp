@@ -41,7 +41,24 @@ bool framebufferIsUsable() {
     return doubleBuffer == 1 && red >= 8 && green >= 8 && blue >= 8 && depth >= 24;
 }
 
+// The framed window still waiting to be moved to its client position; one window per process.
+struct PendingPlacement {
+    SDL_Window* window = nullptr;
+    int x = 0;
+    int y = 0;
+};
+PendingPlacement pendingPlacement;
+
 }  // namespace
+
+void settleWindowPlacement() {
+    if (!pendingPlacement.window) return;
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(pendingPlacement.window, &top, &left, nullptr, nullptr) != 0) return;
+    if (top == 0 && left == 0) return;
+    SDL_SetWindowPosition(pendingPlacement.window, pendingPlacement.x, pendingPlacement.y);
+    pendingPlacement = {};
+}
 
 void Window::create(int width, int height, int monitorLeft, int monitorTop, int monitorWidth, int monitorHeight,
                     bool fullscreen) {
@@ -66,17 +83,15 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     native = sdlWindow;
     // A window manager puts its frame, not the client area, where the window asked to be. Once the
     // manager has announced the frame's size, moving once puts the client area where the placement
-    // wants it. A busy manager may announce it a little after the window is mapped, so the queue is
-    // read for a short while; without a manager no frame ever comes and the wait is all it costs.
+    // wants it. Creation waits a short while for that; a manager too busy to answer in time gets its
+    // move from the event pump once the frame is known. Without a manager no frame ever comes: the
+    // wait is all it costs, and the pending move just stays pending.
     if (!place.borderless) {
-        for (int attempt = 0; attempt < kFrameSizeAttempts; ++attempt) {
+        pendingPlacement = {sdlWindow, place.x, place.y};
+        for (int attempt = 0; attempt < kFrameSizeAttempts && pendingPlacement.window; ++attempt) {
             SDL_PumpEvents();
-            int top = 0, left = 0;
-            if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, nullptr, nullptr) == 0 && (top != 0 || left != 0)) {
-                SDL_SetWindowPosition(sdlWindow, place.x, place.y);
-                break;
-            }
-            SDL_Delay(kFrameSizeWaitMs);
+            settleWindowPlacement();
+            if (pendingPlacement.window) SDL_Delay(kFrameSizeWaitMs);
         }
     }
     SDL_RaiseWindow(sdlWindow);
@@ -106,6 +121,7 @@ void Window::destroy() {
         glContext = nullptr;
     }
     if (sdlWindow) {
+        if (pendingPlacement.window == sdlWindow) pendingPlacement = {};
         SDL_DestroyWindow(sdlWindow);
         native = nullptr;
     }
