@@ -2,6 +2,7 @@
 // Edge anti-aliasing of the graded image (FXAA 3.11 "quality", Lottes 2011, with the 12-step
 // end-of-edge search), followed by a time-varying dither that doubles as film grain.
 // The input carries luma in alpha, so every luma tap is one fetch.
+#include "lib/common.glsl"
 
 in vec2 texCoord;
 
@@ -24,8 +25,7 @@ float lumaAt(sampler2D tex, vec2 uv) {
 // The 3x3 neighbourhood lies on texel centres, where the 8-bit image filtered gives its texels:
 // those are read directly, clamped to the edge like the sampler.
 vec4 texelAt(sampler2D tex, ivec2 offset) {
-    ivec2 p = clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), textureSize(tex, 0) - 1);
-    return texelFetch(tex, p, 0);
+    return texelClamped(tex, ivec2(gl_FragCoord.xy) + offset);
 }
 
 // subpix: amount of sub-pixel aliasing removal; edgeThreshold: minimum local contrast relative to

@@ -1,15 +1,11 @@
 #ifndef LIB_BLUR_KERNELS_GLSL
 #define LIB_BLUR_KERNELS_GLSL
 // Small image-space filter kernels shared by the blur passes.
+#include "lib/common.glsl"
 
 // 9-tap Gaussian approximated by binomial coefficients (924, 792, 495, 220, 66) / 4070.
 const float kGaussianWeights[5] =
     float[5](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
-
-// One texel, with coordinates past the edge clamped to it as the render targets' sampler does.
-vec4 texelClamped(sampler2D image, ivec2 p) {
-    return texelFetch(image, clamp(p, ivec2(0), textureSize(image, 0) - 1), 0);
-}
 
 // Separable 9-tap Gaussian around texel p along `step` (one texel along the blur axis). Every tap
 // lies on a texel centre, so reading texels gives what linear filtering there would, for less work.
