@@ -5,6 +5,7 @@
 #include "geometry/mesh_table.h"
 #include "render/render_device.h"
 #include "render/window_config.h"
+#include "timeline/shot.h"
 
 namespace velorin {
 
@@ -47,7 +48,8 @@ void Demo::setUpPostProcessing() {
 void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadGeometry()); }
 
 void Demo::setUpDepthOfField() {
-    depthOfField.init(*device, internalWidth, internalHeight, shaderTable.programs(), fullScreenQuadGeometry());
+    depthOfField.init(*device, internalWidth, internalHeight, largestShotDofScale(), shaderTable.programs(),
+                      fullScreenQuadGeometry());
 }
 
 void Demo::setUpOverlays() {

@@ -100,6 +100,52 @@ TextureHandle CocDilatePass::run(TextureHandle cocTexture, int32_t size) {
     return finalTarget.textures[0];
 }
 
+int32_t dofTapReach(float maxCocSize, int32_t height) {
+    // The shader's int(2 radius) for radius = maxCocSize x height x CoC, at the largest CoC.
+    return static_cast<int32_t>(2.0f * maxCocSize * static_cast<float>(height));
+}
+
+namespace {
+
+// A pass whose attachments are read texel by texel: nearest filtering.
+void initNearestPass(FullscreenPass& pass, RenderDevice& device, int32_t width, int32_t height, int32_t count,
+                     const TextureFormat* formats, ProgramHandle program, const GeometryRef& quad) {
+    constexpr SamplerParams kNearestSampler = {glenum::kNearest,     glenum::kNearest,     1.0f,
+                                               glenum::kClampToEdge, glenum::kClampToEdge, glenum::kClampToEdge};
+    TextureHandle textures[3];
+    for (int32_t i = 0; i < count; ++i) {
+        textures[i] = device.createTexture();
+        device.setTextureImage(textures[i], width, height, formats[i], nullptr, &kNearestSampler);
+    }
+    pass.init(device, width, height, count, formats, program, quad, textures);
+}
+
+// Where a draw's taps read (see the layer blur shaders). Every draw of the two programs sets all
+// of these: the tap images are drawn with the same programs as the blurs.
+void addTapUniforms(UniformList& list, float maxCocSize, int32_t tapOffset, int32_t tapWidth, int32_t tapHeight,
+                    bool resampling) {
+    list.add(makeUniform1f("maxCocSize", maxCocSize));
+    list.add(makeUniformInt("tapOffset", tapOffset));
+    list.add(makeUniform2f("tapScale", static_cast<float>(tapWidth), static_cast<float>(tapHeight)));
+    list.add(makeUniformInt("resampling", resampling ? 1 : 0));
+}
+
+}  // namespace
+
+void DofTapImages::init(RenderDevice& device, int32_t width, int32_t height, float largestCocSize,
+                        const ProgramSet& programs, const GeometryRef& quad) {
+    padding = dofTapReach(largestCocSize, height);
+    if (padding < kDofResampleFromReach) {
+        padding = 0;  // no images: the blurs read their inputs
+        return;
+    }
+    const TextureFormat rowFormats[2] = {kTextureRgba32F, kTextureR32F};
+    const TextureFormat columnFormats[3] = {kTextureRgba32F, kTextureR32F, kTextureRgba32F};
+    initNearestPass(rows, device, width + 2 * padding, height, 2, rowFormats, programs[ProgramSlot::DofBlur1], quad);
+    initNearestPass(columns, device, width, height + 2 * padding, 3, columnFormats, programs[ProgramSlot::DofBlur2],
+                    quad);
+}
+
 void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                        const GeometryRef& quad) {
     const TextureFormat stage1Formats[3] = {kTextureRgba16F, kTextureRgba16F, kTextureR16F};
@@ -108,18 +154,46 @@ void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, cons
     stage2.init(device, width, height, 2, stage2Formats, programs[ProgramSlot::DofBlur2], quad);
 }
 
-void DofBlurPass::run(TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize) {
+void DofBlurPass::run(DofTapImages* taps, TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize) {
+    const int32_t width = stage1.target.width, height = stage1.target.height;
+    const int32_t reach = dofTapReach(maxCocSize, height);
+    const bool resampled = taps != nullptr && reach >= kDofResampleFromReach && reach <= taps->padding;
+    // The stages' taps read the inputs themselves (offset 0, their own size) or the tap images.
+    const int32_t pad = resampled ? taps->padding : 0;
+
+    TextureHandle first0 = colorTexture, first1 = cocTexture;
+    if (resampled) {
+        UniformList& list = taps->rows.begin();
+        addTapUniforms(list, maxCocSize, -pad, width, height, true);
+        list.add(makeUniformTexture("texture0", colorTexture));
+        list.add(makeUniformTexture("texture1", cocTexture));
+        taps->rows.draw();
+        first0 = taps->rows.texture(0);
+        first1 = taps->rows.texture(1);
+    }
     UniformList& first = stage1.begin();
-    first.add(makeUniform1f("maxCocSize", maxCocSize));
-    first.add(makeUniformTexture("texture0", colorTexture));
-    first.add(makeUniformTexture("texture1", cocTexture));
+    addTapUniforms(first, maxCocSize, pad, width + 2 * pad, height, false);
+    first.add(makeUniformTexture("texture0", first0));
+    first.add(makeUniformTexture("texture1", first1));
     stage1.draw();
 
+    TextureHandle second0 = stage1.texture(0), second1 = stage1.texture(1), second2 = stage1.texture(2);
+    if (resampled) {
+        UniformList& list = taps->columns.begin();
+        addTapUniforms(list, maxCocSize, -pad, width, height, true);
+        list.add(makeUniformTexture("texture0", second0));
+        list.add(makeUniformTexture("texture1", second1));
+        list.add(makeUniformTexture("texture2", second2));
+        taps->columns.draw();
+        second0 = taps->columns.texture(0);
+        second1 = taps->columns.texture(2);
+        second2 = taps->columns.texture(1);
+    }
     UniformList& second = stage2.begin();
-    second.add(makeUniform1f("maxCocSize", maxCocSize));
-    second.add(makeUniformTexture("texture0", stage1.texture(0)));
-    second.add(makeUniformTexture("texture1", stage1.texture(1)));
-    second.add(makeUniformTexture("texture2", stage1.texture(2)));
+    addTapUniforms(second, maxCocSize, pad, width, height + 2 * pad, false);
+    second.add(makeUniformTexture("texture0", second0));
+    second.add(makeUniformTexture("texture1", second1));
+    second.add(makeUniformTexture("texture2", second2));
     stage2.draw();
 }
 
@@ -148,10 +222,11 @@ int32_t cocDilationSize(int32_t renderHeight, float dofScale) {
     return static_cast<int32_t>(std::floor(static_cast<float>(renderHeight) * dofScale));
 }
 
-void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
-                        const GeometryRef& quad) {
+void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, float largestDofScale,
+                        const ProgramSet& programs, const GeometryRef& quad) {
     coc.init(device, width, height, programs, quad);
     dilate.init(device, width, height, programs, quad);
+    taps.init(device, width / 2, height / 2, largestDofScale, programs, quad);
     for (DofBlurPass& blur : blurs) blur.init(device, width / 2, height / 2, programs, quad);
     composite.init(device, width, height, programs, quad);
     nearLayerClear = false;  // new targets hold nothing known
@@ -174,14 +249,14 @@ TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneD
     {
         const PassScope scope(FramePass::DofBlurNear);
         if (foreground)
-            blurs[0].run(sceneColor, nearCoc, camera.dofScale);
+            blurs[0].run(nullptr, sceneColor, nearCoc, camera.dofScale);
         else if (!nearLayerClear)
             blurs[0].clear();
         nearLayerClear = !foreground;
     }
     {
         const PassScope scope(FramePass::DofBlurFar);
-        blurs[1].run(sceneColor, coc.background(), camera.dofScale);
+        blurs[1].run(&taps, sceneColor, coc.background(), camera.dofScale);
     }
     return composite.run(blurs[0].color(), blurs[0].coc(), sceneColor, blurs[1].color(), blurs[1].coc());
 }

@@ -52,6 +52,30 @@ struct CocDilatePass {
     TextureHandle run(TextureHandle cocTexture, int32_t size);
 };
 
+// The images the layer blurs take their taps from when the CoC is large. A tap i pixels from p
+// reads the filtered inputs at the position the centre tap of the pixel i further on reads, so
+// each stage can draw its inputs once per pixel into float images, `padding` texels past both
+// ends along its direction (far enough for the largest CoC), and let the taps read those texels
+// through a nearest sampler: the same values for a fraction of the cost of a filtered read each.
+struct DofTapImages {
+    FullscreenPass rows;     // stage 1's colour and CoC, padded left and right
+    FullscreenPass columns;  // stage 2's real part, blurred CoC and imaginary part, padded top and bottom
+    int32_t padding = 0;     // 0: no images (the largest CoC never reaches kDofResampleFromReach)
+
+    // width x height: the half size. largestCocSize: the largest maxCocSize to cover.
+    void init(RenderDevice& device, int32_t width, int32_t height, float largestCocSize, const ProgramSet& programs,
+              const GeometryRef& quad);
+};
+
+// Texels a layer blur's taps reach past a pixel at maxCocSize (a CoC of 1) in a half-size image
+// of `height` rows.
+int32_t dofTapReach(float maxCocSize, int32_t height);
+
+// From this reach on, the far layer's blur reads its taps from the tap images: below it, the two
+// extra draws cost more than the filtered reads they save. The near layer always reads its inputs:
+// most of its pixels have no CoC and take no tap at all.
+constexpr int32_t kDofResampleFromReach = 5;
+
 // One layer's blur at half size: stage 1 along x writes the real and imaginary responses and the
 // blurred CoC; stage 2 along y combines them into colour premultiplied by CoC, and the CoC.
 struct DofBlurPass {
@@ -60,7 +84,10 @@ struct DofBlurPass {
 
     // width x height: the half size. Both stages read their inputs at whatever size they have.
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
-    void run(TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize);
+    // With `taps` (may be null), a maxCocSize whose reach is kDofResampleFromReach or more and
+    // within their padding is blurred through them; otherwise the taps read the inputs. The
+    // pixels are the same either way.
+    void run(DofTapImages* taps, TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize);
     // What run writes for a layer whose CoC is zero everywhere: zero colour and zero CoC.
     void clear();
     TextureHandle color() const { return stage2.texture(0); }
@@ -83,13 +110,16 @@ int32_t cocDilationSize(int32_t renderHeight, float dofScale);
 struct DepthOfField {
     CocPass coc;
     CocDilatePass dilate;
+    DofTapImages taps;     // for the far layer
     DofBlurPass blurs[2];  // the near layer, then the far one
     DofCompositePass composite;
     // The near blur's outputs hold the zeros of a frame without foreground, cleared since it last ran.
     bool nearLayerClear = false;
 
     // width x height: the internal size; the layer blurs take half of it (truncating).
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
+    // largestDofScale: the largest camera dofScale that apply will be given.
+    void init(RenderDevice& device, int32_t width, int32_t height, float largestDofScale, const ProgramSet& programs,
+              const GeometryRef& quad);
     // CoC, dilation, near blur, far blur, composite. Returns the composite texture. Without any
     // foreground the dilation and the near blur would turn zeros into zeros: they are skipped and
     // the near layer is cleared instead, once for a run of such frames.

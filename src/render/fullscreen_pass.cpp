@@ -28,9 +28,10 @@ void drawFullscreen(RenderDevice& device, const RenderTarget& destination, const
 }
 
 void FullscreenPass::init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t count,
-                          const TextureFormat* formats, ProgramHandle program, const GeometryRef& fullScreenQuad) {
+                          const TextureFormat* formats, ProgramHandle program, const GeometryRef& fullScreenQuad,
+                          const TextureHandle* existing) {
     device = &renderDevice;
-    target.init(renderDevice, width, height, count, nullptr, formats);
+    target.init(renderDevice, width, height, count, existing, formats);
     quad = fullScreenQuad;
     state.program = program;
 }

@@ -48,9 +48,10 @@ struct FullscreenPass {
     GeometryRef quad;
     RenderState state;
 
-    // Creates `count` attachments of `formats` at width x height and takes `program`.
+    // Creates `count` attachments of `formats` at width x height (or adopts the valid ones of
+    // `existing`) and takes `program`.
     void init(RenderDevice& renderDevice, int32_t width, int32_t height, int32_t count, const TextureFormat* formats,
-              ProgramHandle program, const GeometryRef& fullScreenQuad);
+              ProgramHandle program, const GeometryRef& fullScreenQuad, const TextureHandle* existing = nullptr);
     // beginFullscreenDraw for this pass's target.
     UniformList& begin() { return beginFullscreenDraw(state, target.width, target.height); }
     void draw() { drawFullscreen(*device, target.renderTarget(), quad, state); }

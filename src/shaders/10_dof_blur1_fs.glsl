@@ -6,13 +6,13 @@
 uniform sampler2D texture0;  // scene colour
 uniform sampler2D texture1;  // CoC of this layer
 
-layout(location = 0) out vec3 realPart;
-layout(location = 1) out vec3 imagPart;
+layout(location = 0) out vec3 realPart;   // resampling: the colour
+layout(location = 1) out vec3 imagPart;   // resampling: the CoC (into a one-channel image)
 layout(location = 2) out float blurredCoC;
 
 void main() {
     ComplexBlur b = convolution1D_complex(texture0, texture0, texture1, vec2(1.0, 0.0));
-    realPart = b.real;
-    imagPart = b.imag;
+    realPart = resampling ? b.centreReal : b.real;
+    imagPart = resampling ? vec3(b.centreCoC) : b.imag;
     blurredCoC = b.blurredCoC;
 }

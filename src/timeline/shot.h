@@ -57,4 +57,7 @@ struct ShotRow {
 
 extern const ShotRow kShotTable[kShotCount];
 
+// The largest dofScale of the table: how far the depth of field's blurs must be able to reach.
+float largestShotDofScale();
+
 }  // namespace velorin

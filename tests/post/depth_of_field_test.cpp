@@ -13,6 +13,7 @@ namespace velorin {
 namespace {
 
 constexpr int kW = 48, kH = 32;
+constexpr float kLargestDofScale = 0.25f;  // the largest scale the cases run with
 
 class DepthOfFieldTest : public PostTest {
 protected:
@@ -20,7 +21,7 @@ protected:
 
     void SetUp() override {
         PostTest::SetUp();
-        dof.init(device(), kW, kH, shaders().programs(), quad());
+        dof.init(device(), kW, kH, kLargestDofScale, shaders().programs(), quad());
     }
 
     // Render-target textures carry anisotropy 2, and llvmpipe's anisotropic path mixes in a
@@ -174,8 +175,8 @@ TEST_F(DepthOfFieldTest, GatheringOnlyWithinReachGivesTheBytesOfTheFullGather) {
     for (int size : {3, 21}) {
         SCOPED_TRACE(size);
         DepthOfField full, limited;  // the full one never learns the reach
-        full.init(device(), kWideW, kWideH, shaders().programs(), quad());
-        limited.init(device(), kWideW, kWideH, shaders().programs(), quad());
+        full.init(device(), kWideW, kWideH, kLargestDofScale, shaders().programs(), quad());
+        limited.init(device(), kWideW, kWideH, kLargestDofScale, shaders().programs(), quad());
         full.dilate.run(input, size);
         const std::vector<uint8_t> expected = readBytes(full.dilate.finalTarget.framebuffer, kWideW, kWideH);
         limited.dilate.setReach(cocValues.data(), size);
@@ -205,10 +206,10 @@ TEST_F(DepthOfFieldTest, ReachSpreadsEachTilesLargestCocOverTheDilationRadius) {
     for (int t = 0; t < 6; ++t) EXPECT_EQ(dof.dilate.spread[t], 90) << "tile " << t;
 }
 
-// CoC, far blur (two stages) and composite; with a foreground also the dilation and the near blur
-// (two draws each).
-constexpr long long kDrawsWithoutNear = 4;
-constexpr long long kDrawsWithNear = 8;
+// CoC, far blur (two stages, each after its tap image at the scale of these cases) and composite;
+// with a foreground also the dilation and the near blur (two draws each).
+constexpr long long kDrawsWithoutNear = 6;
+constexpr long long kDrawsWithNear = 10;
 
 TEST_F(DepthOfFieldTest, NearLayerIsDrawnExactlyWhenSomeForegroundCocIsAboveZero) {
     constexpr float kFocus = 5.0f;
@@ -250,7 +251,7 @@ TEST_F(DepthOfFieldTest, SkippedNearLayerComposesTheSamePixelsAsTheDrawnOne) {
 
     // The same frame with the near passes drawn as they would be with a foreground.
     const TextureHandle nearCoc = dof.dilate.run(dof.coc.foreground(), cocDilationSize(kH, scale));
-    dof.blurs[0].run(color, nearCoc, scale);
+    dof.blurs[0].run(nullptr, color, nearCoc, scale);
     dof.composite.run(dof.blurs[0].color(), dof.blurs[0].coc(), color, dof.blurs[1].color(), dof.blurs[1].coc());
     const std::vector<float> drawn = readFloats(dof.composite.pass.target.framebuffer, kW, kH);
     ASSERT_EQ(skipped.size(), drawn.size());

@@ -3,10 +3,12 @@
 // hide every constant of the kernel (they cancel in the normalisation); impulses do not.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "post/depth_of_field.h"
 #include "post_fixture.h"
+#include "render/diagnostics/gl_call_log.h"
 #include "support/cpu_image.h"
 
 namespace velorin {
@@ -66,9 +68,11 @@ Complex3 convolve(const CpuImage& srcReal, const CpuImage& srcImag, const CpuIma
 
 class LensBlurTest : public PostTest {
 protected:
+    DofTapImages taps;
     DofBlurPass blur;
     void SetUp() override {
         PostTest::SetUp();
+        taps.init(device(), kHalfW, kHalfH, kMaxCocSize, shaders().programs(), quad());
         blur.init(device(), kHalfW, kHalfH, shaders().programs(), quad());
     }
 };
@@ -94,7 +98,8 @@ TEST_F(LensBlurTest, ImpulseResponseOfBothPassesMatchesTheComplexKernel) {
     const CpuImage coc = CpuImage::fromBytes(kFullW, kFullH, 1, cocBytes);
 
     std::vector<float> uploaded(colour.texels.begin(), colour.texels.end());
-    blur.run(floatTexture(kFullW, kFullH, uploaded), byteTexture(kFullW, kFullH, cocBytes, kTextureR8), kMaxCocSize);
+    blur.run(&taps, floatTexture(kFullW, kFullH, uploaded), byteTexture(kFullW, kFullH, cocBytes, kTextureR8),
+             kMaxCocSize);
     const std::vector<float> realGpu = readFloats(blur.stage1.target.framebuffer, kHalfW, kHalfH, 0);
     const std::vector<float> imagGpu = readFloats(blur.stage1.target.framebuffer, kHalfW, kHalfH, 1);
     const std::vector<float> cocGpu = readFloats(blur.stage1.target.framebuffer, kHalfW, kHalfH, 2);
@@ -149,6 +154,60 @@ TEST_F(LensBlurTest, ImpulseResponseOfBothPassesMatchesTheComplexKernel) {
     // The impulses really spread into a disc of many pixels.
     EXPECT_GT(colourPeak, 0.05);
     EXPECT_GT(lit, 40);
+}
+
+// The far layer's tap images hold each stage's filtered reads, padded past the edges; reading
+// them must give the very floats of the filtered reads, at the edges too, or the frame changes.
+TEST_F(LensBlurTest, TapImagesGiveTheFloatsOfTheFilteredReads) {
+    ASSERT_GE(dofTapReach(kMaxCocSize, kHalfH), kDofResampleFromReach);
+    ASSERT_EQ(taps.padding, dofTapReach(kMaxCocSize, kHalfH));
+    // HDR colour and a CoC that varies texel by texel, with sharp (0) runs, both from a fixed LCG.
+    uint32_t state = 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    std::vector<float> rgba;
+    for (int i = 0; i < kFullW * kFullH; ++i)
+        rgba.insert(rgba.end(), {static_cast<float>(next() % 4000) / 200.0f, static_cast<float>(next() % 1000) / 300.0f,
+                                 static_cast<float>(next() % 100) / 7.0f, 1.0f});
+    std::vector<uint8_t> cocBytes(kFullW * kFullH);
+    for (uint8_t& b : cocBytes) b = next() % 4 == 0 ? 0 : static_cast<uint8_t>(next() % 256);
+    const TextureHandle colour = floatTexture(kFullW, kFullH, rgba);
+    const TextureHandle coc = byteTexture(kFullW, kFullH, cocBytes, kTextureR8);
+
+    struct Outputs {
+        long long draws;
+        std::vector<float> images[5];
+    };
+    auto blurred = [&](DofTapImages* through) {
+        Outputs out;
+        startGlCallLog();
+        blur.run(through, colour, coc, kMaxCocSize);
+        out.draws = drawCalls();
+        stopGlCallLog();
+        for (int k = 0; k < 3; ++k) out.images[k] = readFloats(blur.stage1.target.framebuffer, kHalfW, kHalfH, k);
+        for (int k = 0; k < 2; ++k) out.images[3 + k] = readFloats(blur.stage2.target.framebuffer, kHalfW, kHalfH, k);
+        return out;
+    };
+    const Outputs direct = blurred(nullptr);
+    const Outputs resampled = blurred(&taps);
+    EXPECT_EQ(direct.draws, 2);
+    EXPECT_EQ(resampled.draws, 4);  // each stage's tap image, then the stage
+    const char* names[5] = {"real part", "imaginary part", "blurred CoC", "layer colour", "layer CoC"};
+    // Attachments 0 and 1 of stage 1 hold rgb; the rest one channel.
+    const int channels[5] = {3, 3, 1, 3, 1};
+    for (int k = 0; k < 5; ++k) {
+        int differing = 0;
+        for (size_t i = 0; i < direct.images[k].size(); i += 4)
+            for (int c = 0; c < channels[k]; ++c)
+                differing += std::memcmp(&direct.images[k][i + c], &resampled.images[k][i + c], sizeof(float)) != 0;
+        EXPECT_EQ(differing, 0) << names[k];
+    }
+    // Both stages spread colour: the comparison is of a real blur.
+    int lit = 0;
+    for (size_t i = 0; i < direct.images[3].size(); i += 4) lit += direct.images[3][i] > 0.01f;
+    EXPECT_GT(lit, kHalfW * kHalfH / 2);
 }
 
 }  // namespace
