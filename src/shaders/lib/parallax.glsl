@@ -3,6 +3,12 @@
 // Parallax mapping by linear search through 16 height layers (steep parallax mapping, McGuire &
 // McGuire 2005); the height lives in the normal map's alpha channel.
 
+// The layer count is read from a uniform that nothing sets (its initial value holds), not from a
+// constant: with a bound it can count, the compiler unrolls the search, and unrolled its early exit
+// only masks pixels off, so every pixel pays for all 16 layers. Kept a loop, a vector of pixels
+// leaves it once all of them have crossed.
+uniform int parallaxLayers = 16;
+
 // Marches from the top layer down along the tangent-space view E and returns the texture
 // coordinate where the ray first dips below the height field, interpolated between the two
 // straddling layers. The gradients of the start coordinate are used for every fetch: the loop
@@ -15,7 +21,9 @@ vec2 getUVLinearSearch(sampler2D n, vec2 uv0, vec3 E, float s) {
     vec2 duv = s * E.xy / E.z;
     vec2 uv = uv0 + duv;
     float h = textureGrad(n, uv, gx, gy).a;
-    for (int k = 0; k <= steps; ++k) {
+    // Layer 0 lies at the top, height 1, which no 8-bit height exceeds, and reads the texel just
+    // read: the search starts below it.
+    for (int k = 1; k <= parallaxLayers; ++k) {
         float i = 1.0 - float(k) * inc;
         vec2 uvi = uv0 + i * duv;
         float hi = textureGrad(n, uvi, gx, gy).a;
