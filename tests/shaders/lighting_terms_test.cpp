@@ -276,7 +276,9 @@ TEST_F(GlslProbeTest, ParallaxSearchOverAFlatHeightLandsOnTheHeightPlane) {
     const Case cases[] = {{0.5f, 0.04f, 0.3f, 0.2f, 0.9f},
                           {0.8f, 0.1f, -0.5f, 0.1f, 0.6f},
                           {0.25f, 0.02f, 0.0f, -0.7f, 0.7f},
-                          {0.97f, 0.05f, 0.6f, 0.6f, 0.5f}};
+                          {0.97f, 0.05f, 0.6f, 0.6f, 0.5f},
+                          // The top layer itself: the search starts below it and interpolates back.
+                          {1.0f, 0.05f, 0.4f, -0.3f, 0.8f}};
     for (const Case& c : cases) {
         const TextureHandle heightMap = makeFlatTexture(4, 4, 0.5f, 0.5f, 1.0f, c.height);
         auto results = run("uniform sampler2D heightMap;\n#include \"lib/parallax.glsl\"\n",
