@@ -113,21 +113,24 @@ void initNearestPass(FullscreenPass& pass, RenderDevice& device, int32_t width, 
     constexpr SamplerParams kNearestSampler = {glenum::kNearest,     glenum::kNearest,     1.0f,
                                                glenum::kClampToEdge, glenum::kClampToEdge, glenum::kClampToEdge};
     TextureHandle textures[3];
-    for (int32_t i = 0; i < count; ++i) {
-        textures[i] = device.createTexture();
-        device.setTextureImage(textures[i], width, height, formats[i], nullptr, &kNearestSampler);
-    }
+    for (int32_t i = 0; i < count; ++i)
+        textures[i] = createSampledTextureStorage(device, width, height, formats[i], kNearestSampler);
     pass.init(device, width, height, count, formats, program, quad, textures);
 }
 
-// Where a draw's taps read (see the layer blur shaders). Every draw of the two programs sets all
-// of these: the tap images are drawn with the same programs as the blurs.
-void addTapUniforms(UniformList& list, float maxCocSize, int32_t tapOffset, int32_t tapWidth, int32_t tapHeight,
-                    bool resampling) {
+// One draw of a layer-blur program (a stage, or the tap images before it) with `inputs` as
+// "texture0", "texture1", ... and the taps read at tapOffset / tapScale (see the shaders). Every
+// draw sets all of these uniforms: the tap images are drawn with the same programs as the stages.
+void drawBlurProgram(FullscreenPass& pass, float maxCocSize, int32_t tapOffset, int32_t tapWidth, int32_t tapHeight,
+                     bool resampling, const TextureHandle* inputs, int32_t count) {
+    static const char* const kInputNames[3] = {"texture0", "texture1", "texture2"};
+    UniformList& list = pass.begin();
     list.add(makeUniform1f("maxCocSize", maxCocSize));
     list.add(makeUniformInt("tapOffset", tapOffset));
     list.add(makeUniform2f("tapScale", static_cast<float>(tapWidth), static_cast<float>(tapHeight)));
     list.add(makeUniformInt("resampling", resampling ? 1 : 0));
+    for (int32_t i = 0; i < count; ++i) list.add(makeUniformTexture(kInputNames[i], inputs[i]));
+    pass.draw();
 }
 
 }  // namespace
@@ -161,40 +164,23 @@ void DofBlurPass::run(DofTapImages* taps, TextureHandle colorTexture, TextureHan
     // The stages' taps read the inputs themselves (offset 0, their own size) or the tap images.
     const int32_t pad = resampled ? taps->padding : 0;
 
-    TextureHandle first0 = colorTexture, first1 = cocTexture;
+    TextureHandle first[2] = {colorTexture, cocTexture};
     if (resampled) {
-        UniformList& list = taps->rows.begin();
-        addTapUniforms(list, maxCocSize, -pad, width, height, true);
-        list.add(makeUniformTexture("texture0", colorTexture));
-        list.add(makeUniformTexture("texture1", cocTexture));
-        taps->rows.draw();
-        first0 = taps->rows.texture(0);
-        first1 = taps->rows.texture(1);
+        drawBlurProgram(taps->rows, maxCocSize, -pad, width, height, true, first, 2);
+        first[0] = taps->rows.texture(0);
+        first[1] = taps->rows.texture(1);
     }
-    UniformList& first = stage1.begin();
-    addTapUniforms(first, maxCocSize, pad, width + 2 * pad, height, false);
-    first.add(makeUniformTexture("texture0", first0));
-    first.add(makeUniformTexture("texture1", first1));
-    stage1.draw();
+    drawBlurProgram(stage1, maxCocSize, pad, width + 2 * pad, height, false, first, 2);
 
-    TextureHandle second0 = stage1.texture(0), second1 = stage1.texture(1), second2 = stage1.texture(2);
+    TextureHandle second[3] = {stage1.texture(0), stage1.texture(1), stage1.texture(2)};
     if (resampled) {
-        UniformList& list = taps->columns.begin();
-        addTapUniforms(list, maxCocSize, -pad, width, height, true);
-        list.add(makeUniformTexture("texture0", second0));
-        list.add(makeUniformTexture("texture1", second1));
-        list.add(makeUniformTexture("texture2", second2));
-        taps->columns.draw();
-        second0 = taps->columns.texture(0);
-        second1 = taps->columns.texture(2);
-        second2 = taps->columns.texture(1);
+        drawBlurProgram(taps->columns, maxCocSize, -pad, width, height, true, second, 3);
+        // The tap images hold the real part, the blurred CoC, then the imaginary part.
+        second[0] = taps->columns.texture(0);
+        second[1] = taps->columns.texture(2);
+        second[2] = taps->columns.texture(1);
     }
-    UniformList& second = stage2.begin();
-    addTapUniforms(second, maxCocSize, pad, width, height + 2 * pad, false);
-    second.add(makeUniformTexture("texture0", second0));
-    second.add(makeUniformTexture("texture1", second1));
-    second.add(makeUniformTexture("texture2", second2));
-    stage2.draw();
+    drawBlurProgram(stage2, maxCocSize, pad, width, height + 2 * pad, false, second, 3);
 }
 
 void DofBlurPass::clear() { stage2.device->clear(stage2.target.framebuffer, 0.0f, 0.0f); }

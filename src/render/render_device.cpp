@@ -240,8 +240,13 @@ FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachmen
 }
 
 TextureHandle createTextureStorage(RenderDevice& device, int width, int height, TextureFormat format) {
+    return createSampledTextureStorage(device, width, height, format, kDefaultSampler);
+}
+
+TextureHandle createSampledTextureStorage(RenderDevice& device, int width, int height, TextureFormat format,
+                                          const SamplerParams& sampler) {
     const TextureHandle texture = device.createTexture();
-    device.setTextureImage(texture, width, height, format, nullptr, &kDefaultSampler);
+    device.setTextureImage(texture, width, height, format, nullptr, &sampler);
     return texture;
 }
 

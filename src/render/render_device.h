@@ -182,5 +182,8 @@ struct RenderDevice {
 
 // A texture with storage for width x height of `format`, no data, default sampler.
 TextureHandle createTextureStorage(RenderDevice& device, int width, int height, TextureFormat format);
+// The same with `sampler`'s filters and wraps.
+TextureHandle createSampledTextureStorage(RenderDevice& device, int width, int height, TextureFormat format,
+                                          const SamplerParams& sampler);
 
 }  // namespace velorin
