@@ -33,8 +33,9 @@ public:
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
 
-    // Creates every resource in 75 progress steps (the loading screen must be initialised).
-    void load(WindowConfig& config);
+    // Creates every resource in 75 progress steps (the loading screen must be initialised), reading
+    // every file under `assetRoot` (the demo passes kDemoAssetFolder). The root must outlive load.
+    void load(WindowConfig& config, const char* assetRoot);
     // The clock by value: the frame fills in its own copy's scene time.
     void frame(Clock clock);
 
@@ -78,7 +79,7 @@ private:
     void setUpPostProcessing();
     void setUpAnaglyphPass();
     void setUpDepthOfField();
-    void setUpOverlays();
+    void setUpOverlays(const char* assetRoot);
     void setUpVolumetricPass(int marchingSteps);
     void buildSceneContents();
     void buildSceneGraph();

@@ -10,7 +10,7 @@
 
 namespace velorin {
 
-void Demo::load(WindowConfig& windowConfig) {
+void Demo::load(WindowConfig& windowConfig, const char* assetRoot) {
     config = &windowConfig;
     const InternalResolution internal = internalResolution(config->renderWidth, config->renderHeight);
     internalWidth = internal.width;
@@ -18,6 +18,7 @@ void Demo::load(WindowConfig& windowConfig) {
     sceneRenderer = createSceneRenderer(*device);
 
     initCurves();
+    textureSetLoader.setAssetRoot(assetRoot);
 
     for (int32_t i = 0; shaderTable.step(i); ++i) LoadingScreen::step(&shaderTable);  // 26
     for (int32_t i = 0; meshLoader.step(i); ++i) LoadingScreen::step(nullptr);        // 63
@@ -39,7 +40,7 @@ void Demo::load(WindowConfig& windowConfig) {
         setUpAnaglyphPass();
     }
     setUpDepthOfField();
-    setUpOverlays();
+    setUpOverlays(assetRoot);
     LoadingScreen::step(nullptr);  // 73
 
     setUpVolumetricPass(config->scaleByQuality(16));

@@ -30,10 +30,11 @@ void Demo::drawOverlays(const RenderTarget& destination, Clock clock) {
 
 namespace {
 
+// Relative to the asset root.
 const char* const kOverlayFiles[kOverlayImageCount] = {
-    "demos/velorin/assets/textures/overlay_description.png",
-    "demos/velorin/assets/textures/overlay_title.png",
-    "demos/velorin/assets/textures/overlay_credits.png",
+    "textures/overlay_description.png",
+    "textures/overlay_title.png",
+    "textures/overlay_credits.png",
 };
 
 }  // namespace
@@ -52,10 +53,11 @@ void Demo::setUpDepthOfField() {
                       fullScreenQuadGeometry());
 }
 
-void Demo::setUpOverlays() {
+void Demo::setUpOverlays(const char* assetRoot) {
     overlays.device = device;
     overlays.quad = fullScreenQuadGeometry();
-    for (int i = 0; i < kOverlayImageCount; ++i) loadOverlayImage(*device, overlays.textures[i], kOverlayFiles[i]);
+    for (int i = 0; i < kOverlayImageCount; ++i)
+        loadOverlayImage(*device, overlays.textures[i], AssetPath(assetRoot, kOverlayFiles[i]).c_str());
     overlays.program = shaderTable.program(ProgramSlot::Overlay);
 }
 

@@ -67,7 +67,7 @@ protected:
         shot.positionTrack = &gPositionTracks[0];
         shot.orientationTrack = &gOrientationTracks[0];
         ASSERT_TRUE(demo.timeline.add(shot));
-        demo.load(config_);
+        demo.load(config_, kDemoAssetFolder);
         ASSERT_EQ(demo.timeline.shotAt(kFrameTime)->scene, &recorder);
     }
     // One frame at kFrameTime, which must update the scene once, at the shot's scene time.

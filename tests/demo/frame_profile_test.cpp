@@ -42,7 +42,7 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
     for (const int stereo : {0, 1}) {
         config_.stereoMode = stereo;
         Demo demo(device_);
-        demo.load(config_);
+        demo.load(config_, kDemoAssetFolder);
         int32_t replayed = 0;
         // One time in each scene (bridge, street, skate park, railway, lamp row) and the title card.
         for (const int32_t t : {12000, 27000, 46000, 63000, 100500, 144000}) {

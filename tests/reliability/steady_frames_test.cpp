@@ -71,7 +71,7 @@ protected:
         // hundred frames (minutes of work otherwise).
         GL_CALL(glEnable)(kRasterizerDiscard);
         Demo demo(device_);
-        demo.load(config_);
+        demo.load(config_, kDemoAssetFolder);
         LoadingScreen::finish();
         for (int i = 0; i < kWarmUpFrames; ++i) drawFrame(demo, i * 17);
         AllocationCounter::start();

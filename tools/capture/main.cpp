@@ -15,6 +15,7 @@
 #include "capture_progress.h"
 #include "capture_report.h"
 #include "capture_video.h"
+#include "demo/asset_path.h"
 #include "demo/demo.h"
 #include "frame_writer.h"
 #include "headless_demo.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     AssetRoot assets;
     if ((!joining || options.audio) && !assets.locate(options.assetsDir, error)) fail(cli::kExitUsage, error);
     if (!checkCaptureOutputs(options, error)) fail(cli::kExitUsage, error);
-    const std::string soundtrack = assets.file("velorin4.mp3");
+    const std::string soundtrack = assets.file(kMusicFile);
     if (!options.videoPath.empty() && options.audio && !std::filesystem::is_regular_file(soundtrack))
         fail(cli::kExitUsage, "no soundtrack at " + soundtrack + " (--no-audio makes a silent video)");
     // A batch scheduler checks a request this way before it queues hours of work on it.

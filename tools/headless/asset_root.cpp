@@ -1,52 +1,32 @@
 #include "asset_root.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "demo/asset_path.h"
 #include "demo/texture_set.h"
 
 namespace velorin {
 
 namespace fs = std::filesystem;
 
-const char kDemoAssetFolder[] = "demos/velorin/assets";
-
 namespace {
-
-std::string currentDirectory() {
-    std::error_code ec;
-    return fs::current_path(ec).string();
-}
 
 // The first picture the demo would not find under `folder`, relative to it; empty when all are there.
 std::string firstMissingPicture(const std::string& folder) {
-    const std::string prefix = std::string(kDemoAssetFolder) + "/";
     for (int32_t set = 0; set < kTextureSetCount; ++set) {
         for (const TextureFileEntry& entry : textureSetFiles(set)) {
-            const std::string path = entry.path;
-            const std::string relative = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
             std::error_code ec;
-            if (!fs::is_regular_file(folder + "/" + relative, ec)) return relative;
+            if (!fs::is_regular_file(folder + "/" + entry.name, ec)) return entry.name;
         }
     }
     return "";
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
-
-AssetRoot::~AssetRoot() { leave(); }
 
 bool AssetRoot::locate(const std::string& folder, std::string& error) {
     std::error_code ec;
-    const fs::path given = folder.empty() ? fs::path(currentDirectory()) / kDemoAssetFolder : fs::path(folder);
+    const fs::path given = folder.empty() ? fs::current_path(ec) / kDemoAssetFolder : fs::path(folder);
     const fs::path absolute = fs::absolute(given, ec).lexically_normal();
     folder_ = absolute.string();
     if (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
@@ -57,55 +37,18 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
         error = "no baked assets at " + folder_ + ": no such folder" + bake;
         return false;
     }
+    // The demo names its files in buffers of a fixed size; a root too long for them would name none.
+    if (folder_.size() > static_cast<std::size_t>(kMaxAssetRootLength)) {
+        error =
+            "the asset folder's path is longer than " + std::to_string(kMaxAssetRootLength) + " characters: " + folder_;
+        return false;
+    }
     const std::string missing = firstMissingPicture(folder_);
     if (!missing.empty()) {
         error = "the assets at " + folder_ + " are incomplete: " + missing + " is missing" + bake;
         return false;
     }
-    const std::string tail = std::string("/") + kDemoAssetFolder;
-    if (folder.empty())
-        root_ = currentDirectory();
-    else if (endsWith(folder_, tail))
-        root_ = folder_.substr(0, folder_.size() - tail.size());
-    else
-        root_.clear();  // a scratch root, made by enter
     return true;
-}
-
-bool AssetRoot::enter(std::string& error) {
-    previous_ = currentDirectory();
-    if (root_.empty()) {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velorin-assets-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            error = "cannot make a scratch folder for the asset link: " + std::string(std::strerror(errno));
-            return false;
-        }
-        scratch_ = pattern;
-        std::error_code ec;
-        fs::create_directories(scratch_ + "/demos/velorin", ec);
-        fs::create_directory_symlink(folder_, scratch_ + "/" + kDemoAssetFolder, ec);
-        if (ec) {
-            error = "cannot link the assets into " + scratch_ + ": " + ec.message();
-            return false;
-        }
-        root_ = scratch_;
-    }
-    if (chdir(root_.c_str()) != 0) {
-        error = "cannot enter " + root_ + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-void AssetRoot::leave() {
-    if (!previous_.empty() && chdir(previous_.c_str()) == 0) previous_.clear();
-    if (!scratch_.empty()) {
-        std::error_code ec;
-        fs::remove_all(scratch_, ec);  // the link, not what it points to
-        scratch_.clear();
-        root_.clear();
-    }
 }
 
 }  // namespace velorin

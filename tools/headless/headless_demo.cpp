@@ -2,19 +2,38 @@
 
 #include "app/window_config_fill.h"
 #include "asset_root.h"
-#include "demo/demo.h"
+#include "demo/demo_startup.h"
 #include "demo/static_init.h"
 #include "platform/events.h"
 #include "platform/gl_lookup.h"
 #include "platform/offscreen_context.h"
-#include "platform/runtime.h"
 #include "platform/settings.h"
 #include "render/diagnostics/gl_error_log.h"
-#include "render/render_device.h"
 
 namespace velorin {
 
-bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, LoadingScreen::StepObserver observer,
+namespace {
+
+// The tools' context: offscreen, with its error log on. Every frame must come out of a clean GL
+// error log: an error is a draw that did not happen as written, even where the picture hides it.
+bool openCheckedOffscreenContext(void*, const WindowConfig& config, const char** error) {
+    const char* contextError = "";
+    if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError)) {
+        static std::string reason;
+        reason = std::string("no offscreen OpenGL context: ") + contextError;
+        *error = reason.c_str();
+        return false;
+    }
+    if (!startGlErrorLog(lookupGlProc)) {
+        *error = "the OpenGL context offers no debug output to check its errors with";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadHeadlessDemo(const HeadlessChoices& choices, const AssetRoot& assets, LoadingScreen::StepObserver observer,
                       HeadlessDemo& out, std::string& error) {
     runStaticInitializers();
     Settings settings;
@@ -25,31 +44,28 @@ bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, Loading
     settings.stereoIndex = choices.stereo ? 1 : 0;
     fillWindowConfig(out.config, settings);
 
-    const char* contextError = "";
-    if (!openOffscreenContext(out.config.windowWidth, out.config.windowHeight, &contextError)) {
-        error = std::string("no offscreen OpenGL context: ") + contextError;
-        return false;
-    }
-    // Every frame must come out of a clean GL error log: an error is a draw that did not happen as
-    // written, even where the picture hides it.
-    if (!startGlErrorLog(lookupGlProc)) {
-        error = "the OpenGL context offers no debug output to check its errors with";
-        return false;
-    }
-    out.device = new RenderDevice();
-    const char* missing = nullptr;
-    if (!out.device->init(lookupGlProc, &missing)) {
-        error = std::string("the OpenGL context lacks the entry point ") + (missing ? missing : "(unknown)");
-        return false;
-    }
-    LoadingScreen::init(*out.device, pumpMessages, swapOffscreenContext, out.config.windowWidth,
-                        out.config.windowHeight);
+    StartupPieces pieces;
+    pieces.openContext = openCheckedOffscreenContext;
+    pieces.lookup = lookupGlProc;
+    pieces.pump = pumpMessages;
+    pieces.present = swapOffscreenContext;
     LoadingScreen::setStepObserver(observer);
-    if (!assets.enter(error)) return false;
-    out.demo = new Demo(*out.device);
-    out.demo->load(out.config);
-    assets.leave();
-    LoadingScreen::finish();
+    const Startup startup = startDemo(out.config, assets.folder().c_str(), pieces);
+    switch (startup.failure) {
+    case StartupFailure::None:
+        break;
+    case StartupFailure::NoContext:
+        error = startup.detail;
+        return false;
+    case StartupFailure::OutOfMemory:
+        error = "out of memory while starting the demo";
+        return false;
+    case StartupFailure::MissingEntryPoint:
+        error = std::string("the OpenGL context lacks the entry point ") + startup.detail;
+        return false;
+    }
+    out.device = startup.device;
+    out.demo = startup.demo;
     return true;
 }
 
