@@ -93,6 +93,30 @@ TEST_F(DemoFrameTest, MonoUpdatesOnceAndDrawsOnceWithoutEyeOffset) {
     EXPECT_EQ(recorder.draws[0].target.framebuffer, demo.sceneTarget.framebuffer);
 }
 
+// Rendering chosen times: the frame's own update of t's shot, each earlier shot's update replayed
+// once at its last millisecond before it, and never again for later times.
+TEST_F(DemoFrameTest, ChosenTimesReplayEachEarlierShotOnceAndUpdateTheirOwnShotOnce) {
+    Demo demo(device_);
+    loadWithRecorder(demo);
+    const Shot& first = demo.timeline.shot(0);
+    const int32_t next = first.start + first.duration();
+    ASSERT_GT(demo.timeline.count(), 1);
+
+    DemoSeek seek;
+    const Shot* shot = demo.updateTime(kFrameTime, seek);
+    ASSERT_EQ(shot, &first);
+    ASSERT_EQ(recorder.updates, std::vector<int32_t>{kFrameTime + 500});
+    EXPECT_TRUE(recorder.draws.empty()) << "an update alone draws nothing";
+
+    demo.renderTime(next, seek);
+    demo.renderTime(next + 40, seek);
+    EXPECT_EQ(demo.updateTime(next + 80, seek), &demo.timeline.shot(1));
+    EXPECT_EQ(recorder.updates, (std::vector<int32_t>{kFrameTime + 500, next - 1 + 500}))
+        << "the first shot's update is replayed once, at its last millisecond";
+    EXPECT_EQ(seek.replayedShots, 1);
+    EXPECT_TRUE(recorder.draws.empty());
+}
+
 TEST_F(DemoFrameTest, AnaglyphUpdatesOnceAndDrawsBothEyesIntoTheirOwnTargets) {
     config_.stereoMode = 1;
     Demo demo(device_);

@@ -43,15 +43,11 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
         config_.stereoMode = stereo;
         Demo demo(device_);
         demo.load(config_, kDemoAssetFolder);
-        int32_t replayed = 0;
+        DemoSeek seek;
         // One time in each scene (bridge, street, skate park, railway, lamp row) and the title card.
         for (const int32_t t : {12000, 27000, 46000, 63000, 100500, 144000}) {
             SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << " at " << t);
-            const int32_t shot = demo.timeline.shotIndexAt(t);
-            demo.replayShotUpdates(replayed, shot);
-            replayed = shot;
-            Clock clock;
-            clock.now = clock.elapsed = t;
+            const Clock clock = demo.seek(t, seek);
             gInsidePasses = 0;
             gDepth = 0;
             gEntered.clear();

@@ -133,13 +133,13 @@ int main(int argc, char** argv) {
         exitCode = captureSequence(*headless.demo, config, options, soundtrack, progress, frames);
     } else {
         FrameWriter writer(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
-        int32_t replayed = 0;
+        DemoSeek seek;
         progress.startFrames(static_cast<int>(options.times.size()));
         for (int32_t t : options.times) {
             uint8_t* pixels = writer.nextBuffer();
             if (writer.failed()) break;
             if (options.profile) beginProfiledFrame();
-            const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels);
+            const double renderMs = renderFrameAt(*headless.demo, config, t, seek, pixels);
             const std::string name = frameFileName(t);
             writer.submit([path = options.outDir + "/" + name, &config, pixels](std::string& why) {
                 return writeFramePng(path, config.windowWidth, config.windowHeight, pixels, why);

@@ -207,20 +207,14 @@ int runFrame(const InspectRequest& request) {
     std::vector<int32_t> times = request.times;
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
-    int32_t replayed = 0;
+    DemoSeek seek;
     for (int32_t t : times) {
+        // The frame's own update of t's shot, after the earlier shots' replayed ones.
+        const Shot& shot = *demo.updateTime(t, seek);
         const int32_t shotIndex = demo.timeline.shotIndexAt(t);
-        demo.replayShotUpdates(replayed, shotIndex);
-        replayed = std::max(replayed, shotIndex);
-        const Shot& shot = demo.timeline.shot(shotIndex);
-        Clock clock;
-        clock.now = t;
-        clock.elapsed = t;
-        clock.sceneTime = shot.sceneTime(t);
         std::printf("{\"t\":%d,\"shot\":%d,\"scene\":\"%s\"", static_cast<int>(t), static_cast<int>(shotIndex),
                     sceneName(shot.sceneId));
         if (shot.scene) {
-            shot.scene->update(clock);
             materials.refresh();
             std::printf(",\"drawItems\":%d,\"items\":", static_cast<int>(demo.sceneRenderer->count));
             printDrawItems(*demo.sceneRenderer, materials);
