@@ -26,7 +26,6 @@ namespace {
 constexpr int kWarmUpFrames = 5;
 constexpr unsigned kRasterizerDiscard = 0x8C89;
 constexpr int kCountedFrames = 100;
-constexpr int32_t kDemoLengthMs = 177000;
 
 // "object+offset" for each recorded caller; `addr2line -e object offset` names the line.
 std::string describeCallers() {

@@ -1,14 +1,13 @@
 #include "headless_demo.h"
 
-#include "app/window_config_fill.h"
 #include "asset_root.h"
 #include "demo/demo_startup.h"
 #include "demo/static_init.h"
 #include "platform/events.h"
 #include "platform/gl_lookup.h"
 #include "platform/offscreen_context.h"
-#include "platform/settings.h"
 #include "render/diagnostics/gl_error_log.h"
+#include "render/window_config.h"
 
 namespace velorin {
 
@@ -36,13 +35,12 @@ bool openCheckedOffscreenContext(void*, const WindowConfig& config, const char**
 bool loadHeadlessDemo(const HeadlessChoices& choices, const AssetRoot& assets, LoadingScreen::StepObserver observer,
                       HeadlessDemo& out, std::string& error) {
     runStaticInitializers();
-    Settings settings;
-    settings.confirmed = true;
-    settings.width = choices.width;
-    settings.height = choices.height;
-    settings.graphicsIndex = choices.graphicsIndex;
-    settings.stereoIndex = choices.stereo ? 1 : 0;
-    fillWindowConfig(out.config, settings);
+    WindowChoices window;
+    window.width = choices.width;
+    window.height = choices.height;
+    window.graphicsIndex = choices.graphicsIndex;
+    window.stereoIndex = choices.stereo ? 1 : 0;
+    fillWindowConfig(out.config, window);
 
     StartupPieces pieces;
     pieces.openContext = openCheckedOffscreenContext;

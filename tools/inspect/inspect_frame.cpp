@@ -12,7 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "asset_root.h"
 #include "demo/demo.h"
 #include "headless_demo.h"
@@ -24,6 +23,7 @@
 #include "scene/name_registry.h"
 #include "scene/scene_renderer.h"
 #include "scenes/scene.h"
+#include "timeline/clock.h"
 
 namespace velorin {
 
