@@ -7,7 +7,7 @@
 
 #include "platform/runtime.h"
 #include "render/formats.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_device.h"
 #include "timeline/camera.h"
 

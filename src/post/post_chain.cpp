@@ -3,7 +3,7 @@
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_device.h"
 #include "timeline/curves.h"
 

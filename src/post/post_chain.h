@@ -9,7 +9,7 @@
 #include "math/vec.h"
 #include "post/anti_aliasing.h"
 #include "post/bloom.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 
 namespace velorin {
 

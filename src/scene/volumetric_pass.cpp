@@ -5,7 +5,7 @@
 #include "math/mat4.h"
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/uniform.h"
 #include "scene/lights.h"
 #include "timeline/camera.h"

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "render/offscreen_target.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_state.h"
 #include "render/separable_blur.h"
 
