@@ -54,11 +54,9 @@ void Demo::setUpDepthOfField() {
 }
 
 void Demo::setUpOverlays(const char* assetRoot) {
-    overlays.device = device;
-    overlays.quad = fullScreenQuadGeometry();
+    overlays.init(*device, shaderTable.programs(), fullScreenQuadGeometry());
     for (int i = 0; i < kOverlayImageCount; ++i)
         loadOverlayImage(*device, overlays.textures[i], AssetPath(assetRoot, kOverlayFiles[i]).c_str());
-    overlays.program = shaderTable.program(ProgramSlot::Overlay);
 }
 
 void Demo::setUpVolumetricPass(int marchingSteps) {

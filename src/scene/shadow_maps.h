@@ -34,7 +34,6 @@ struct SceneRenderer;
 struct LightSet;
 
 constexpr int32_t kShadowMapCapacity = 16;
-constexpr int32_t kShadowMapSize = 512;
 
 struct ShadowMaps {
     int32_t count = 0;
