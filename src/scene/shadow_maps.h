@@ -6,7 +6,7 @@
 // Usage:
 //
 //   // Scene build (loading):
-//   shadowMaps.init(device, shaderTable, 11, 512);
+//   shadowMaps.init(device, *inputs.programs, 11, kFrameFacts.shadowMapSize);
 //   lightSet.shadowMaps = shadowMaps.handles;        // entry i belongs to light i, none beyond count
 //
 //   // Scene update, after LightSet::init and the submit of the scene's objects:

@@ -117,12 +117,13 @@ int main(int argc, char** argv) {
     load.textures = headless.demo->textureSetLoader.loadTimes();
     load.profiled = options.profile;
     if (options.profile) endProfiledFrame(load.profile);
-    // Unlike the demo, the capture keeps the C library's heap policy after loading. The driver bins
-    // each frame's commands into 64 KiB blocks and frees them once the frame is drawn; handing them
-    // back to the system and faulting them in again costs every frame page faults and TLB
-    // shoot-downs that interrupt the rasteriser threads (about 8% of the frame rate at 640x360 Low).
-    // Kept in the heap, the same blocks serve the next frame, and the resident peak of a capture
-    // across the whole demo is the same either way.
+    // No returnLargeFreedBlocksToSystem here, unlike the demo's driver after its loading: the
+    // capture keeps the C library's heap policy. The GL driver bins each frame's commands into
+    // 64 KiB blocks and frees them once the frame is drawn; handing them back to the system and
+    // faulting them in again costs every frame page faults and TLB shoot-downs that interrupt the
+    // rasteriser threads (about 8% of the frame rate at 640x360 Low). Kept in the heap, the same
+    // blocks serve the next frame, and the resident peak of a capture across the whole demo is the
+    // same either way.
     const WindowConfig& config = headless.config;
 
     std::vector<CaptureFrame> frames;
