@@ -94,27 +94,55 @@ TEST_F(DemoFrameTest, MonoUpdatesOnceAndDrawsOnceWithoutEyeOffset) {
 }
 
 // Rendering chosen times: the frame's own update of t's shot, each earlier shot's update replayed
-// once at its last millisecond before it, and never again for later times.
+// once at its last millisecond before it, and never again for later times. Two recording shots
+// go in before the timeline's own, so that nothing but them is updated or drawn.
 TEST_F(DemoFrameTest, ChosenTimesReplayEachEarlierShotOnceAndUpdateTheirOwnShotOnce) {
     Demo demo(device_);
-    loadWithRecorder(demo);
-    const Shot& first = demo.timeline.shot(0);
-    const int32_t next = first.start + first.duration();
-    ASSERT_GT(demo.timeline.count(), 1);
+    RecordingScene second;
+    second.device = &device_;
+    Shot next;
+    next.scene = &second;
+    next.dofScale = 0.004f;
+    next.fovTrack = &gFovTracks[1];
+    next.focusTrack = &gFocusTracks[1];
+    next.positionTrack = &gPositionTracks[1];
+    next.orientationTrack = &gOrientationTracks[1];
+    recorder.device = &device_;
+    Shot first = next;
+    first.scene = &recorder;
+    first.fovTrack = &gFovTracks[0];
+    first.focusTrack = &gFocusTracks[0];
+    first.positionTrack = &gPositionTracks[0];
+    first.orientationTrack = &gOrientationTracks[0];
+    next.start = first.duration();
+    ASSERT_TRUE(demo.timeline.add(first));
+    ASSERT_TRUE(demo.timeline.add(next));
+    demo.load(config_, kDemoAssetFolder);
+    // Two times in the second shot without a title card: the cards' blending would stay set in
+    // the shared context for the tests after this one.
+    int32_t b = next.start;
+    while (overlayVisible(overlayParametersAt(static_cast<float>(b))) ||
+           overlayVisible(overlayParametersAt(static_cast<float>(b + 40))))
+        b += 100;
+    ASSERT_LT(b + 80, next.start + next.duration());
 
     DemoSeek seek;
-    const Shot* shot = demo.updateTime(kFrameTime, seek);
-    ASSERT_EQ(shot, &first);
-    ASSERT_EQ(recorder.updates, std::vector<int32_t>{kFrameTime + 500});
+    EXPECT_EQ(demo.updateTime(1000, seek), &demo.timeline.shot(0));
+    EXPECT_EQ(recorder.updates, std::vector<int32_t>{1000});
     EXPECT_TRUE(recorder.draws.empty()) << "an update alone draws nothing";
 
-    demo.renderTime(next, seek);
-    demo.renderTime(next + 40, seek);
-    EXPECT_EQ(demo.updateTime(next + 80, seek), &demo.timeline.shot(1));
-    EXPECT_EQ(recorder.updates, (std::vector<int32_t>{kFrameTime + 500, next - 1 + 500}))
+    demo.renderTime(b, seek);
+    demo.renderTime(b + 40, seek);
+    EXPECT_EQ(demo.updateTime(b + 80, seek), &demo.timeline.shot(1));
+    EXPECT_EQ(recorder.updates, (std::vector<int32_t>{1000, next.start - 1}))
         << "the first shot's update is replayed once, at its last millisecond";
-    EXPECT_EQ(seek.replayedShots, 1);
     EXPECT_TRUE(recorder.draws.empty());
+    const int32_t s0 = b - next.start;
+    EXPECT_EQ(second.updates, (std::vector<int32_t>{s0, s0 + 40, s0 + 80}))
+        << "one update per chosen time, at its scene time";
+    ASSERT_EQ(second.draws.size(), 2u) << "the two rendered times drew, the updated one did not";
+    EXPECT_EQ(second.draws[1].sceneTime, s0 + 40);
+    EXPECT_EQ(seek.replayedShots, 1);
 }
 
 TEST_F(DemoFrameTest, AnaglyphUpdatesOnceAndDrawsBothEyesIntoTheirOwnTargets) {
