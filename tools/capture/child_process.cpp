@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "stop_signals.h"
+
 extern char** environ;
 
 namespace velorin {
@@ -24,6 +26,8 @@ int runProgram(const std::vector<std::string>& args, std::string* out) {
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    // A signal that ends us ends the child too (ffmpeg would otherwise go on writing).
+    const int slot = spawned == 0 ? cli::trackChildProcess(pid) : -1;
     close(fds[1]);
     if (spawned == 0 && out) {
         char buffer[4096];
@@ -34,7 +38,11 @@ int runProgram(const std::vector<std::string>& args, std::string* out) {
     if (spawned != 0) return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) {
+            cli::untrackChildProcess(slot);
+            return -1;
+        }
+    cli::untrackChildProcess(slot);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "render/diagnostics/gl_error_log.h"
 #include "render/diagnostics/pass_profile.h"
+#include "stop_signals.h"
 
 namespace velorin {
 
@@ -78,6 +79,7 @@ using namespace velorin;
 
 int main(int argc, char** argv) {
     initExitHandlerTable();
+    cli::installStopSignals("velorin-capture");
     CaptureOptions options;
     const cli::ParseResult parsed = parseCaptureOptions(argc - 1, argv + 1, options);
     if (parsed.status != cli::Parsed::Run) exitProcess(cli::finish("velorin-capture", parsed));
@@ -134,7 +136,9 @@ int main(int argc, char** argv) {
         FrameWriter writer(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
         int32_t replayed = 0;
         progress.startFrames(static_cast<int>(options.times.size()));
+        const cli::DeferredStop stopBetweenFrames;  // a signal ends the list after the frame in flight
         for (int32_t t : options.times) {
+            if (cli::stopRequested()) break;
             uint8_t* pixels = writer.nextBuffer();
             if (writer.failed()) break;
             if (options.profile) beginProfiledFrame();
@@ -152,6 +156,11 @@ int main(int argc, char** argv) {
         }
         if (!writer.finish(error)) fail(1, error);
         progress.endFrames();
+        if (cli::stopRequested()) {
+            std::fprintf(stderr, "velorin-capture: interrupted after %zu of %zu frames\n", frames.size(),
+                         options.times.size());
+            exitCode = cli::exitCodeForSignal(cli::stopSignal());
+        }
     }
     const double captureMs = millisecondsSince(captureStart);
     if (!options.reportPath.empty() &&

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "demo/texture_set.h"
+#include "stop_signals.h"
 
 namespace velorin {
 
@@ -82,6 +83,10 @@ bool AssetRoot::enter(std::string& error) {
             return false;
         }
         scratch_ = pattern;
+        // A signal during loading removes these (the folder, its two levels and the link).
+        for (const std::string& path :
+             {scratch_, scratch_ + "/demos", scratch_ + "/demos/velorin", scratch_ + "/" + kDemoAssetFolder})
+            scratchSlots_.push_back(cli::trackTemporaryPath(path));
         std::error_code ec;
         fs::create_directories(scratch_ + "/demos/velorin", ec);
         fs::create_directory_symlink(folder_, scratch_ + "/" + kDemoAssetFolder, ec);
@@ -103,6 +108,8 @@ void AssetRoot::leave() {
     if (!scratch_.empty()) {
         std::error_code ec;
         fs::remove_all(scratch_, ec);  // the link, not what it points to
+        for (int slot : scratchSlots_) cli::untrackTemporaryPath(slot);
+        scratchSlots_.clear();
         scratch_.clear();
         root_.clear();
     }

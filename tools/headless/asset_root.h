@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velorin {
 
@@ -34,6 +35,7 @@ private:
     std::string root_;
     std::string scratch_;
     std::string previous_;
+    std::vector<int> scratchSlots_;  // the scratch root's paths, removed on a signal
 };
 
 // The relative folder the demo reads its assets from.
