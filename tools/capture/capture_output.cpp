@@ -69,15 +69,25 @@ bool canCreateFileIn(const std::string& dir) {
     return true;
 }
 
-bool prepareOutputDirectory(const std::string& dir, std::string& error) {
+bool prepareOutputDirectory(const std::string& dir, std::string& error, bool create) {
     std::error_code ec;
-    if (!fs::exists(dir, ec)) fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
-        error = "output directory '" + dir + "' does not exist and cannot be created";
+    // Judged without creating anything: the nearest folder that exists must take new entries.
+    fs::path existing = fs::absolute(dir, ec);
+    while (!existing.empty() && !fs::exists(fs::symlink_status(existing, ec)) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing, ec)) {
+        error = "output directory '" + dir + "' does not exist and cannot be created ('" + existing.string() +
+                "' is not a folder)";
         return false;
     }
-    if (!canCreateFileIn(dir)) {
+    if (!canCreateFileIn(existing.string())) {
         error = "output directory '" + dir + "' is not writable: " + std::strerror(errno);
+        return false;
+    }
+    if (!create) return true;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec) || !canCreateFileIn(dir)) {
+        error = "output directory '" + dir + "' cannot be created: " + (ec ? ec.message() : std::strerror(errno));
         return false;
     }
     return true;

@@ -2,11 +2,11 @@
 // demo times, or a fixed-rate sequence as video and/or PNG files, plus an optional timing report.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "asset_root.h"
+#include "capture_assets.h"
 #include "capture_checks.h"
 #include "capture_frame.h"
 #include "capture_join.h"
@@ -90,11 +90,12 @@ int main(int argc, char** argv) {
     AssetRoot assets;
     if ((!joining || options.audio) && !assets.locate(options.assetsDir, error)) fail(cli::kExitUsage, error);
     if (!checkCaptureOutputs(options, error)) fail(cli::kExitUsage, error);
+    if (!checkOutputsOutsideAssets(options, assets.folder(), error)) fail(cli::kExitUsage, error);
     const std::string soundtrack = assets.file("velorin4.mp3");
-    if (!options.videoPath.empty() && options.audio && !std::filesystem::is_regular_file(soundtrack))
-        fail(cli::kExitUsage, "no soundtrack at " + soundtrack + " (--no-audio makes a silent video)");
+    if (!checkSoundtrack(options, soundtrack, error)) fail(cli::kExitUsage, error);
     // A batch scheduler checks a request this way before it queues hours of work on it.
     if (options.checkOnly) exitProcess(0);
+    if (!createCaptureFolders(options, error)) fail(1, error);
     if (joining) {
         const int code = joinChunks(options, soundtrack);
         std::fflush(stdout);  // the summary, when stdout is a file (a batch job's log) and fully buffered

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "demo/texture_set.h"
+#include "asset_check.h"
+#include "path_check.h"
 #include "stop_signals.h"
 
 namespace velorin {
@@ -21,20 +22,6 @@ namespace {
 std::string currentDirectory() {
     std::error_code ec;
     return fs::current_path(ec).string();
-}
-
-// The first picture the demo would not find under `folder`, relative to it; empty when all are there.
-std::string firstMissingPicture(const std::string& folder) {
-    const std::string prefix = std::string(kDemoAssetFolder) + "/";
-    for (int32_t set = 0; set < kTextureSetCount; ++set) {
-        for (const TextureFileEntry& entry : textureSetFiles(set)) {
-            const std::string path = entry.path;
-            const std::string relative = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
-            std::error_code ec;
-            if (!fs::is_regular_file(folder + "/" + relative, ec)) return relative;
-        }
-    }
-    return "";
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -54,13 +41,18 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
     const std::string bake =
         " (bake them with `cmake --build build --target velorin_assets` in the source tree, or "
         "`velorin-bake --out DIR` and pass --assets DIR)";
-    if (!fs::is_directory(absolute, ec)) {
-        error = "no baked assets at " + folder_ + ": no such folder" + bake;
+    const std::string problem = cli::pathProblem(folder_, cli::PathUse::Folder);
+    if (!problem.empty()) {
+        error = "no baked assets at " + folder_ + ": " + problem + bake;
         return false;
     }
-    const std::string missing = firstMissingPicture(folder_);
-    if (!missing.empty()) {
-        error = "the assets at " + folder_ + " are incomplete: " + missing + " is missing" + bake;
+    // Each picture that would not load on a line of its own.
+    int pictures = 0;
+    const std::vector<std::string> faults = pictureFaults(folder_, &pictures);
+    if (!faults.empty()) {
+        error = "the assets at " + folder_ + " are incomplete: " + std::to_string(faults.size()) + " of " +
+                std::to_string(pictures) + " pictures would not load" + bake;
+        for (const std::string& fault : faults) error += "\n  " + fault;
         return false;
     }
     const std::string tail = std::string("/") + kDemoAssetFolder;

@@ -1,4 +1,7 @@
-#include "platform/win32/mp3_format.h"
+#include "platform/mp3_format.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace velorin {
 
@@ -88,6 +91,17 @@ int32_t countMp3Frames(const uint8_t* bytes, std::size_t size, const Mp3Format& 
         at += static_cast<std::size_t>(header.bytes);
     }
     return frames;
+}
+
+bool fileHoldsMp3Stream(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    // An ID3v2 tag of up to 64 KiB (cover pictures can be larger; the search covers 1 MiB after it).
+    std::vector<uint8_t> bytes(kMaxMp3Search + (std::size_t{1} << 16));
+    const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    Mp3Format format;
+    return findMp3Format(bytes.data(), size, &format);
 }
 
 }  // namespace velorin
