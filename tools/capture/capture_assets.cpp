@@ -68,7 +68,13 @@ bool checkOutputsOutsideAssets(const CaptureOptions& o, const std::string& asset
         {"--report", o.reportPath},
     };
     for (const auto& [option, path] : outputs) {
-        if (path.empty() || !inside(resolved(path), assets)) continue;
+        if (path.empty()) continue;
+        // Where the output lands: the file a link names, and the folder it is renamed into (which
+        // replaces a link there, not what the link points to).
+        const fs::path name = fs::path(path).filename();
+        const fs::path folder =
+            resolved(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".");
+        if (!inside(resolved(path), assets) && !inside(name.empty() ? folder : folder / name, assets)) continue;
         error = std::string(option) + " " + path + " lies in the asset folder " + assets.string() +
                 ", which the capture reads from; choose a path outside it";
         return false;

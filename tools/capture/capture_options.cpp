@@ -94,6 +94,12 @@ cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     if (given("--at")) return refuse("--at cannot be combined with --video or --frames (use --from and --to)");
     if (given("--out")) return refuse("--out is for --at frames; a sequence goes to --video FILE or --frames DIR");
     if (!o.rate.valid()) return refuse("--video and --frames need --fps N (or N/D, e.g. 30000/1001)");
+    // A frame lasting longer than the whole demo has no picture to show; containers refuse such
+    // durations too (mp4 takes no frame of 1000000 s).
+    if (o.rate.numerator * kLastCaptureTime < 1000 * o.rate.denominator)
+        return refuse("--fps " + o.rate.text() + ": a frame would last longer than the demo (" +
+                      std::to_string(kLastCaptureTime / 1000) + " s); the lowest rate is 1/" +
+                      std::to_string(kLastCaptureTime / 1000));
     if (o.frameRange.count() > 0) {
         if (given("--from") || given("--to")) return refuse("--frame-range replaces --from and --to");
         const int32_t lastMs = frameTime(o.frameRange.end - 1, o.rate);
