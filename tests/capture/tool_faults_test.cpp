@@ -420,7 +420,7 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
         fs::create_symlink(findExecutable("ffprobe"), dir + "/bin/ffprobe");
         std::ofstream(dir + "/bin/ffmpeg") << "#!/bin/sh\ncase \"$*\" in *-encoders*) exec " << findExecutable("ffmpeg")
                                            << " \"$@\";; esac\nfor last; do :; done\n: > \"$last\"\necho $$ > " << dir
-                                           << "/ffmpeg.pid\nexec sleep 600\n";
+                                           << "/ffmpeg.pid\nexec " << findExecutable("sleep") << " 600\n";
         fs::permissions(dir + "/bin/ffmpeg", fs::perms::owner_all);
         launch.pathOverride = nullptr;
         launch.environment.push_back("PATH=" + dir + "/bin");
