@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     std::string error;
     const bool joining = !options.joinChunks.empty();
     AssetRoot assets;
-    if ((!joining || options.audio) && !assets.locate(options.assetsDir, error)) fail(cli::kExitUsage, error);
+    // A refusal is one line; --check lists every picture that would not load.
+    if ((!joining || options.audio) && !assets.locate(options.assetsDir, error))
+        fail(cli::kExitUsage, options.checkOnly ? error : error.substr(0, error.find('\n')));
     if (!checkCaptureOutputs(options, error)) fail(cli::kExitUsage, error);
     if (!checkOutputsOutsideAssets(options, assets.folder(), error)) fail(cli::kExitUsage, error);
     const std::string soundtrack = assets.file("velorin4.mp3");

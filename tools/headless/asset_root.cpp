@@ -46,13 +46,14 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
         error = "no baked assets at " + folder_ + ": " + problem + bake;
         return false;
     }
-    // Each picture that would not load on a line of its own.
+    // The first line names the first fault; each further picture that would not load follows on a
+    // line of its own (a tool shows them when asked to check).
     int pictures = 0;
     const std::vector<std::string> faults = pictureFaults(folder_, &pictures);
     if (!faults.empty()) {
         error = "the assets at " + folder_ + " are incomplete: " + std::to_string(faults.size()) + " of " +
-                std::to_string(pictures) + " pictures would not load" + bake;
-        for (const std::string& fault : faults) error += "\n  " + fault;
+                std::to_string(pictures) + " pictures would not load, " + faults[0] + bake;
+        for (std::size_t i = 1; i < faults.size(); ++i) error += "\n  " + faults[i];
         return false;
     }
     const std::string tail = std::string("/") + kDemoAssetFolder;
