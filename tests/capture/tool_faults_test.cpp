@@ -338,25 +338,9 @@ struct SignalCase {
     int signal;
 };
 
-std::string phaseName(Phase p) {
-    switch (p) {
-    case Phase::Loading:
-        return "Loading";
-    case Phase::BetweenFrames:
-        return "BetweenFrames";
-    case Phase::Sequence:
-        return "Sequence";
-    case Phase::SequenceTwice:
-        return "SequenceTwice";
-    case Phase::Join:
-        return "Join";
-    case Phase::Bake:
-        return "Bake";
-    case Phase::InspectLoading:
-        return "InspectLoading";
-    }
-    return "";
-}
+// Test names, by Phase.
+const char* const kPhaseNames[] = {"Loading", "BetweenFrames", "Sequence",      "SequenceTwice",
+                                   "Join",    "Bake",          "InspectLoading"};
 
 class StopSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -508,11 +492,14 @@ std::vector<SignalCase> signalCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, StopSignal, ::testing::ValuesIn(signalCases()), [](const ::testing::TestParamInfo<SignalCase>& param) {
-        const int s = param.param.signal;
-        return phaseName(param.param.phase) + (s == SIGINT ? "Int" : s == SIGTERM ? "Term" : "Hup");
-    });
+INSTANTIATE_TEST_SUITE_P(Phases, StopSignal, ::testing::ValuesIn(signalCases()),
+                         [](const ::testing::TestParamInfo<SignalCase>& param) {
+                             const int s = param.param.signal;
+                             return std::string(kPhaseNames[static_cast<int>(param.param.phase)]) + (s == SIGINT ? "Int"
+                                                                                                     : s == SIGTERM
+                                                                                                         ? "Term"
+                                                                                                         : "Hup");
+                         });
 
 }  // namespace
 
