@@ -1,12 +1,15 @@
 // The music player against SDL's dummy audio output, from a scratch working directory.
 
 #include "platform/music_player.h"
+#include "platform/mp3_format.h"
 #include "program_harness.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +71,36 @@ TEST_F(MusicPlayerTest, UnplayableFilesLeaveItSilentWithoutError) {
         MusicPlayer::play();  // a no-op without music
         EXPECT_EQ(Mix_PlayingMusic(), 0);
     }
+}
+
+// One second of a 440 Hz tone as 16-bit mono PCM in a RIFF/WAVE file.
+std::string toneWav() {
+    const auto le = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    constexpr uint32_t kRate = 44100;
+    std::string samples;
+    for (uint32_t i = 0; i < kRate; ++i)
+        samples +=
+            le(static_cast<uint16_t>(static_cast<int16_t>(8000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / kRate))), 2);
+    return "RIFF" + le(36 + static_cast<uint32_t>(samples.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+           le(kRate, 4) + le(kRate * 2, 4) + le(2, 2) + le(16, 2) + "data" +
+           le(static_cast<uint32_t>(samples.size()), 4) + samples;
+}
+
+// The players and the capture tool take the same decision (fileHoldsMp3Stream): WAV data under the
+// MP3 name is no soundtrack, so the demo stays silent and a captured video does not get it either.
+TEST_F(MusicPlayerTest, WavDataUnderTheMp3NameIsNoSoundtrack) {
+    const std::string path = musicPathIn(dir_);
+    ASSERT_TRUE(writeToneMp3(path, 0.5));
+    EXPECT_TRUE(fileHoldsMp3Stream(path.c_str()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << toneWav();
+    EXPECT_FALSE(fileHoldsMp3Stream(path.c_str()));
+    EXPECT_FALSE(MusicPlayer::init());
+    MusicPlayer::play();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST(MusicPlayerDeathTest, NoAudioOutputMeansNoMusicEvenWithAGoodTrack) {
