@@ -484,6 +484,38 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
     }
 }
 
+// A script's background job starts with SIGINT ignored, yet `kill -INT` is meant to stop it; under
+// nohup SIGHUP is ignored on purpose and stays so.
+TEST(StopSignals, AnInheritedIgnoreIsReplacedExceptForHangUp) {
+    for (const int ignored : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(ignored == SIGINT ? "SIGINT ignored" : "SIGHUP ignored");
+        ScratchDir scratch("velorin-signal");
+        const fs::path assets = fs::path(scratch.path()) / "assets";
+        linkAssets(assets);
+        ToolLaunch launch;
+        launch.args = {"--assets", assets.string(), "--size", "160x90", "--quality", "low",  "--progress",
+                       "json",     "--video",       "v.mp4",  "--fps",  "10",        "--to", "20000"};
+        launch.workDir = scratch.path();
+        launch.stderrPath = scratch.path() + "/stderr.txt";
+        launch.stdoutPath = scratch.path() + "/stdout.txt";
+        launch.ignoredSignal = ignored;
+        ToolProcess tool(launch);
+        ASSERT_TRUE(waitFor([&] { return readTextFile(launch.stdoutPath).find("\"step\":2,") != std::string::npos; },
+                            kRunTimeoutMs));
+        tool.signal(ignored);
+        if (ignored == SIGHUP) {
+            EXPECT_EQ(tool.waitExit(2000), -1) << "a hang-up ended a tool started under nohup";
+            tool.signal(SIGTERM);
+            // By now the sequence may have begun, which a signal ends with the frames so far.
+            EXPECT_EQ(tool.waitExit(kRunTimeoutMs), 128 + SIGTERM) << tool.stderrText();
+        } else {
+            EXPECT_EQ(tool.waitExit(kRunTimeoutMs), 128 + SIGINT) << tool.stderrText();
+            EXPECT_FALSE(fs::exists(scratch.path() + "/v.mp4")) << "the whole video was made";
+        }
+        EXPECT_TRUE(hiddenEntriesOf(scratch.path()).empty());
+    }
+}
+
 std::vector<SignalCase> signalCases() {
     std::vector<SignalCase> cases;
     for (Phase phase : {Phase::Loading, Phase::BetweenFrames, Phase::Sequence, Phase::SequenceTwice, Phase::Join,

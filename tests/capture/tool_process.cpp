@@ -42,7 +42,7 @@ std::string toolBinary(const std::string& name) { return std::string(VELORIN_BIN
 
 ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string& workDir,
                          const std::string& stderrPath, const char* pathOverride, const std::string& stdoutPath)
-    : ToolProcess(ToolLaunch{"", args, workDir, stderrPath, stdoutPath, {}, pathOverride, false}) {}
+    : ToolProcess(ToolLaunch{"", args, workDir, stderrPath, stdoutPath, {}, pathOverride, false, 0}) {}
 
 ToolProcess::ToolProcess(const ToolLaunch& launch) : stderrPath_(launch.stderrPath) {
     std::vector<std::string> full = {launch.binary.empty() ? captureBinary() : launch.binary};
@@ -58,7 +58,8 @@ ToolProcess::ToolProcess(const ToolLaunch& launch) : stderrPath_(launch.stderrPa
             setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
         }
         // Signals as a shell leaves them for a foreground job, whatever the test runner did.
-        for (int number : {SIGINT, SIGTERM, SIGHUP}) ::signal(number, SIG_DFL);
+        for (int number : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(number, number == launch.ignoredSignal ? SIG_IGN : SIG_DFL);
         const int err = open(launch.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int devnull = open("/dev/null", O_RDWR);
         const int out =

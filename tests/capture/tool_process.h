@@ -17,6 +17,7 @@ struct ToolLaunch {
     std::vector<std::string> environment;  // "NAME=VALUE", set in the child
     const char* pathOverride = nullptr;    // the child's PATH when not null
     bool asNobody = false;                 // started as root: run as user and group 65534, whom chmod binds
+    int ignoredSignal = 0;                 // started with this signal ignored (a script's background job, nohup)
 };
 
 // velorin-capture (or another tool) as a child process: argv array, chosen working directory, no
