@@ -327,6 +327,17 @@ TEST(CaptureCheck, PicturesTheDecoderCannotReadAreNamedWithTheirKind) {
         EXPECT_NE(run.text.find((assets / kTexture).string() + "' would not load"), std::string::npos) << run.text;
         EXPECT_NE(run.text.find(c.kind), std::string::npos) << run.text;
     }
+    // The picture as baked: accepted, and said so.
+    fs::remove(assets / kTexture);
+    fs::create_symlink(kAssets + "/" + kTexture, assets / kTexture);
+    ToolLaunch check;
+    check.args = {"--check", "--assets", assets.string()};
+    check.workDir = scratch.path();
+    check.stderrPath = scratch.path() + "/stderr.txt";
+    check.stdoutPath = scratch.path() + "/stdout.txt";
+    ToolProcess tool(check);
+    EXPECT_EQ(tool.waitExit(kRefusalTimeoutMs), 0) << tool.stderrText();
+    EXPECT_NE(readTextFile(scratch.path() + "/stdout.txt").find("pictures would load"), std::string::npos);
 }
 
 // ---- signals at every phase

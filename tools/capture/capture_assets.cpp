@@ -82,4 +82,11 @@ bool checkOutputsOutsideAssets(const CaptureOptions& o, const std::string& asset
     return true;
 }
 
+std::string acceptedCheckText(const CaptureOptions& o, int pictures) {
+    std::string text = "the request can run";
+    if (pictures >= 0) text += ": all " + std::to_string(pictures) + " pictures would load";
+    if (!o.videoPath.empty() && o.audio && o.frameRange.count() == 0) text += ", the soundtrack plays";
+    return text;
+}
+
 }  // namespace velorin

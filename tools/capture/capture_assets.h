@@ -20,4 +20,8 @@ bool checkSoundtrack(const CaptureOptions& options, const std::string& path, std
 // the asset folder or into it: a capture must never replace the files it renders from.
 bool checkOutputsOutsideAssets(const CaptureOptions& options, const std::string& assetFolder, std::string& error);
 
+// What a --check that accepted the request found: "the request can run: all 33 pictures would
+// load, the soundtrack plays" (the parts it judged; `pictures` < 0: none judged).
+std::string acceptedCheckText(const CaptureOptions& options, int pictures);
+
 }  // namespace velorin

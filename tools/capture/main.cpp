@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_check.h"
 #include "asset_root.h"
 #include "capture_assets.h"
 #include "capture_checks.h"
@@ -96,7 +97,13 @@ int main(int argc, char** argv) {
     const std::string soundtrack = assets.file("velorin4.mp3");
     if (!checkSoundtrack(options, soundtrack, error)) fail(cli::kExitUsage, error);
     // A batch scheduler checks a request this way before it queues hours of work on it.
-    if (options.checkOnly) exitProcess(0);
+    if (options.checkOnly) {
+        const int pictures = !joining || options.audio ? static_cast<int>(demoPictureFiles().size()) : -1;
+        if (options.progress != ProgressMode::Quiet && options.progress != ProgressMode::Json)
+            std::printf("velorin-capture: %s\n", acceptedCheckText(options, pictures).c_str());
+        std::fflush(stdout);
+        exitProcess(0);
+    }
     if (!createCaptureFolders(options, error)) fail(1, error);
     if (joining) {
         const int code = joinChunks(options, soundtrack);
