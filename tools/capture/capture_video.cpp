@@ -121,6 +121,7 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
         encoding.frames = span;
         if (options.audio) encoding.audioPath = soundtrack;
         signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not as our death
+        const cli::HoldStopSignals startedAndTracked;
         partialSlot = cli::trackTemporaryPath(partial);
         encoderInput = startEncoder(ffmpegArguments(encoding), &encoder);
         if (encoderInput >= 0) encoderSlot = cli::trackChildProcess(encoder);

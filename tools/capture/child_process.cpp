@@ -24,10 +24,15 @@ int runProgram(const std::vector<std::string>& args, std::string* out) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    int slot = -1;
+    int spawned = 0;
+    {
+        // A signal that ends us ends the child too (ffmpeg would otherwise go on writing).
+        const cli::HoldStopSignals startedAndTracked;
+        spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+        if (spawned == 0) slot = cli::trackChildProcess(pid);
+    }
     posix_spawn_file_actions_destroy(&actions);
-    // A signal that ends us ends the child too (ffmpeg would otherwise go on writing).
-    const int slot = spawned == 0 ? cli::trackChildProcess(pid) : -1;
     close(fds[1]);
     if (spawned == 0 && out) {
         char buffer[4096];

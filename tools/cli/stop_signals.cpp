@@ -33,6 +33,8 @@ PathSlot gPaths[kPathSlots];
 ChildSlot gChildren[kChildSlots];
 std::atomic<int> gDeferring{0};
 std::atomic<int> gStopSignal{0};
+std::atomic<int> gHolding{0};
+std::atomic<int> gHeldSignal{0};
 const char* gToolName = "velorin";
 
 void say(const char* text) {
@@ -64,12 +66,20 @@ void say(const char* text) {
     _exit(exitCodeForSignal(signal));
 }
 
-void onStopSignal(int signal) {
+void actOn(int signal) {
     if (gDeferring.load() > 0 && gStopSignal.load() == 0) {
         gStopSignal.store(signal);
         return;
     }
     endNow(gStopSignal.load() != 0 ? gStopSignal.load() : signal);
+}
+
+void onStopSignal(int signal) {
+    if (gHolding.load() > 0) {
+        gHeldSignal.store(signal);
+        return;
+    }
+    actOn(signal);
 }
 
 }  // namespace
@@ -130,6 +140,14 @@ DeferredStop::DeferredStop() { gDeferring.fetch_add(1); }
 DeferredStop::~DeferredStop() {
     // A stop asked for meanwhile was the caller's to honour; from here on a signal ends at once.
     gDeferring.fetch_sub(1);
+}
+
+HoldStopSignals::HoldStopSignals() { gHolding.fetch_add(1); }
+
+HoldStopSignals::~HoldStopSignals() {
+    if (gHolding.fetch_sub(1) != 1) return;
+    const int held = gHeldSignal.exchange(0);
+    if (held != 0) actOn(held);
 }
 
 }  // namespace cli

@@ -52,6 +52,17 @@ public:
     DeferredStop& operator=(const DeferredStop&) = delete;
 };
 
+// Around making something and tracking it (mkdtemp, then trackTemporaryPath; a spawn, then
+// trackChildProcess): a signal meanwhile, on whichever thread, is acted on when the hold ends, so
+// nothing is made that the handler does not know of.
+class HoldStopSignals {
+public:
+    HoldStopSignals();
+    ~HoldStopSignals();
+    HoldStopSignals(const HoldStopSignals&) = delete;
+    HoldStopSignals& operator=(const HoldStopSignals&) = delete;
+};
+
 }  // namespace cli
 
 }  // namespace velorin

@@ -71,6 +71,7 @@ bool AssetRoot::enter(std::string& error) {
     if (root_.empty()) {
         const char* tmp = getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velorin-assets-XXXXXX";
+        const cli::HoldStopSignals madeAndTracked;
         if (!mkdtemp(pattern.data())) {
             error = "cannot make a scratch folder for the asset link: " + std::string(std::strerror(errno));
             return false;
