@@ -126,8 +126,22 @@ void putKind(const fs::path& path, Kind kind, const std::string& original) {
 
 class InputPath : public ::testing::TestWithParam<PathCase> {};
 
+// Whether another user (the unprivileged one a root test runs the tool as) can reach `path`: every
+// folder above it lets others through.
+bool othersCanReach(const fs::path& path) {
+    for (fs::path p = path; p.has_relative_path(); p = p.parent_path()) {
+        struct stat info {};
+        if (stat(p.c_str(), &info) != 0 || (S_ISDIR(info.st_mode) && !(info.st_mode & S_IXOTH))) return false;
+    }
+    return true;
+}
+
 TEST_P(InputPath, IsRefusedBeforeLoadingWithOneLineNamingThePathAndItsKind) {
     const PathCase& c = GetParam();
+    // Root reads everything: the tool then runs as another user, who must reach the tool and the assets.
+    if (c.kind == Kind::NoPermission && geteuid() == 0 &&
+        !(othersCanReach(VELORIN_BINARY_DIR) && othersCanReach(kAssets)))
+        GTEST_SKIP() << "run as root from folders other users cannot enter";
     ScratchDir scratch("velorin-path");
     const fs::path assets = fs::path(scratch.path()) / "assets";
     linkAssets(assets);
