@@ -154,7 +154,8 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                  "at the end and a \"profile\" section in the report");
 
     cli::addText(app, "--video", o.videoPath, "FILE",
-                 "Sequence as a video; the container comes from the extension (.mp4, .m4v, .mov, .mkv, .webm)");
+                 "Sequence as a video; the container comes from the extension, which\n"
+                 "the name must have (.mp4, .m4v, .mov, .mkv, .webm)");
     cli::addText(app, "--frames", o.framesDir, "DIR", "Sequence as PNG files in this folder");
     cli::addValue(app, "--frame-name", "PATTERN",
                   "File names of --frames, numbered by the frame's index from demo time 0 (default %06d.png)",
@@ -212,9 +213,9 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
         "--no-audio", [&o] { o.audio = false; }, "A video without the soundtrack");
     app.add_flag("--overwrite", o.overwrite, "Replace existing output files (otherwise refused)");
     app.add_flag("--check", o.checkOnly,
-                 "Only judge the request as a capture would (options, assets,\n"
-                 "outputs, encoders): end with 0 or the refusal, loading and\n"
-                 "writing nothing");
+                 "Only judge the request as a capture would (options, every\n"
+                 "picture's header, the soundtrack, outputs, encoders): end with\n"
+                 "0 or the refusal, loading nothing and creating nothing");
 
     int progress = 0;
     cli::addChoice(app, "--progress", progress, {"auto", "bar", "lines", "json"},
