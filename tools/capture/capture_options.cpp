@@ -154,8 +154,9 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                  "at the end and a \"profile\" section in the report");
 
     cli::addText(app, "--video", o.videoPath, "FILE",
-                 "Sequence as a video; the container comes from the extension, which\n"
-                 "the name must have (.mp4, .m4v, .mov, .mkv, .webm)");
+                 "Sequence as a video; the container comes from the\n"
+                 "extension, which the name must have (.mp4, .m4v, .mov,\n"
+                 ".mkv, .webm)");
     cli::addText(app, "--frames", o.framesDir, "DIR", "Sequence as PNG files in this folder");
     cli::addValue(app, "--frame-name", "PATTERN",
                   "File names of --frames, numbered by the frame's index from demo time 0 (default %06d.png)",
