@@ -50,7 +50,8 @@ void say(const char* text) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
-    // Files first; then folders, as often as one of them still goes (an inner one frees its parent).
+    // Each path is unlinked or, a folder, removed; passes repeat while one goes, since an inner
+    // folder removed empties its parent.
     for (bool removed = true; removed;) {
         removed = false;
         for (PathSlot& slot : gPaths) {
@@ -75,11 +76,12 @@ void actOn(int signal) {
 }
 
 void onStopSignal(int signal) {
-    if (gHolding.load() > 0) {
+    const int savedErrno = errno;  // the interrupted code may be about to read it
+    if (gHolding.load() > 0)
         gHeldSignal.store(signal);
-        return;
-    }
-    actOn(signal);
+    else
+        actOn(signal);
+    errno = savedErrno;
 }
 
 }  // namespace
