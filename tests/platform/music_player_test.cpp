@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace velorin {
@@ -73,6 +74,11 @@ TEST_F(MusicPlayerTest, UnplayableFilesLeaveItSilentWithoutError) {
     }
 }
 
+std::string readFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // One second of a 440 Hz tone as 16-bit mono PCM in a RIFF/WAVE file.
 std::string toneWav() {
     const auto le = [](uint32_t v, int bytes) {
@@ -95,6 +101,14 @@ std::string toneWav() {
 TEST_F(MusicPlayerTest, WavDataUnderTheMp3NameIsNoSoundtrack) {
     const std::string path = musicPathIn(dir_);
     ASSERT_TRUE(writeToneMp3(path, 0.5));
+    EXPECT_TRUE(fileHoldsMp3Stream(path.c_str()));
+    // Behind a tag larger than the search window (a cover picture) it is still an MP3.
+    const std::string mp3 = readFileText(path);
+    constexpr uint32_t kTagBody = 3u << 20;
+    const std::string tag = std::string("ID3\x04\x00\x00", 6) + static_cast<char>((kTagBody >> 21) & 0x7F) +
+                            static_cast<char>((kTagBody >> 14) & 0x7F) + static_cast<char>((kTagBody >> 7) & 0x7F) +
+                            static_cast<char>(kTagBody & 0x7F) + std::string(kTagBody, '\0');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << tag << mp3;
     EXPECT_TRUE(fileHoldsMp3Stream(path.c_str()));
     std::ofstream(path, std::ios::binary | std::ios::trunc) << toneWav();
     EXPECT_FALSE(fileHoldsMp3Stream(path.c_str()));
