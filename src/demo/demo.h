@@ -30,6 +30,9 @@ struct DemoSeek {
     int32_t replayedShots = 0;
 };
 
+// The overlay cards' picture files, relative to the asset root, by overlay image.
+extern const char* const kOverlayFiles[kOverlayImageCount];
+
 // The top-level object of the demo: owns what loading creates and renders one frame per call.
 // What a frame shows depends on the clock alone (plus the shared materials that earlier shots'
 // scene updates changed, see seek).

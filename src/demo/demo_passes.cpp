@@ -28,16 +28,11 @@ void Demo::drawOverlays(const RenderTarget& destination, Clock clock) {
 
 // ---- loading
 
-namespace {
-
-// Relative to the asset root.
 const char* const kOverlayFiles[kOverlayImageCount] = {
     "textures/overlay_description.png",
     "textures/overlay_title.png",
     "textures/overlay_credits.png",
 };
-
-}  // namespace
 
 // The passes read the full-screen quad, built by the mesh steps before these run.
 

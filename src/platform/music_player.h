@@ -6,9 +6,9 @@ namespace velorin {
 // Any failure leaves the demo silent; nothing here is ever an error.
 namespace MusicPlayer {
 
-// Opens the default output and loads the music file at `path`: on Linux an MP3 (or a tracker module under the
-// same name) streamed at 44100 Hz, on Windows an MP3 decoded whole by the system's codec and played
-// at its own rate. False when either fails.
+// Opens the default output and loads the music file at `path`: on Linux an MP3 streamed at 44100 Hz,
+// on Windows an MP3 decoded whole by the system's codec and played at its own rate. False when
+// either fails.
 bool init(const char* path);
 // Plays from the start, looping. Does nothing when init failed.
 void play();

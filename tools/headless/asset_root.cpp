@@ -2,27 +2,13 @@
 
 #include <filesystem>
 
+#include "asset_check.h"
 #include "demo/asset_path.h"
-#include "demo/texture_set.h"
+#include "path_check.h"
 
 namespace velorin {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The first picture the demo would not find under `folder`, relative to it; empty when all are there.
-std::string firstMissingPicture(const std::string& folder) {
-    for (int32_t set = 0; set < kTextureSetCount; ++set) {
-        for (const TextureFileEntry& entry : textureSetFiles(set)) {
-            std::error_code ec;
-            if (!fs::is_regular_file(folder + "/" + entry.name, ec)) return entry.name;
-        }
-    }
-    return "";
-}
-
-}  // namespace
 
 bool AssetRoot::locate(const std::string& folder, std::string& error) {
     std::error_code ec;
@@ -33,8 +19,9 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
     const std::string bake =
         " (bake them with `cmake --build build --target velorin_assets` in the source tree, or "
         "`velorin-bake --out DIR` and pass --assets DIR)";
-    if (!fs::is_directory(absolute, ec)) {
-        error = "no baked assets at " + folder_ + ": no such folder" + bake;
+    const std::string problem = cli::pathProblem(folder_, cli::PathUse::Folder);
+    if (!problem.empty()) {
+        error = "no baked assets at " + folder_ + ": " + problem + bake;
         return false;
     }
     // The demo names its files in buffers of a fixed size; a root too long for them would name none.
@@ -43,9 +30,14 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
             "the asset folder's path is longer than " + std::to_string(kMaxAssetRootLength) + " characters: " + folder_;
         return false;
     }
-    const std::string missing = firstMissingPicture(folder_);
-    if (!missing.empty()) {
-        error = "the assets at " + folder_ + " are incomplete: " + missing + " is missing" + bake;
+    // The first line names the first fault; each further picture that would not load follows on a
+    // line of its own (a tool shows them when asked to check).
+    int pictures = 0;
+    const std::vector<std::string> faults = pictureFaults(folder_, &pictures);
+    if (!faults.empty()) {
+        error = "the assets at " + folder_ + " are incomplete: " + std::to_string(faults.size()) + " of " +
+                std::to_string(pictures) + " pictures would not load, " + faults[0] + bake;
+        for (std::size_t i = 1; i < faults.size(); ++i) error += "\n  " + faults[i];
         return false;
     }
     return true;
