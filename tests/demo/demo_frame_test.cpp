@@ -53,19 +53,24 @@ std::vector<float> readTexture(RenderDevice& device, FramebufferHandle framebuff
 
 class DemoFrameTest : public SmallDemoTest {
 protected:
+    // A shot of `scene` with the camera tracks of shot `tracks`, starting at `start`.
+    Shot recordingShot(RecordingScene& scene, int tracks, int32_t start) {
+        scene.device = &device_;
+        Shot shot;
+        shot.start = start;
+        shot.scene = &scene;
+        shot.dofScale = 0.004f;
+        shot.fovTrack = &gFovTracks[tracks];
+        shot.focusTrack = &gFocusTracks[tracks];
+        shot.positionTrack = &gPositionTracks[tracks];
+        shot.orientationTrack = &gOrientationTracks[tracks];
+        return shot;
+    }
     // Plays the first shot's camera with the recording scene, 500 ms into the scene's own time.
     // The shot goes in before loading, so it comes before the timeline's own shots.
     void loadWithRecorder(Demo& demo) {
-        recorder.device = &device_;
-        Shot shot;
-        shot.start = 0;
+        Shot shot = recordingShot(recorder, 0, 0);
         shot.sceneTimeOffset = 500;
-        shot.scene = &recorder;
-        shot.dofScale = 0.004f;
-        shot.fovTrack = &gFovTracks[0];
-        shot.focusTrack = &gFocusTracks[0];
-        shot.positionTrack = &gPositionTracks[0];
-        shot.orientationTrack = &gOrientationTracks[0];
         ASSERT_TRUE(demo.timeline.add(shot));
         demo.load(config_, kDemoAssetFolder);
         ASSERT_EQ(demo.timeline.shotAt(kFrameTime)->scene, &recorder);
@@ -99,22 +104,8 @@ TEST_F(DemoFrameTest, MonoUpdatesOnceAndDrawsOnceWithoutEyeOffset) {
 TEST_F(DemoFrameTest, ChosenTimesReplayEachEarlierShotOnceAndUpdateTheirOwnShotOnce) {
     Demo demo(device_);
     RecordingScene second;
-    second.device = &device_;
-    Shot next;
-    next.scene = &second;
-    next.dofScale = 0.004f;
-    next.fovTrack = &gFovTracks[1];
-    next.focusTrack = &gFocusTracks[1];
-    next.positionTrack = &gPositionTracks[1];
-    next.orientationTrack = &gOrientationTracks[1];
-    recorder.device = &device_;
-    Shot first = next;
-    first.scene = &recorder;
-    first.fovTrack = &gFovTracks[0];
-    first.focusTrack = &gFocusTracks[0];
-    first.positionTrack = &gPositionTracks[0];
-    first.orientationTrack = &gOrientationTracks[0];
-    next.start = first.duration();
+    const Shot first = recordingShot(recorder, 0, 0);
+    const Shot next = recordingShot(second, 1, first.duration());
     ASSERT_TRUE(demo.timeline.add(first));
     ASSERT_TRUE(demo.timeline.add(next));
     demo.load(config_, kDemoAssetFolder);
