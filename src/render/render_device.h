@@ -136,6 +136,10 @@ struct RenderDevice {
     // spin forever in anisotropic sampling when a shader's texture gradients degenerate, so on that
     // driver textures are filtered without anisotropy; on every other driver nothing is clamped.
     float anisotropyCeiling = 16.0f;
+    // The one vertex array object, made and bound by init and never unbound: a core-profile
+    // context draws nothing without one, and each mesh's attribute setup lives in it as the
+    // compatibility profile's default object held it before.
+    unsigned vertexArray = 0;
 
     // Loads the GL entry points through `lookup`; false (with nothing allocated) when one is
     // missing, naming the first missing one in `*missing` when given. Otherwise allocates the
