@@ -50,15 +50,20 @@ bool loadPng(const std::string& path, Image& image) {
 
 Difference compare(const Image& a, const Image& b) {
     std::vector<int> errors(static_cast<std::size_t>(a.width) * a.height);
-    double sum = 0.0;
+    double sum = 0.0, channelSum = 0.0;
     for (std::size_t p = 0; p < errors.size(); ++p) {
         int e = 0;
-        for (int c = 0; c < 3; ++c) e = std::max(e, std::abs(a.rgb[p * 3 + c] - b.rgb[p * 3 + c]));
+        for (int c = 0; c < 3; ++c) {
+            const int channel = std::abs(a.rgb[p * 3 + c] - b.rgb[p * 3 + c]);
+            e = std::max(e, channel);
+            channelSum += channel;
+        }
         errors[p] = e;
         sum += e;
     }
     Difference d;
     d.mean = sum / static_cast<double>(errors.size());
+    d.channelMean = channelSum / static_cast<double>(3 * errors.size());
     std::sort(errors.begin(), errors.end());
     d.percentile999 = errors[std::min(errors.size() - 1, errors.size() * 999 / 1000)];
     d.largest = errors.back();

@@ -32,9 +32,11 @@ bool loadPng(const std::string& path, Image& image);
 
 // Error per pixel: the largest of its three channel differences, 0..255. The mean catches a change
 // spread over the picture (exposure, fog, a missing texture); the 99.9th percentile catches a small
-// object moving or vanishing; the largest a single pixel.
+// object moving or vanishing; the largest a single pixel. channelMean is the mean over every
+// channel of every pixel instead.
 struct Difference {
     double mean = 0.0;
+    double channelMean = 0.0;
     int percentile999 = 0;
     int largest = 0;
 };
