@@ -10,7 +10,7 @@
 //
 //   // Loading: create and fill resources. Handles count from 0 per table; -1 means none.
 //   MeshHandle mesh = device.createMesh();
-//   device.setMeshData(mesh, glenum::kQuads, layout, layoutCount, stride,
+//   device.setMeshData(mesh, glenum::kTriangles, layout, layoutCount, stride,
 //                      vertexBytes, vertices, indexBytes, indices);   // indexBytes 0: not indexed
 //   TextureHandle tex = device.createTexture();
 //   SamplerParams sampler = kDefaultSampler;
@@ -31,7 +31,7 @@
 //   device.draw(target.renderTarget(), rasterDepthLess, GeometryRef{mesh, indexCount}, state);
 //
 // Uniform names are kept by pointer: use literals or buffers that live as long as the program.
-// GL enum values for the records are in render/gl_enums.h (glenum::kQuads, glenum::kSrcAlpha, ...);
+// GL enum values for the records are in render/gl_enums.h (glenum::kTriangles, glenum::kSrcAlpha, ...);
 // rasterNoDepth / rasterDepthLess are filled by the static initialisers. createTextureStorage makes
 // a render-target texture. Nothing outside render/ may touch GL state; the caches rely on it.
 
