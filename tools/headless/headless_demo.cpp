@@ -7,20 +7,30 @@
 #include "platform/gl_lookup.h"
 #include "platform/offscreen_context.h"
 #include "render/diagnostics/gl_error_log.h"
+#include "render/diagnostics/gl_inspect.h"
 #include "render/window_config.h"
 
 namespace velorin {
 
 namespace {
 
-// The tools' context: offscreen, with its error log on. Every frame must come out of a clean GL
-// error log: an error is a draw that did not happen as written, even where the picture hides it.
-bool openCheckedOffscreenContext(void*, const WindowConfig& config, const char** error) {
+// The tools' context: offscreen, of the chosen profile (`context` is the HeadlessChoices), with its
+// error log on. Every frame must come out of a clean GL error log: an error is a draw that did not
+// happen as written, even where the picture hides it.
+bool openCheckedOffscreenContext(void* context, const WindowConfig& config, const char** error) {
+    const HeadlessChoices& choices = *static_cast<const HeadlessChoices*>(context);
     const char* contextError = "";
-    if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError)) {
+    const GlProfile profile = choices.coreProfile ? GlProfile::Core : GlProfile::Compatibility;
+    if (!openOffscreenContext(config.windowWidth, config.windowHeight, &contextError, profile)) {
         static std::string reason;
         reason = std::string("no offscreen OpenGL context: ") + contextError;
         *error = reason.c_str();
+        return false;
+    }
+    // A driver may hand out a compatibility context for a core request: that would check nothing.
+    constexpr unsigned kContextProfileMask = 0x9126, kContextCoreProfileBit = 0x1;
+    if (choices.coreProfile && (glIntegerState(kContextProfileMask) & kContextCoreProfileBit) == 0) {
+        *error = "the driver gave no core-profile OpenGL context";
         return false;
     }
     if (!startGlErrorLog(lookupGlProc)) {
@@ -43,6 +53,7 @@ bool loadHeadlessDemo(const HeadlessChoices& choices, const AssetRoot& assets, L
     fillWindowConfig(out.config, window);
 
     StartupPieces pieces;
+    pieces.context = const_cast<HeadlessChoices*>(&choices);
     pieces.openContext = openCheckedOffscreenContext;
     pieces.lookup = lookupGlProc;
     pieces.pump = pumpMessages;
