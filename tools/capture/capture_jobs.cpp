@@ -251,7 +251,16 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
                 while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
                 w.exited = true;
                 w.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                if (w.status != 0) run.failed = true;
+                if (w.status != 0 && !gJobsStop) {
+                    run.failed = true;
+                    if (WIFSIGNALED(status))
+                        std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)%s\n",
+                                     static_cast<int>(w.pid), WTERMSIG(status), strsignal(WTERMSIG(status)),
+                                     WTERMSIG(status) == SIGKILL ? "; out of memory? fewer --jobs need less" : "");
+                    else
+                        std::fprintf(stderr, "velorin-capture: capture process %d ended with %d\n",
+                                     static_cast<int>(w.pid), w.status);
+                }
                 showLoading(run, progress);
                 continue;
             }
