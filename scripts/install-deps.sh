@@ -26,7 +26,8 @@ BUILD_PACKAGES=(
 )
 
 # The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
-# fuzz builds, the one-node batch cluster the render-farm test starts on localhost, and python3 for
+# fuzz builds, the three-node batch cluster the render-farm test starts in network namespaces of its
+# own (iproute2), and python3 for
 # the namespace script the structure tests run and the performance comparison (scripts/perf-compare.sh
 # reads the capture reports). The compiler runtime comes through its unversioned package, which
 # follows the release's default clang.
@@ -48,6 +49,7 @@ TEST_PACKAGES=(
   libclang-rt-dev
   slurm-wlm
   munge
+  iproute2
 )
 
 # The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),
