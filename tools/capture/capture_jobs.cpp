@@ -308,13 +308,6 @@ void printJobsSummary(const CaptureOptions& o, const CaptureProgress& progress, 
 
 }  // namespace
 
-long jsonNumberField(const std::string& line, const std::string& name) {
-    const std::string key = "\"" + name + "\":";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return -1;
-    return std::strtol(line.c_str() + at + key.size(), nullptr, 10);
-}
-
 int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolder, const std::string& soundtrack,
                    CaptureProgress& progress) {
     JobRun run;

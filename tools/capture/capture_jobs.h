@@ -29,7 +29,4 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
 // input ends. Returns the exit code.
 int runChunkWorker(Demo& demo, const WindowConfig& config, const CaptureOptions& options, CaptureProgress& progress);
 
-// The value of a number field ("step":12) in a one-line JSON event, or -1.
-long jsonNumberField(const std::string& line, const std::string& name);
-
 }  // namespace velorin

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -24,8 +25,7 @@ int64_t processesThatFit(int64_t footprint) {
     while (meminfo >> key >> kilobytes) {
         // A quarter is left for whatever else grows meanwhile: the kernel kills a process for
         // memory that runs out, and that would be one of ours or someone else's.
-        if (key == "MemAvailable:")
-            return std::max<int64_t>(1, kilobytes * 768 / std::max<int64_t>(footprint, 1));
+        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 768 / std::max<int64_t>(footprint, 1));
         meminfo.ignore(64, '\n');
     }
     return 1;
@@ -47,7 +47,8 @@ int usableCores() {
 
 FrameSpan nextChunk(int64_t next, int64_t remaining, int processes, int64_t smallest) {
     const int64_t share = remaining / (2 * std::max(processes, 1));
-    const int64_t length = std::min(remaining, std::max({share, smallest, int64_t{1}}));
+    int64_t length = std::min(remaining, std::max({share, smallest, int64_t{1}}));
+    if (remaining - length < smallest) length = remaining;  // no stub of a chunk at the end
     return FrameSpan{next, next + length};
 }
 
@@ -56,6 +57,17 @@ std::vector<int32_t> timesOfProcess(const std::vector<int32_t>& times, int index
     for (std::size_t i = static_cast<std::size_t>(index); i < times.size(); i += static_cast<std::size_t>(processes))
         mine.push_back(times[i]);
     return mine;
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+long jsonNumberField(const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return -1;
+    return std::strtol(line.c_str() + at + key.size(), nullptr, 10);
 }
 
 }  // namespace velorin
