@@ -365,7 +365,8 @@ farm submit --out "$farm" --capture "$CAPTURE" --fps "$FPS" --from "$FROM_MS" --
 # some frames into its chunk, its node hangs (every process in its namespace stopped at once)
 # and dies: slurmd, the step daemon and the capture with its encoder are killed, and the file the
 # encoder was writing is left under the chunk's name, as storage that lost the file's tail would
-# show it. A task found finished by the time its node stopped is let go and another one waited for.
+# show it. (The Matroska muxer holds a cluster of frames in memory, so mid-chunk that file is
+# often still empty.) A task found finished by the time its node stopped is let go and another one waited for.
 running="" victim="" busiest=0 half=""
 for _ in $(seq 2400); do
   progress=$(farm status "$farm" 2>&1) || true
@@ -374,16 +375,15 @@ for _ in $(seq 2400); do
   [ -n "$lines" ] && running=$lines
   nodes_busy=$({ grep -o ' on farm[1-3]' <<<"$lines" || true; } | sort -u | wc -l)
   [ "$nodes_busy" -gt "$busiest" ] && busiest=$nodes_busy
-  victim=$(awk '$10 == "frame" && $11 >= 2 && $11 < $13 { sub(/_.*/, "", $7); sub(/,$/, "", $9); print $2, $9, $7; exit }' <<<"$lines")
+  victim=$(awk '$10 == "frame" && $11 < $13 { sub(/_.*/, "", $7); sub(/,$/, "", $9); print $2, $9, $7; exit }' <<<"$lines")
   if [ -n "$victim" ]; then
     read -r lost_chunk lost_node lost_job <<<"$victim"
+    log=$farm/logs/chunk_$lost_chunk.job$lost_job.log
     # shellcheck disable=SC2046  # one process id a word
     kill -STOP $(ip netns pids "${NODE_NS[$lost_node]}") 2>/dev/null || true
-    log=$farm/logs/chunk_$lost_chunk.job$lost_job.log
     read -r done_frames all_frames < <(sed -n 's/.*"event":"frame","done":\([0-9]*\),"frames":\([0-9]*\).*/\1 \2/p' "$log" | tail -n1)
     half=$(find "$farm/chunks" -name ".chunk_$(printf %04d "$lost_chunk").part*.mkv" | head -n1)
-    # The encoder buffers its output: a file still empty holds nothing half-written yet.
-    [ -s "$half" ] && [ "$done_frames" -lt "$all_frames" ] && break
+    [ -n "$half" ] && [ "$done_frames" -lt "$all_frames" ] && break
     # shellcheck disable=SC2046
     kill -CONT $(ip netns pids "${NODE_NS[$lost_node]}") 2>/dev/null || true
     victim="" half=""
@@ -396,7 +396,7 @@ done
 say "status while rendering: $(grep -F "chunk $lost_chunk " <<<"$lines" | sed 's/^ *//')"
 # shellcheck disable=SC2046
 kill -KILL $(ip netns pids "${NODE_NS[$lost_node]}") 2>/dev/null || true
-wait "${SLURMD[$lost_node]}" 2>/dev/null || true
+{ wait "${SLURMD[$lost_node]}"; } 2>/dev/null || true
 kill_seconds=$SECONDS
 for _ in $(seq 50); do
   [ -z "$(ip netns pids "${NODE_NS[$lost_node]}")" ] && break
