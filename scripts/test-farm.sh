@@ -17,6 +17,9 @@
 # ends the wait instead of leaving it hanging on a join that can never run.
 #   FARM_TEST_BUILD_DIR  build directory holding bin/velorin-capture (default build)
 #   FARM_TEST_FPS        whole frame rate of the two seconds (default 30)
+#   FARM_TEST_FROM, FARM_TEST_TO, FARM_TEST_SIZE, FARM_TEST_QUALITY
+#                        another span (whole seconds; default 38000 to 40000), size and quality, to
+#                        read the farm's cost report of a real render (default 160x90 low)
 #   FARM_TEST_LIMIT      seconds any one wait on the queue may take (default 1800)
 #   FARM_TEST_KEEP=1     keep the scratch folder (cluster logs, chunks, videos) for a look
 set -euo pipefail
@@ -26,11 +29,11 @@ BUILD=${FARM_TEST_BUILD_DIR:-build}
 FPS=${FARM_TEST_FPS:-30}
 LIMIT=${FARM_TEST_LIMIT:-1800}
 # A span across a cut, so the chunks after it start from the updates the earlier shot made.
-FROM_MS=38000
-TO_MS=40000
+FROM_MS=${FARM_TEST_FROM:-38000}
+TO_MS=${FARM_TEST_TO:-40000}
 SPAN_SECONDS=$(((TO_MS - FROM_MS) / 1000))
-SIZE=160x90
-QUALITY=low
+SIZE=${FARM_TEST_SIZE:-160x90}
+QUALITY=${FARM_TEST_QUALITY:-low}
 CHUNKS=6
 FARM=$PWD/scripts/farm-render.sh
 STARTED=$SECONDS
