@@ -304,7 +304,8 @@ TEST(VideoCapture, JobsGiveTheFramesFilesAndSoundOfOneProcess) {
         EXPECT_EQ(code, 0) << tool.stderrText();
         return code == 0 ? readTextFile(scratch.path() + "/stdout.txt") : std::string();
     };
-    const std::vector<std::string> sequence = {"--codec", "ffv1", "--fps", "10", "--from", "38000", "--to", "40000"};
+    // 60 fps: frame times that Matroska's milliseconds round, so chunk after chunk must not drift.
+    const std::vector<std::string> sequence = {"--codec", "ffv1", "--fps", "60", "--from", "38000", "--to", "40000"};
     const auto with = [&sequence](std::vector<std::string> args) {
         args.insert(args.end(), sequence.begin(), sequence.end());
         return args;
@@ -313,11 +314,11 @@ TEST(VideoCapture, JobsGiveTheFramesFilesAndSoundOfOneProcess) {
     fs::create_directories(scratch.path() + "/three");
     ASSERT_FALSE(capture(with({"--video", "one.mkv", "--frames", "one"})).empty());
     const std::string summary = capture(with({"--video", "three.mkv", "--frames", "three", "--jobs", "3"}));
-    EXPECT_NE(summary.find("20 frame(s) of 64x36 at 10 fps written to three.mkv by 3 processes"), std::string::npos)
+    EXPECT_NE(summary.find("120 frame(s) of 64x36 at 60 fps written to three.mkv by 3 processes"), std::string::npos)
         << summary;
 
     const std::string frames = frameHashes(scratch.path() + "/one.mkv", "0:v");
-    EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 20) << frames;
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 120) << frames;
     EXPECT_EQ(frameHashes(scratch.path() + "/three.mkv", "0:v"), frames);
     const std::string sound = frameHashes(scratch.path() + "/one.mkv", "0:a");
     EXPECT_FALSE(sound.empty());

@@ -77,7 +77,8 @@ bool startWorker(const std::vector<std::string>& args, int threads, bool wantsIn
         if (getppid() != parent) _exit(1);
         dup2(out[1], STDOUT_FILENO);
         if (wantsInput) dup2(in[0], STDIN_FILENO);
-        execve(argv[0], argv.data(), envp.data());
+        // This very program, even when a rebuild has replaced the file since it started.
+        execve("/proc/self/exe", argv.data(), envp.data());
         _exit(127);
     }
     close(out[1]);
