@@ -75,6 +75,13 @@ bool startWorker(const std::vector<std::string>& args, int threads, bool wantsIn
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
+        // Should memory run out, the kernel takes one of these (its chunk is reported) before
+        // the rest of the machine's work.
+        const int adjust = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+        if (adjust >= 0) {
+            if (write(adjust, "500", 3) < 0) {}
+            close(adjust);
+        }
         dup2(out[1], STDOUT_FILENO);
         if (wantsInput) dup2(in[0], STDIN_FILENO);
         // This very program, even when a rebuild has replaced the file since it started.

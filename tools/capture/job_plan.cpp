@@ -23,9 +23,9 @@ int64_t processesThatFit(int64_t footprint) {
     std::string key;
     int64_t kilobytes = 0;
     while (meminfo >> key >> kilobytes) {
-        // A quarter is left for whatever else grows meanwhile: the kernel kills a process for
-        // memory that runs out, and that would be one of ours or someone else's.
-        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 768 / std::max<int64_t>(footprint, 1));
+        // Half is left for whatever else grows meanwhile: the kernel kills a process for memory
+        // that runs out, and on a shared machine others' work grows while ours loads.
+        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 512 / std::max<int64_t>(footprint, 1));
         meminfo.ignore(64, '\n');
     }
     return 1;

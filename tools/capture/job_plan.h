@@ -24,8 +24,8 @@ struct JobLayout {
 // With `memoryLimit` processes at most (auto only; an N asked for is taken as asked).
 JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit);
 
-// How many processes of `footprint` bytes each fit in three quarters of the memory the system has
-// available now (MemAvailable), at least 1.
+// How many processes of `footprint` bytes each fit in half the memory the system has available
+// now (MemAvailable), at least 1.
 int64_t processesThatFit(int64_t footprint);
 
 // About what one capture process holds at this size: the textures, meshes and driver (about a
