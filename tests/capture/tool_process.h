@@ -20,6 +20,7 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void signal(int number);
     // Exit code; -2 after death by a signal; -1 when still running after `timeoutMs`.
     int waitExit(int timeoutMs);

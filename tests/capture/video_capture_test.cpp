@@ -337,4 +337,40 @@ TEST(VideoCapture, JobsGiveTheFramesFilesAndSoundOfOneProcess) {
     EXPECT_EQ(filesOf(scratch.path() + "/at1").size(), std::size_t{4});
 }
 
+// A process of --jobs killed mid-render (as the kernel kills one when memory runs out): its chunk
+// goes to another process and the video still equals one process's.
+TEST(VideoCapture, JobsCarryOnWhenTheKernelKillsAProcess) {
+    if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-jobs-kill-test");
+    ASSERT_FALSE(scratch.path().empty());
+    std::vector<std::string> args = {
+        "--size", "64x36", "--quality",  "low",      "--codec",
+        "ffv1",   "--fps", "60",         "--from",   "38000",
+        "--to",   "40000", "--no-audio", "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    {
+        std::vector<std::string> one = args;
+        one.insert(one.end(), {"--video", "one.mkv"});
+        ToolProcess tool(one, scratch.path(), scratch.path() + "/one.txt");
+        ASSERT_TRUE(tool.started());
+        ASSERT_EQ(tool.waitExit(kCaptureTimeoutMs), 0) << tool.stderrText();
+    }
+    args.insert(args.end(), {"--video", "three.mkv", "--jobs", "3", "--progress", "json"});
+    ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt", nullptr, scratch.path() + "/events.txt");
+    ASSERT_TRUE(tool.started());
+    // Once frames are coming, one of its processes dies.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCaptureTimeoutMs);
+    while (readTextFile(scratch.path() + "/events.txt").find("\"event\":\"frame\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string pid = std::to_string(tool.pid());
+    std::istringstream children(readTextFile("/proc/" + pid + "/task/" + pid + "/children"));
+    pid_t victim = 0;
+    children >> victim;
+    ASSERT_GT(victim, 0);
+    ASSERT_EQ(kill(victim, SIGKILL), 0);
+    ASSERT_EQ(tool.waitExit(kCaptureTimeoutMs), 0) << tool.stderrText();
+    EXPECT_NE(tool.stderrText().find("was killed by signal 9"), std::string::npos) << tool.stderrText();
+    EXPECT_EQ(frameHashes(scratch.path() + "/three.mkv"), frameHashes(scratch.path() + "/one.mkv"));
+}
+
 }  // namespace velorin

@@ -46,6 +46,12 @@ struct Worker {
     SteadyClock::time_point loadedAt;
     bool exited = false;
     int status = 0;
+    // The chunk in hand (chunk workers): its frames, its file, and how many of its frames are done.
+    bool busy = false;
+    bool idle = false;  // asked for a chunk while none was left, but others may yet fail theirs
+    FrameSpan chunk;
+    std::string chunkPath;
+    int64_t chunkFramesDone = 0;
 };
 
 double secondsBetween(SteadyClock::time_point a, SteadyClock::time_point b) {
@@ -176,13 +182,53 @@ struct JobRun {
     int64_t next = 0;
     std::string chunkDir;
     std::vector<std::string> chunkFiles;
+    // Chunks of processes the kernel killed (out of memory, say), for the others to render again.
+    std::vector<std::pair<FrameSpan, std::string>> retry;
 };
 
+bool anyBusy(const JobRun& run) {
+    for (const Worker& w : run.workers)
+        if (w.busy) return true;
+    return false;
+}
+
+void sendChunk(JobRun& run, Worker& w, const FrameSpan& chunk, const std::string& path) {
+    w.busy = true;
+    w.idle = false;
+    w.chunk = chunk;
+    w.chunkPath = path;
+    w.chunkFramesDone = 0;
+    if (!writeLine(w.toChild, std::to_string(chunk.first) + " " + std::to_string(chunk.end - 1) + " " + path + "\n")) {
+        run.failed = true;
+        closeInput(w);
+    }
+}
+
+// Processes waiting for a chunk are let go once nothing is left to render or render again.
+void releaseIdleWhenDone(JobRun& run) {
+    if (!run.retry.empty() || run.next < run.span.end || anyBusy(run)) return;
+    for (Worker& w : run.workers)
+        if (w.idle) closeInput(w);
+}
+
+// Gives an idle process the next chunk: one a killed process left first, else a new one. With none
+// left, the process waits while others still render (one of them may die), else it is let go.
 void handOutChunk(JobRun& run, Worker& w) {
     if (w.toChild < 0) return;
     const int64_t remaining = run.span.end - run.next;
-    if (remaining <= 0 || run.failed || gJobsStop) {
+    if (run.failed || gJobsStop) {
         closeInput(w);
+        return;
+    }
+    if (!run.retry.empty()) {
+        const auto [chunk, path] = run.retry.back();
+        run.retry.pop_back();
+        sendChunk(run, w, chunk, path);
+        return;
+    }
+    if (remaining <= 0) {
+        w.idle = true;
+        releaseIdleWhenDone(run);
         return;
     }
     const FrameSpan chunk =
@@ -190,10 +236,22 @@ void handOutChunk(JobRun& run, Worker& w) {
     run.next = chunk.end;
     const std::string path = run.chunkDir.empty() ? "" : chunkFile(run.chunkDir, chunk.first);
     if (!path.empty()) run.chunkFiles.push_back(path);
-    if (!writeLine(w.toChild, std::to_string(chunk.first) + " " + std::to_string(chunk.end - 1) + " " + path + "\n")) {
-        run.failed = true;
-        closeInput(w);
-    }
+    sendChunk(run, w, chunk, path);
+}
+
+// A process the kernel killed: its chunk goes to another process, its frames are counted again
+// when they are rendered again.
+void reassignChunk(JobRun& run, Worker& dead) {
+    dead.busy = false;
+    run.unitsDone -= dead.chunkFramesDone;
+    run.retry.emplace_back(dead.chunk, dead.chunkPath);
+    std::fprintf(stderr, "velorin-capture: frames %lld-%lld go to another process\n",
+                 static_cast<long long>(dead.chunk.first), static_cast<long long>(dead.chunk.end - 1));
+    for (Worker& w : run.workers)
+        if (w.idle && w.toChild >= 0) {
+            handOutChunk(run, w);
+            break;
+        }
 }
 
 void showLoading(JobRun& run, CaptureProgress& progress) {
@@ -222,10 +280,12 @@ void handleEvent(JobRun& run, Worker& w, const std::string& line, CaptureProgres
         showLoading(run, progress);
     } else if (line.find("\"event\":\"frame\"") != std::string::npos) {
         ++run.unitsDone;
+        ++w.chunkFramesDone;
         if (run.framesShown)
             progress.frameDone(static_cast<int>(run.unitsDone), static_cast<int32_t>(jsonNumberField(line, "timeMs")));
     } else if (line.find("\"event\":\"next\"") != std::string::npos) {
         if (jsonNumberField(line, "status") > 0) run.failed = true;
+        w.busy = false;
         handOutChunk(run, w);
     }
 }
@@ -259,7 +319,18 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
                 while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
                 w.exited = true;
                 w.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                if (w.status != 0 && !gJobsStop) {
+                const bool killed = WIFSIGNALED(status) && !gJobsStop;
+                int alive = 0;
+                for (const Worker& other : run.workers) alive += other.exited ? 0 : 1;
+                if (killed && run.chunked && w.busy && alive > 0) {
+                    std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)\n",
+                                 static_cast<int>(w.pid), WTERMSIG(status), strsignal(WTERMSIG(status)));
+                    reassignChunk(run, w);
+                } else if (killed && run.chunked && !w.busy && alive > 0) {
+                    // Killed while loading or between chunks: nothing of it is lost.
+                    std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)\n",
+                                 static_cast<int>(w.pid), WTERMSIG(status), strsignal(WTERMSIG(status)));
+                } else if (w.status != 0 && !gJobsStop) {
                     run.failed = true;
                     if (WIFSIGNALED(status))
                         std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)%s\n",
@@ -269,6 +340,7 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
                         std::fprintf(stderr, "velorin-capture: capture process %d ended with %d\n",
                                      static_cast<int>(w.pid), w.status);
                 }
+                releaseIdleWhenDone(run);
                 showLoading(run, progress);
                 continue;
             }
@@ -284,12 +356,15 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
 void printJobsSummary(const CaptureOptions& o, const CaptureProgress& progress, const JobRun& run,
                       const JobLayout& layout, SteadyClock::time_point framesEnd) {
     double loadSum = 0.0, lastLoad = 0.0;
+    int loaded = 0;
     for (const Worker& w : run.workers) {
+        if (!w.loaded) continue;
+        ++loaded;
         const double s = secondsBetween(run.start, w.loadedAt);
         loadSum += s;
         lastLoad = std::max(lastLoad, s);
     }
-    const double meanLoad = loadSum / static_cast<double>(run.workers.size());
+    const double meanLoad = loadSum / std::max(loaded, 1);
     // Each process renders from its own end of loading on: the frames' wall time is the mean of
     // those spans, the span every process has for frames.
     const double frameSeconds = secondsBetween(run.start, framesEnd) - meanLoad;
