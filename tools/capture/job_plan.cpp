@@ -14,7 +14,8 @@ JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memor
     const int64_t wanted = requested > 0 ? requested : std::min<int64_t>(cores, std::max<int64_t>(memoryLimit, 1));
     JobLayout layout;
     layout.processes = static_cast<int>(std::max<int64_t>(1, std::min(wanted, units)));
-    layout.threadsEach = std::max(1, cores / layout.processes);
+    // Rounded up: fewer processes than cores (memory, few frames) still keep every core busy.
+    layout.threadsEach = std::max(1, (cores + layout.processes - 1) / layout.processes);
     return layout;
 }
 
@@ -23,9 +24,9 @@ int64_t processesThatFit(int64_t footprint) {
     std::string key;
     int64_t kilobytes = 0;
     while (meminfo >> key >> kilobytes) {
-        // Half is left for whatever else grows meanwhile: the kernel kills a process for memory
-        // that runs out, and on a shared machine others' work grows while ours loads.
-        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 512 / std::max<int64_t>(footprint, 1));
+        // A quarter is left for whatever else grows meanwhile; should memory run out all the
+        // same, the kernel takes one of ours first and its chunk goes to another.
+        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 768 / std::max<int64_t>(footprint, 1));
         meminfo.ignore(64, '\n');
     }
     return 1;

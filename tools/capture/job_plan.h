@@ -20,12 +20,13 @@ struct JobLayout {
 // sequence, --at times). Auto runs one process a core: a process alternates between its serial
 // part (scene update, command submission, the driver's set-up) on its main thread and the
 // rasteriser's part, so one rasteriser thread each keeps a core busy with either. Never more
-// processes than units; the cores are divided among the processes, at least one thread each.
+// processes than units; the cores are divided among the processes, rounded up, at least one
+// thread each.
 // With `memoryLimit` processes at most (auto only; an N asked for is taken as asked).
 JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit);
 
-// How many processes of `footprint` bytes each fit in half the memory the system has available
-// now (MemAvailable), at least 1.
+// How many processes of `footprint` bytes each fit in three quarters of the memory the system has
+// available now (MemAvailable), at least 1.
 int64_t processesThatFit(int64_t footprint);
 
 // About what one capture process holds at this size: the textures, meshes and driver (about a
