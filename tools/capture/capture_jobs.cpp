@@ -17,6 +17,7 @@
 #include "capture_join.h"
 #include "demo/loading_screen.h"
 #include "job_plan.h"
+#include "stop_signals.h"
 #include "video_formats.h"
 
 extern char** environ;
@@ -32,9 +33,7 @@ using SteadyClock = std::chrono::steady_clock;
 // A chunk shorter than this costs more in encoder starts and shader compiles than it evens out.
 constexpr int64_t kSmallestChunk = 4;
 
-volatile sig_atomic_t gJobsStop = 0;
-
-void requestJobsStop(int) { gJobsStop = 1; }
+bool stopping() { return cli::stopRequested(); }
 
 struct Worker {
     pid_t pid = -1;
@@ -46,6 +45,7 @@ struct Worker {
     SteadyClock::time_point loadedAt;
     bool exited = false;
     int status = 0;
+    int slot = -1;  // in the table of children a second stop signal kills
     // The chunk in hand (chunk workers): its frames, its file, and how many of its frames are done.
     bool busy = false;
     bool idle = false;  // asked for a chunk while none was left, but others may yet fail theirs
@@ -184,6 +184,8 @@ struct JobRun {
     std::vector<std::string> chunkFiles;
     // Chunks of processes the kernel killed (out of memory, say), for the others to render again.
     std::vector<std::pair<FrameSpan, std::string>> retry;
+    int chunkDirSlot = -1;
+    bool stopPassedOn = false;
 };
 
 bool anyBusy(const JobRun& run) {
@@ -216,7 +218,7 @@ void releaseIdleWhenDone(JobRun& run) {
 void handOutChunk(JobRun& run, Worker& w) {
     if (w.toChild < 0) return;
     const int64_t remaining = run.span.end - run.next;
-    if (run.failed || gJobsStop) {
+    if (run.failed || stopping()) {
         closeInput(w);
         return;
     }
@@ -301,8 +303,14 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
                 owners.push_back(&w);
             }
         if (fds.empty()) break;
-        if (gJobsStop || run.failed)
+        if (stopping() || run.failed)
             for (Worker& w : run.workers) closeInput(w);
+        // A signal sent to this process alone (kill, a batch system) reaches the others too.
+        if (stopping() && !run.stopPassedOn) {
+            run.stopPassedOn = true;
+            for (const Worker& w : run.workers)
+                if (!w.exited) kill(w.pid, SIGTERM);
+        }
         const int ready = poll(fds.data(), fds.size(), 1000);
         if (ready < 0 && errno != EINTR) break;
         for (std::size_t i = 0; i < fds.size(); ++i) {
@@ -318,8 +326,9 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
                 int status = 0;
                 while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
                 w.exited = true;
+                cli::untrackChildProcess(w.slot);
                 w.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                const bool killed = WIFSIGNALED(status) && !gJobsStop;
+                const bool killed = WIFSIGNALED(status) && !stopping();
                 int alive = 0;
                 for (const Worker& other : run.workers) alive += other.exited ? 0 : 1;
                 if (killed && run.chunked && w.busy && alive > 0) {
@@ -330,7 +339,7 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
                     // Killed while loading or between chunks: nothing of it is lost.
                     std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)\n",
                                  static_cast<int>(w.pid), WTERMSIG(status), strsignal(WTERMSIG(status)));
-                } else if (w.status != 0 && !gJobsStop) {
+                } else if (w.status != 0 && !stopping()) {
                     run.failed = true;
                     if (WIFSIGNALED(status))
                         std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)%s\n",
@@ -408,11 +417,9 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
                         processesThatFit(captureFootprint(options.width, options.height, options.stereo)));
     if (layout.processes <= 1) return -1;
 
-    struct sigaction stop {};
-    stop.sa_handler = requestJobsStop;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
+    // A first stop signal lets the processes end (each finishes or drops its chunk) and the chunks
+    // go; a second one ends everything at once, the processes killed.
+    const cli::DeferredStop endTogether;
     signal(SIGPIPE, SIG_IGN);
 
     std::error_code ec;
@@ -421,7 +428,9 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
         run.chunkDir =
             (out.parent_path() / ("." + out.filename().string() + ".jobs" + std::to_string(getpid()))).string();
         if (run.chunkDir.front() != '/' && out.parent_path().empty()) run.chunkDir = "./" + run.chunkDir;
+        const cli::HoldStopSignals madeAndTracked;
         fs::create_directories(run.chunkDir, ec);
+        run.chunkDirSlot = cli::trackTemporaryPath(run.chunkDir);
         if (ec) {
             std::fprintf(stderr, "velorin-capture: cannot create %s: %s\n", run.chunkDir.c_str(), ec.message().c_str());
             return 1;
@@ -432,7 +441,11 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
         const std::vector<std::string> args =
             run.chunked ? chunkWorkerArguments(options, assetsFolder, run.chunkDir)
                         : stillArguments(options, assetsFolder, timesOfProcess(options.times, i, layout.processes));
-        if (!startWorker(args, layout.threadsEach, run.chunked, run.workers[static_cast<std::size_t>(i)])) {
+        Worker& worker = run.workers[static_cast<std::size_t>(i)];
+        const cli::HoldStopSignals startedAndTracked;
+        const bool started = startWorker(args, layout.threadsEach, run.chunked, worker);
+        if (started) worker.slot = cli::trackChildProcess(worker.pid);
+        if (!started) {
             std::fprintf(stderr, "velorin-capture: cannot start a capture process: %s\n", std::strerror(errno));
             run.failed = true;
             run.workers.resize(static_cast<std::size_t>(i));
@@ -444,10 +457,10 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
     if (run.framesShown) progress.endFrames();
 
     int code = 0;
-    if (gJobsStop) {
+    if (stopping()) {
         std::fprintf(stderr, "velorin-capture: interrupted; %lld of %lld frames were rendered, nothing joined\n",
                      static_cast<long long>(run.unitsDone), static_cast<long long>(run.units));
-        code = 130;
+        code = cli::exitCodeForSignal(cli::stopSignal());
     } else if (run.failed || run.unitsDone != run.units) {
         std::fprintf(stderr, "velorin-capture: a capture process failed (%lld of %lld frames rendered)\n",
                      static_cast<long long>(run.unitsDone), static_cast<long long>(run.units));
@@ -458,7 +471,10 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
         join.progress = ProgressMode::Quiet;
         code = joinChunks(join, soundtrack);
     }
-    if (!run.chunkDir.empty()) fs::remove_all(run.chunkDir, ec);
+    if (!run.chunkDir.empty()) {
+        fs::remove_all(run.chunkDir, ec);
+        cli::untrackTemporaryPath(run.chunkDirSlot);
+    }
     if (code == 0) printJobsSummary(options, progress, run, layout, framesEnd);
     return code;
 }
