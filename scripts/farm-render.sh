@@ -385,9 +385,9 @@ cmd_submit() {
   scratch=$(mktemp -d)
   local audio_args=()
   [ "$AUDIO" = yes ] || audio_args=(--no-audio)
-  if ! "$CAPTURE" --check "${RENDER_ARGS[@]}" "${audio_args[@]}" --video "$scratch/$VIDEO" \
+  if ! "$CAPTURE" --check --quiet "${RENDER_ARGS[@]}" "${audio_args[@]}" --video "$scratch/$VIDEO" \
     --from "$FROM_MS" --to "$TO_MS" 2>"$scratch/why" ||
-    ! "$CAPTURE" --check "${RENDER_ARGS[@]}" --video "$scratch/chunk.mkv" --frame-range \
+    ! "$CAPTURE" --check --quiet "${RENDER_ARGS[@]}" --video "$scratch/chunk.mkv" --frame-range \
       "$FIRST_FRAME-$((END_FRAME - 1))" 2>>"$scratch/why"; then
     local why
     why=$(head -n1 "$scratch/why")
