@@ -30,7 +30,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A chunk shorter than this costs more in encoder starts and shader compiles than it evens out.
+// A chunk shorter than this costs more in encoder starts than it evens out.
 constexpr int64_t kSmallestChunk = 4;
 
 bool stopping() { return cli::stopRequested(); }
@@ -65,7 +65,11 @@ bool startWorker(const std::vector<std::string>& args, int threads, bool wantsIn
     int out[2];
     int in[2] = {-1, -1};
     if (pipe2(out, O_CLOEXEC) != 0) return false;
-    if (wantsInput && pipe2(in, O_CLOEXEC) != 0) return false;
+    if (wantsInput && pipe2(in, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return false;
+    }
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) env.emplace_back(*e);
@@ -77,7 +81,11 @@ bool startWorker(const std::vector<std::string>& args, int threads, bool wantsIn
     envp.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        for (int fd : {out[0], out[1], in[0], in[1]})
+            if (fd >= 0) close(fd);
+        return false;
+    }
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
@@ -85,7 +93,7 @@ bool startWorker(const std::vector<std::string>& args, int threads, bool wantsIn
         // the rest of the machine's work.
         const int adjust = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
         if (adjust >= 0) {
-            if (write(adjust, "500", 3) < 0) {}
+            [[maybe_unused]] const ssize_t written = write(adjust, "500", 3);
             close(adjust);
         }
         dup2(out[1], STDOUT_FILENO);
