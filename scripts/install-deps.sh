@@ -27,10 +27,10 @@ BUILD_PACKAGES=(
 
 # The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
 # fuzz builds, the three-node batch cluster the render-farm test starts in network namespaces of its
-# own (iproute2), and python3 for
-# the namespace script the structure tests run and the performance comparison (scripts/perf-compare.sh
-# reads the capture reports). The compiler runtime comes through its unversioned package, which
-# follows the release's default clang.
+# own (iproute2), python3 for the namespace script the structure tests run and the performance
+# comparison (scripts/perf-compare.sh reads the capture reports), and the Khronos reference GLSL
+# compiler that checks every shader the demo sends (tests/demo/reference_compiler_test.cpp). The
+# compiler runtime comes through its unversioned package, which follows the release's default clang.
 TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
@@ -50,6 +50,7 @@ TEST_PACKAGES=(
   slurm-wlm
   munge
   iproute2
+  glslang-tools
 )
 
 # The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),

@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
         if (code >= 0) exitProcess(code);
     }
 
-    const HeadlessChoices choices{options.width, options.height, options.graphicsIndex, options.stereo};
+    const HeadlessChoices choices{options.width, options.height, options.graphicsIndex, options.stereo,
+                                  options.glProfile == 1};
     HeadlessDemo headless;
     const SteadyClock::time_point loadStart = SteadyClock::now();
     gLastStep = loadStart;
