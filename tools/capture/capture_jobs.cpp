@@ -144,6 +144,7 @@ std::vector<std::string> commonArguments(const CaptureOptions& o, const std::str
                                      "json",
                                      "--overwrite"};
     if (o.stereo) args.emplace_back("--stereo");
+    if (o.glProfile == 1) args.insert(args.end(), {"--gl-profile", "core"});
     return args;
 }
 
