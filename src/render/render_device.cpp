@@ -162,8 +162,8 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
 }
 
-void RenderDevice::setTextureArrayStorage(TextureHandle handle, int width, int height, int layers, TextureFormat format,
-                                          const SamplerParams& sampler) {
+void RenderDevice::setTextureArrayImage(TextureHandle handle, int width, int height, int layers, TextureFormat format,
+                                        const void* data, const SamplerParams& sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
     DeviceTexture& texture = textures[handle];
     texture.width = width;
@@ -178,8 +178,8 @@ void RenderDevice::setTextureArrayStorage(TextureHandle handle, int width, int h
     {
         const PassScope scope(FramePass::TextureUpload);
         const GLint internalFormat = static_cast<GLint>(info.internalFormat);
-        GL_CALL(glTexImage3D)(GL_TEXTURE_2D_ARRAY, 0, internalFormat, width, height, layers, 0, info.format, info.type,
-                              nullptr);
+        GL_CALL(glTexImage3D)
+        (GL_TEXTURE_2D_ARRAY, 0, internalFormat, width, height, layers, 0, info.format, info.type, data);
     }
     setRenderTargetSampling(GL_TEXTURE_2D_ARRAY, sampler, anisotropyCeiling);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D_ARRAY, saved);
@@ -277,7 +277,7 @@ FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachmen
 
 TextureHandle createTextureArrayStorage(RenderDevice& device, int width, int height, int layers, TextureFormat format) {
     const TextureHandle texture = device.createTexture();
-    device.setTextureArrayStorage(texture, width, height, layers, format, kDefaultSampler);
+    device.setTextureArrayImage(texture, width, height, layers, format, nullptr, kDefaultSampler);
     return texture;
 }
 

@@ -153,10 +153,11 @@ struct RenderDevice {
     // data null creates render-target storage.
     void setTextureImage(TextureHandle texture, int width, int height, TextureFormat format, const void* data,
                          const SamplerParams* sampler);
-    // Render-target storage for `layers` images of width x height in one 2D array texture, read in
-    // a shader through one sampler2DArray; a framebuffer draws into one layer of it.
-    void setTextureArrayStorage(TextureHandle texture, int width, int height, int layers, TextureFormat format,
-                                const SamplerParams& sampler);
+    // `layers` images of width x height in one 2D array texture, read in a shader through one
+    // sampler2DArray; a framebuffer draws into one layer of it. data: the layers one after the
+    // other, or null for render-target storage. Sampled like render targets, without mipmaps.
+    void setTextureArrayImage(TextureHandle texture, int width, int height, int layers, TextureFormat format,
+                              const void* data, const SamplerParams& sampler);
     // Replaces all texels of a texture made by setTextureImage, same size and format. Uploads take
     // tightly packed rows of any width.
     void updateTextureImage(TextureHandle texture, const void* data);

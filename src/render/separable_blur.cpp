@@ -1,6 +1,7 @@
 #include "render/separable_blur.h"
 
 #include "render/fullscreen_pass.h"
+#include "render/render_device.h"
 #include "render/uniform.h"
 
 namespace velorin {
@@ -28,6 +29,9 @@ void SeparableBlurPass::init(RenderDevice& renderDevice, ProgramHandle program, 
     const TextureFormat formats[1] = {format};
     const int layers[1] = {layer};
     finalTarget.init(renderDevice, width, height, 1, &imageTexture, formats, layer >= 0 ? layers : nullptr);
+    // A layered image is read through an array sampler, and so is the intermediate.
+    if (layer >= 0 && !intermediateTexture.valid())
+        intermediateTexture = createTextureArrayStorage(renderDevice, width, height, 1, format);
     intermediateTarget.init(renderDevice, width, height, 1, &intermediateTexture, formats);
     quad = fullScreenQuad;
     state.program = program;
@@ -36,8 +40,8 @@ void SeparableBlurPass::init(RenderDevice& renderDevice, ProgramHandle program, 
 void SeparableBlurPass::run(const Uniform* extra, int32_t extraCount) {
     drawAxis(*this, intermediateTarget, finalTarget.textures[0], imageLayer,
              1.0f / static_cast<float>(intermediateTarget.width), 0.0f, extra, extraCount);
-    drawAxis(*this, finalTarget, intermediateTarget.textures[0], 0, 0.0f,
-             1.0f / static_cast<float>(finalTarget.height), extra, extraCount);
+    drawAxis(*this, finalTarget, intermediateTarget.textures[0], 0, 0.0f, 1.0f / static_cast<float>(finalTarget.height),
+             extra, extraCount);
 }
 
 }  // namespace velorin

@@ -29,7 +29,7 @@ struct SeparableBlurPass {
     int32_t imageLayer = -1;
 
     // `imageTexture` is blurred in place; it and the intermediate are width x height of `format`.
-    // No intermediateTexture creates the pass's own intermediate texture (2D images only).
+    // No intermediateTexture creates the pass's own intermediate texture.
     void init(RenderDevice& renderDevice, ProgramHandle program, TextureHandle imageTexture,
               TextureHandle intermediateTexture, int32_t width, int32_t height, TextureFormat format,
               const GeometryRef& fullScreenQuad, int32_t layer = -1);

@@ -19,7 +19,8 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     size = mapSize;
     intermediateTexture = createTextureArrayStorage(renderDevice, size, size, 1, kTextureRg32F);
     depthTexture = createTextureStorage(renderDevice, size, size, kTextureDepth);
-    maps.texture = count > 0 ? createTextureArrayStorage(renderDevice, size, size, count, kTextureRg32F) : TextureHandle{};
+    maps.texture =
+        count > 0 ? createTextureArrayStorage(renderDevice, size, size, count, kTextureRg32F) : TextureHandle{};
     maps.layers = count;
 
     const GeometryRef quad = fullScreenQuadGeometry();
