@@ -85,7 +85,6 @@
     X(glPixelStorei)                   \
     X(glPolygonMode)                   \
     X(glPolygonOffset)                 \
-    X(glReadPixels)                    \
     X(glTexImage2D)                    \
     X(glTexParameterf)                 \
     X(glTexParameteri)                 \

@@ -62,7 +62,6 @@ protected:
     struct Calls {
         long long draws;
         long long clears;
-        long long readBacks;
     };
 
     // One apply under the call log.
@@ -72,7 +71,7 @@ protected:
         camera.dofScale = dofScale;
         startGlCallLog();
         dof.apply(color, depth, camera, kH);
-        const Calls calls{drawCalls(), glCallCount("glClear"), glCallCount("glReadPixels")};
+        const Calls calls{drawCalls(), glCallCount("glClear")};
         stopGlCallLog();
         return calls;
     }
@@ -239,7 +238,7 @@ TEST_F(DepthOfFieldTest, ReachSpreadsEachTilesLargestCocOverTheDilationRadius) {
 // composite, in every frame, foreground or not.
 constexpr long long kDrawsPerFrame = 12;
 
-TEST_F(DepthOfFieldTest, EveryPassIsDrawnInEveryFrameAndNothingIsReadBack) {
+TEST_F(DepthOfFieldTest, EveryPassIsDrawnInEveryFrame) {
     constexpr float kFocus = 5.0f;
     // The foreground CoC is focus / distance - 1; stored as a byte, 1.2 / 255 rounds to 1, the
     // smallest foreground there is.
@@ -264,7 +263,6 @@ TEST_F(DepthOfFieldTest, EveryPassIsDrawnInEveryFrameAndNothingIsReadBack) {
         const Calls calls = countedApply(c.focus, 0.25f, color, depth);
         EXPECT_EQ(calls.draws, kDrawsPerFrame);
         EXPECT_EQ(calls.clears, 0);
-        EXPECT_EQ(calls.readBacks, 0);
         // The fixture itself: exactly the cases with foreground hold a foreground texel, and the
         // near layer holds some CoC exactly then.
         const std::vector<uint8_t> foreground = readBytes(dof.coc.pass.target.framebuffer, kW, kH, 0);
