@@ -34,6 +34,17 @@ GLuint savedBinding(GLenum query) {
     return static_cast<GLuint>(name);
 }
 
+// What binding and attaching a texture need to know of its storage.
+void describeTexture(DeviceTexture& texture, int width, int height, int layers, GLenum target,
+                     const TextureFormatInfo& info) {
+    texture.width = width;
+    texture.height = height;
+    texture.layers = layers;
+    texture.target = target;
+    texture.format = info.format;
+    texture.type = info.type;
+}
+
 // Wrap R only matters for cube maps, which are never created.
 void setWraps(GLenum target, const SamplerParams& sampler) {
     GL_CALL(glTexParameteri)(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(sampler.wrapS));
@@ -132,12 +143,7 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
                                    const SamplerParams* sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
     DeviceTexture& texture = textures[handle];
-    texture.width = width;
-    texture.height = height;
-    texture.layers = 0;
-    texture.target = GL_TEXTURE_2D;
-    texture.format = info.format;
-    texture.type = info.type;
+    describeTexture(texture, width, height, 0, GL_TEXTURE_2D, info);
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
@@ -166,12 +172,7 @@ void RenderDevice::setTextureArrayImage(TextureHandle handle, int width, int hei
                                         const void* data, const SamplerParams& sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
     DeviceTexture& texture = textures[handle];
-    texture.width = width;
-    texture.height = height;
-    texture.layers = layers;
-    texture.target = GL_TEXTURE_2D_ARRAY;
-    texture.format = info.format;
-    texture.type = info.type;
+    describeTexture(texture, width, height, layers, GL_TEXTURE_2D_ARRAY, info);
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D_ARRAY);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D_ARRAY, texture.name);
