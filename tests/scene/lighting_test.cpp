@@ -442,6 +442,48 @@ TEST_F(ShadowMapPass, BankLayersAndEmptyListDrawsNothing) {
     for (float v : pixels) ASSERT_EQ(v, 0.0f);
 }
 
+// Two maps in one array texture share the depth buffer and the blur's intermediate: each layer
+// holds what a bank of its light alone would hold, and redrawing one leaves the other as it was.
+TEST_F(ShadowMapPass, EachLayerHoldsItsOwnLightsMapAndKeepsItWhenAnotherIsRedrawn) {
+    const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
+    submitGroundAndBox(material);
+    ShadowMaps pair;
+    pair.init(gWorld->device, gWorld->shaders->programs(), 2, kMapSize);
+    auto readLayer = [&](const ShadowMaps& bank, int layer) {
+        gWorld->device.bindFramebuffer(bank.targets[layer].framebuffer);
+        setReadAttachment(0);
+        std::vector<float> texels(kMapSize * kMapSize * 4);
+        readFramebufferRgba32f(0, 0, kMapSize, kMapSize, texels.data());
+        return texels;
+    };
+    const float nearDistances[2] = {0.15f, 0.15f};
+    Light lights[2] = {Light{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileCone},
+                       Light{Vec3{-2.0f, 4.0f, 1.0f}, pointingDown(), Vec3{1, 1, 1}, 1.5f, 0.0f, kProfileCone}};
+    LightSet both;
+    both.shadowMaps = pair.maps;
+    both.init(2, lights);
+    pair.render(*gWorld->renderer, 0, both, nearDistances);
+    const std::vector<float> layer0 = readLayer(pair, 0), layer1 = readLayer(pair, 1);
+    EXPECT_NE(layer0, layer1);
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Light alone = lights[i];
+        LightSet single;
+        single.shadowMaps = gWorld->bank.maps;
+        single.init(1, &alone);
+        gWorld->bank.invalidate();
+        gWorld->bank.render(*gWorld->renderer, 0, single, nearDistances);
+        EXPECT_EQ(readLayer(gWorld->bank, 0), i == 0 ? layer0 : layer1);
+    }
+
+    lights[1].position = Vec3{-1.0f, 4.0f, 1.0f};
+    both.init(2, lights);
+    pair.render(*gWorld->renderer, 0, both, nearDistances);
+    EXPECT_EQ(readLayer(pair, 0), layer0) << "redrawing layer 1 changed layer 0";
+    EXPECT_NE(readLayer(pair, 1), layer1);
+}
+
 }  // namespace
 
 // A map is drawn again exactly when what it shows can have changed: the light or a caster moved.
