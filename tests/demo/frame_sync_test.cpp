@@ -1,7 +1,7 @@
 // A frame of the demo never makes the CPU wait for the GPU: no read-back, no finish, no query or
 // fence wait, no state query that a threaded driver must answer by draining its queue. Checked
-// over one frame of every shot (every scene and the title card), mono and stereo, through the
-// device's GL call log: every function a frame calls must be one that only queues work.
+// over one frame of every shot (every scene), the black cut and the title card, mono and stereo,
+// through the device's GL call log: every function a frame calls must be one that only queues work.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo/demo.h"
+#include "post/depth_of_field.h"
 #include "render/diagnostics/gl_call_log.h"
 #include "render/diagnostics/gl_inspect.h"
 #include "support/small_demo.h"
@@ -72,14 +73,22 @@ class FrameSync : public SmallDemoTest {};
 }  // namespace
 
 TEST_F(FrameSync, NoFrameOfAnyShotWaitsForTheGpuMonoOrStereo) {
+    // Large enough for the first shots' depth of field to dilate, so that the reach tiles are drawn.
+    config_.renderWidth = 320;
+    config_.renderHeight = 180;
+    ASSERT_GT(cocDilationSize(config_.renderHeight, kShotTable[0].dofScale), 0);
+    // 1.5 s into every shot, the black cut and the title card, in playback order.
+    std::vector<int32_t> times = {24000, 27000};
+    for (const ShotRow& row : kShotTable) times.push_back(row.start + 1500);
+    std::sort(times.begin(), times.end());
     for (const int stereo : {0, 1}) {
         config_.stereoMode = stereo;
         Demo demo(device_);
         demo.load(config_);
         int32_t replayed = 0;
-        for (int32_t shot = 0; shot < kShotCount; ++shot) {
-            const int32_t t = kShotTable[shot].start + 1500;
-            SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << ", shot " << shot << " at " << t);
+        for (const int32_t t : times) {
+            SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << " at " << t);
+            const int32_t shot = demo.timeline.shotIndexAt(t);
             demo.replayShotUpdates(replayed, shot);
             replayed = shot;
             Clock clock;
