@@ -30,8 +30,9 @@ namespace {
 // What the dilation's program draws (09_coc_dilate_fs.glsl, "mode").
 enum CocDilateMode : int32_t {
     kDilateAlongAxis = 0,
-    kTileMaximum = 1,
-    kTileSpread = 2,
+    kColumnMaximum = 1,
+    kTileMaximum = 2,
+    kTileSpread = 3,
 };
 
 }  // namespace
@@ -47,15 +48,22 @@ void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, co
 
     tilesX = (width + kCocTileSize - 1) / kCocTileSize;
     tilesY = (height + kCocTileSize - 1) / kCocTileSize;
+    columnMax.init(device, width, tilesY, 1, formats, program, quad);
     tileMax.init(device, tilesX, tilesY, 1, formats, program, quad);
     reach.init(device, tilesX, tilesY, 1, formats, program, quad);
     device.clear(reach.target.framebuffer, 1.0f, 1.0f);
 }
 
 void CocDilatePass::drawReach(TextureHandle cocTexture, int32_t size) {
+    UniformList& columns = columnMax.begin();
+    columns.add(makeUniformInt("mode", kColumnMaximum));
+    columns.add(makeUniformTexture("texture0", cocTexture));
+    columns.add(makeUniformInt("tileSize", kCocTileSize));
+    columnMax.draw();
+
     UniformList& maxima = tileMax.begin();
     maxima.add(makeUniformInt("mode", kTileMaximum));
-    maxima.add(makeUniformTexture("texture0", cocTexture));
+    maxima.add(makeUniformTexture("texture0", columnMax.texture(0)));
     maxima.add(makeUniformInt("tileSize", kCocTileSize));
     tileMax.draw();
 

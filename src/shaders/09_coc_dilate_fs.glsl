@@ -2,12 +2,12 @@
 // Dilation of the foreground CoC along one axis: a neighbour raises this pixel's CoC only when
 // its own blur radius reaches this far, so the gather behaves like scattering the blur outward.
 // The same program draws the reach tiles the dilation reads ("mode"): the largest CoC of each
-// tile, then the largest of those within `size` tiles.
+// tile's column of pixels, then of each tile, then the largest of those within `size` tiles.
 
 in vec2 texCoord;
 
-uniform int mode;              // 0: dilation along `direction`, 1: tile maximum, 2: tile spread
-uniform sampler2D texture0;    // 0, 1: the CoC; 2: the tile maxima
+uniform int mode;              // 0: dilation along `direction`, 1: column maximum, 2: tile maximum, 3: spread
+uniform sampler2D texture0;    // 0, 1: the CoC; 2: the column maxima; 3: the tile maxima
 uniform sampler2D reachTiles;  // per tile, the largest CoC that can reach into it
 uniform int tileSize;          // pixels per tile side
 uniform int size;        // largest blur radius in pixels; in mode 2 the spread in tiles
@@ -27,11 +27,16 @@ float largestTexel(ivec2 first, ivec2 extent) {
 
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
+    // In two steps, so that the first one spreads over as many pixels as the image is wide.
     if (mode == 1) {
-        fragmentColor = largestTexel(p * tileSize, ivec2(tileSize));
+        fragmentColor = largestTexel(ivec2(p.x, p.y * tileSize), ivec2(1, tileSize));
         return;
     }
     if (mode == 2) {
+        fragmentColor = largestTexel(ivec2(p.x * tileSize, p.y), ivec2(tileSize, 1));
+        return;
+    }
+    if (mode == 3) {
         fragmentColor = largestTexel(p - size, ivec2(2 * size + 1));
         return;
     }

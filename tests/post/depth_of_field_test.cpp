@@ -229,14 +229,16 @@ TEST_F(DepthOfFieldTest, ReachSpreadsEachTilesLargestCocOverTheDilationRadius) {
     cut.dilate.drawReach(byteTexture(kCutW, kCutH, corner, kTextureR8), 3);
     ASSERT_EQ(cut.dilate.tilesX, 3);
     ASSERT_EQ(cut.dilate.tilesY, 2);
+    const std::vector<uint8_t> columns = readBytes(cut.dilate.columnMax.target.framebuffer, kCutW, 2);
+    for (int i = 0; i < kCutW * 2; ++i) EXPECT_EQ(columns[i * 4], i == kCutW + kCutW - 1 ? 200 : 0) << "column " << i;
     const std::vector<uint8_t> cutMaxima = readBytes(cut.dilate.tileMax.target.framebuffer, 3, 2);
     for (int t = 0; t < 6; ++t) EXPECT_EQ(cutMaxima[t * 4], t == 5 ? 200 : 0) << "tile " << t;
 }
 
-// CoC, reach (tile maxima and spread), dilation, near blur, far blur (two stages, each after its
-// tap image at the scale of these cases) and composite: two draws each but the CoC and the
-// composite, in every frame, foreground or not.
-constexpr long long kDrawsPerFrame = 12;
+// CoC, reach (column and tile maxima, spread), dilation, near blur, far blur (two stages, each
+// after its tap image at the scale of these cases) and composite, in every frame, foreground or
+// not.
+constexpr long long kDrawsPerFrame = 1 + 3 + 2 + 2 + 4 + 1;
 
 TEST_F(DepthOfFieldTest, EveryPassIsDrawnInEveryFrame) {
     constexpr float kFocus = 5.0f;
