@@ -50,28 +50,27 @@ void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, co
     tilesY = (height + kCocTileSize - 1) / kCocTileSize;
     columnMax.init(device, width, tilesY, 1, formats, program, quad);
     tileMax.init(device, tilesX, tilesY, 1, formats, program, quad);
+    spreadAcross.init(device, tilesX, tilesY, 1, formats, program, quad);
     reach.init(device, tilesX, tilesY, 1, formats, program, quad);
     device.clear(reach.target.framebuffer, 1.0f, 1.0f);
 }
 
 void CocDilatePass::drawReach(TextureHandle cocTexture, int32_t size) {
-    UniformList& columns = columnMax.begin();
-    columns.add(makeUniformInt("mode", kColumnMaximum));
-    columns.add(makeUniformTexture("texture0", cocTexture));
-    columns.add(makeUniformInt("tileSize", kCocTileSize));
-    columnMax.draw();
-
-    UniformList& maxima = tileMax.begin();
-    maxima.add(makeUniformInt("mode", kTileMaximum));
-    maxima.add(makeUniformTexture("texture0", columnMax.texture(0)));
-    maxima.add(makeUniformInt("tileSize", kCocTileSize));
-    tileMax.draw();
-
-    UniformList& spread = reach.begin();
-    spread.add(makeUniformInt("mode", kTileSpread));
-    spread.add(makeUniformTexture("texture0", tileMax.texture(0)));
-    spread.add(makeUniformInt("size", cocReachTiles(size)));
-    reach.draw();
+    // One draw of the dilation's program as a maximum over runs of texels.
+    auto drawMaximum = [](FullscreenPass& pass, CocDilateMode mode, TextureHandle input, int32_t spread, float dx,
+                          float dy) {
+        UniformList& list = pass.begin();
+        list.add(makeUniformInt("mode", mode));
+        list.add(makeUniformTexture("texture0", input));
+        list.add(makeUniformInt("tileSize", kCocTileSize));
+        list.add(makeUniformInt("size", spread));
+        list.add(makeUniform2f("direction", dx, dy));
+        pass.draw();
+    };
+    drawMaximum(columnMax, kColumnMaximum, cocTexture, 0, 0.0f, 1.0f);
+    drawMaximum(tileMax, kTileMaximum, columnMax.texture(0), 0, 1.0f, 0.0f);
+    drawMaximum(spreadAcross, kTileSpread, tileMax.texture(0), cocReachTiles(size), 1.0f, 0.0f);
+    drawMaximum(reach, kTileSpread, spreadAcross.texture(0), cocReachTiles(size), 0.0f, 1.0f);
 }
 
 TextureHandle CocDilatePass::run(TextureHandle cocTexture, int32_t size) {

@@ -32,8 +32,8 @@ struct CocPass {
 // own test, so the result is the one of the full gather, and a pixel with no CoC around it reads
 // only itself. The reach is drawn on the GPU from the foreground CoC (drawReach), by the
 // dilation's program: the largest CoC of each tile, then that spread over the tiles within
-// reach. Nothing is read back. Until drawReach is called the reach is full everywhere.
-// The tile maxima take two draws, over each tile's column of pixels and then over the columns of
+// reach, along x and then along y (a maximum is separable). Nothing is read back. Until drawReach is called the reach
+// is full everywhere. The tile maxima take two draws, over each tile's column of pixels and then over the columns of
 // each tile: the first covers the image's whole width, which a software rasteriser shares out
 // among its threads by screen area, where one draw into the small tile image would keep most
 // of them idle.
@@ -42,9 +42,10 @@ constexpr int32_t kCocTileSize = 16;
 struct CocDilatePass {
     FullscreenPass intermediate;
     OffscreenTarget finalTarget;
-    FullscreenPass columnMax;  // R8, width x tilesY: the largest foreground CoC of each tile's pixel column
-    FullscreenPass tileMax;    // R8, tilesX x tilesY: the largest foreground CoC of each tile
-    FullscreenPass reach;      // R8, tilesX x tilesY: the tile maxima within reach of each tile
+    FullscreenPass columnMax;     // R8, width x tilesY: the largest foreground CoC of each tile's pixel column
+    FullscreenPass tileMax;       // R8, tilesX x tilesY: the largest foreground CoC of each tile
+    FullscreenPass spreadAcross;  // R8, tilesX x tilesY: the tile maxima within reach along x
+    FullscreenPass reach;         // R8, tilesX x tilesY: the tile maxima within reach of each tile
     int32_t tilesX = 0;
     int32_t tilesY = 0;
 

@@ -235,10 +235,10 @@ TEST_F(DepthOfFieldTest, ReachSpreadsEachTilesLargestCocOverTheDilationRadius) {
     for (int t = 0; t < 6; ++t) EXPECT_EQ(cutMaxima[t * 4], t == 5 ? 200 : 0) << "tile " << t;
 }
 
-// CoC, reach (column and tile maxima, spread), dilation, near blur, far blur (two stages, each
-// after its tap image at the scale of these cases) and composite, in every frame, foreground or
-// not.
-constexpr long long kDrawsPerFrame = 1 + 3 + 2 + 2 + 4 + 1;
+// CoC, reach (column and tile maxima, spread along x and y), dilation, near blur, far blur (two
+// stages, each after its tap image at the scale of these cases) and composite, in every frame,
+// foreground or not.
+constexpr long long kDrawsPerFrame = 1 + 4 + 2 + 2 + 4 + 1;
 
 TEST_F(DepthOfFieldTest, EveryPassIsDrawnInEveryFrame) {
     constexpr float kFocus = 5.0f;
