@@ -30,13 +30,12 @@ struct CocPass {
 // Each pixel gathers only as far as the largest CoC around its tile can spread (the reach
 // texture, one texel per kCocTileSize square): a neighbour further away cannot pass the gather's
 // own test, so the result is the one of the full gather, and a pixel with no CoC around it reads
-// only itself. The reach is drawn on the GPU from the foreground CoC (drawReach), by the
-// dilation's program: the largest CoC of each tile, then that spread over the tiles within
-// reach, along x and then along y (a maximum is separable). Nothing is read back. Until drawReach is called the reach
-// is full everywhere. The tile maxima take two draws, over each tile's column of pixels and then over the columns of
-// each tile: the first covers the image's whole width, which a software rasteriser shares out
-// among its threads by screen area, where one draw into the small tile image would keep most
-// of them idle.
+// only itself. The reach is drawn on the GPU from the foreground CoC (drawReach) by the
+// dilation's program, as maxima over runs of texels: over each tile's pixel columns (a draw as
+// wide as the image, which a software rasteriser shares out among its threads by screen area),
+// then over the columns of each tile, then over the tiles within reach along x and along y (a
+// maximum is separable). Nothing is read back. Until drawReach is called the reach is full
+// everywhere.
 constexpr int32_t kCocTileSize = 16;
 
 struct CocDilatePass {
