@@ -88,11 +88,7 @@ TEST_F(FrameSync, NoFrameOfAnyShotWaitsForTheGpuMonoOrStereo) {
         int32_t replayed = 0;
         for (const int32_t t : times) {
             SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << " at " << t);
-            const int32_t shot = demo.timeline.shotIndexAt(t);
-            demo.replayShotUpdates(replayed, shot);
-            replayed = shot;
-            Clock clock;
-            clock.now = clock.elapsed = t;
+            const Clock clock = replayTo(demo, t, replayed);
             startGlCallLog();
             demo.frame(clock);
             const std::vector<std::string> called = glCalledFunctions();
