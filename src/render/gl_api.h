@@ -67,7 +67,9 @@
     X(glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)                   \
     X(glFramebufferTextureLayer, PFNGLFRAMEBUFFERTEXTURELAYERPROC)   \
     X(glBlendEquationSeparate, PFNGLBLENDEQUATIONSEPARATEPROC)       \
-    X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)
+    X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)               \
+    X(glBindVertexArray, PFNGLBINDVERTEXARRAYPROC)                   \
+    X(glGenVertexArrays, PFNGLGENVERTEXARRAYSPROC)
 
 // OpenGL 1.1 functions, linked directly.
 #define VELORIN_GL_LINKED_FUNCTIONS(X) \
@@ -96,7 +98,7 @@ namespace velorin {
 namespace glapi {
 
 inline constexpr int kLoadedSlotCount = 70;
-inline constexpr int kLoadedNameCount = 50;
+inline constexpr int kLoadedNameCount = 52;
 
 // The packed list: one NUL-terminated name per slot; a lone NUL is a slot left unloaded.
 // clang-format off
@@ -116,7 +118,8 @@ inline constexpr char kEntryPointList[] =
     "glUniformMatrix4fv\0" "\0"
     "glBindFramebuffer\0" "\0" "glCheckFramebufferStatus\0" "glDeleteFramebuffers\0"
     "glDrawBuffers\0" "glFramebufferTexture2D\0" "glGenFramebuffers\0" "glFramebufferTextureLayer\0" "\0" "\0"
-    "glBlendEquationSeparate\0" "glBlendFuncSeparate\0" "\0" "\0" "\0" "\0" "\0" "\0";
+    "glBlendEquationSeparate\0" "glBlendFuncSeparate\0" "\0"
+    "glBindVertexArray\0" "glGenVertexArrays\0" "\0" "\0" "\0";
 
 // Name of list entry `slot` ("" for an unloaded slot).
 constexpr std::string_view entryPointName(int slot) {
