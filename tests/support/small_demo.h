@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo/demo.h"
 #include "demo/loading_screen.h"
 #include "demo/static_init.h"
 #include "platform/gl_lookup.h"
