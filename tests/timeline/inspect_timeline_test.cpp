@@ -120,11 +120,11 @@ TEST(InspectTimeline, OneObjectPerTime) {
     const struct {
         const char* name;
         size_t components;
-    } curves[] = {{"exposureCurve", 1},        {"overlayOpacityCurve", 1}, {"overlayShadowOffsetCurve", 2},
-                  {"overlayShadowColorCurve", 3}, {"fadeCurve", 1},        {"overlayFgColorCurve", 4},
-                  {"overlayBgColorCurve", 4},  {"overlayImageCurve", 1},   {"bloomColorCurve", 3},
-                  {"streetMediumCurve", 4},    {"lampRowMediumCurve", 4},  {"bridgeMediumCurve", 4},
-                  {"skateParkMediumCurve", 4}, {"railwayMediumCurve", 4}};
+    } curves[] = {{"exposureCurve", 1},           {"overlayOpacityCurve", 1}, {"overlayShadowOffsetCurve", 2},
+                  {"overlayShadowColorCurve", 3}, {"fadeCurve", 1},           {"overlayFgColorCurve", 4},
+                  {"overlayBgColorCurve", 4},     {"overlayImageCurve", 1},   {"bloomColorCurve", 3},
+                  {"streetMediumCurve", 4},       {"lampRowMediumCurve", 4},  {"bridgeMediumCurve", 4},
+                  {"skateParkMediumCurve", 4},    {"railwayMediumCurve", 4}};
     for (const nlohmann::json& r : records) {
         EXPECT_EQ(r["curves"].size(), std::size(curves)) << r["curves"].dump();
         for (const auto& c : curves) {

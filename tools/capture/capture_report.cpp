@@ -53,7 +53,8 @@ Json profileJson(const std::vector<CaptureFrame>& frames) {
             const PassTime& p = profile.entries[i];
             framePasses.push_back(passJson(p.pass, p.index, p.ms, profile.totalMs));
         }
-        perFrame.push_back(Json{{"timeMs", frame.timeMs}, {"totalMs", msNumber(profile.totalMs)}, {"passes", framePasses}});
+        perFrame.push_back(
+            Json{{"timeMs", frame.timeMs}, {"totalMs", msNumber(profile.totalMs)}, {"passes", framePasses}});
     }
     Json mean = Json::array();
     const double count = frames.empty() ? 1.0 : static_cast<double>(frames.size());
@@ -133,7 +134,8 @@ std::string captureReportJson(const CaptureOptions& options, const LoadReport& l
     Json frameList = Json::array();
     double renderSum = 0.0;
     for (const CaptureFrame& frame : frames) {
-        frameList.push_back(Json{{"timeMs", frame.timeMs}, {"renderMs", msNumber(frame.renderMs)}, {"file", frame.file}});
+        frameList.push_back(
+            Json{{"timeMs", frame.timeMs}, {"renderMs", msNumber(frame.renderMs)}, {"file", frame.file}});
         renderSum += frame.renderMs;
     }
     const double count = static_cast<double>(frames.size());

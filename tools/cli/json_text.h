@@ -21,8 +21,8 @@ using Json = nlohmann::ordered_json;
 // The values the demo itself holds (positions, colours, curve values) are floats: stored as float,
 // each prints as the shortest text that reads back as the same float (0.1f as 0.1, not as the
 // double nearest it). NaN and infinity, which JSON lacks, print as null.
-using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
+using FloatJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 // One document as one line (no spaces), or, with `indent`, spread over lines with that indent.
 template <typename Document>

@@ -128,7 +128,8 @@ FloatJson changedMaterialsJson(const std::vector<Material>& loaded) {
                                                    ? FloatJson{{"texture", static_cast<int>(param.texture.index)}}
                                                    : floatArray(param.value, components);
         }
-        if (!changed.empty()) materials.push_back(FloatJson{{"material", materialRegistry.names[i]}, {"changed", changed}});
+        if (!changed.empty())
+            materials.push_back(FloatJson{{"material", materialRegistry.names[i]}, {"changed", changed}});
     }
     return materials;
 }
