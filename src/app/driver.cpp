@@ -14,6 +14,10 @@
 
 #include <new>
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/page_driver.h"
+#endif
+
 namespace velorin {
 
 namespace {
@@ -52,15 +56,27 @@ int runDriver() {
     if (device) {
         prepareLoadingScreen(*device, window, config.windowWidth, config.windowHeight);
         MusicPlayer::init();
+#ifdef __EMSCRIPTEN__
+        reportLoadingStepsToPage();
+#endif
         {
             Demo demo(*device);
             demo.load(config);
             finishLoadingScreen();
             returnLargeFreedBlocksToSystem();
+#ifdef __EMSCRIPTEN__
+            if (drawPageShots(demo, window)) {
+                window.destroy();
+                return 0;
+            }
+#endif
 
             // Clock and music start together, so loading time never shifts picture against sound.
             clock.startAt(currentTimeMs());
             MusicPlayer::play();
+#ifdef __EMSCRIPTEN__
+            tellPagePlayingStarts();
+#endif
 
             LoopTarget target{&demo, &window};
             MainLoopCalls calls;
