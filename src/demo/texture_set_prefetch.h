@@ -59,9 +59,12 @@ public:
     static void prepare(int32_t set, PreparedTextureSet& out);
 
 private:
+    // Takes the next set in order and cuts it (after its lookahead wait); false once all are taken.
+    bool prepareNext();
     static void work(int32_t worker, void* context);
 
     WorkerGroup group_;
+    int32_t onThreads_ = 0;  // jobs of the group that run on threads of their own
     PreparedTextureSet sets_[kTextureSetCount];
     std::atomic<int32_t> nextSet_{0};
     std::atomic<int32_t> released_{0};  // sets released so far, in order
