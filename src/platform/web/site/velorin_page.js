@@ -17,7 +17,7 @@ var VelorinPage = (function() {
   var stats = {
     threaded: false, downloadedBytes: 0, missingAssets: [], startPressedAt: 0, loadingSteps: [],
     playingAt: 0, firstFrameAt: 0, firstClockReading: null, audio: 'none', audioStartedAt: 0,
-    frameTimes: [], shots: [], ended: false, exitCode: null, error: null
+    animationFrames: 0, frameTimes: [], shots: [], glErrors: [], ended: false, exitCode: null, error: null
   };
 
   function parseShots(text) {
@@ -188,6 +188,7 @@ var VelorinPage = (function() {
 
   function nextFrame(wake) {
     requestAnimationFrame(function(time) {
+      stats.animationFrames++;
       if (playingStarted) {
         if (!stats.firstFrameAt) stats.firstFrameAt = performance.now();
         if (stats.frameTimes.length < 100000) stats.frameTimes.push(time);
@@ -197,7 +198,7 @@ var VelorinPage = (function() {
   }
 
   function loadingStep(step) {
-    stats.loadingSteps.push({step: step, at: performance.now()});
+    stats.loadingSteps.push({step: step, at: performance.now(), animationFrame: stats.animationFrames});
   }
 
   function playing() {
@@ -217,6 +218,11 @@ var VelorinPage = (function() {
     for (var i = 0; i < pixels.length; i += 0x8000)
       text += String.fromCharCode.apply(null, pixels.subarray(i, Math.min(i + 0x8000, pixels.length)));
     stats.shots[index] = {time: shots[index], width: copy.width, height: copy.height, rgba: btoa(text)};
+    // Every error flag the context raised while loading and drawing (read here only: a read waits for
+    // the GPU, which a playing frame must not).
+    var gl = canvas.getContext('webgl2');
+    for (var error = gl ? gl.getError() : 0; error !== 0; error = gl.getError())
+      stats.glErrors.push({shot: index, error: error});
   }
 
   // --- start-up: the program and the assets, side by side ------------------------------------------
