@@ -142,8 +142,15 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
         GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, anisotropy);
     } else {
         // Render-target storage: no mipmaps, and a little anisotropy whatever the sampler asks.
-        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
-        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
+        GLint minFilter = static_cast<GLint>(sampler->minFilter);
+        GLint magFilter = static_cast<GLint>(sampler->magFilter);
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 filters no depth texture: through a linear filter one is incomplete and reads as
+        // zero, so the browser reads depth from the nearest texel.
+        if (info.format == GL_DEPTH_COMPONENT || info.format == GL_DEPTH_STENCIL) minFilter = magFilter = GL_NEAREST;
+#endif
+        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
         GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, std::min(2.0f, anisotropyCeiling));
     }
     // Wrap R only matters for cube maps, which are never created.

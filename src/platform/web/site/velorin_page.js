@@ -20,6 +20,16 @@ var VelorinPage = (function() {
     animationFrames: 0, frameTimes: [], shots: [], glErrors: [], ended: false, exitCode: null, error: null
   };
 
+  // Resumes the suspended program. Its end (exit) unwinds as an ExitStatus exception, which the page
+  // has already taken note of through onExit: it is no error of the page.
+  function resume(wake, value) {
+    try {
+      wake(value);
+    } catch (e) {
+      if (!(e && e.name === 'ExitStatus')) throw e;
+    }
+  }
+
   function parseShots(text) {
     if (!text) return [];
     return text.split(',').filter(function(s) { return /^\d+$/.test(s); }).map(Number);
@@ -76,7 +86,7 @@ var VelorinPage = (function() {
       settled = true;
       musicBuffer = buffer;
       stats.audio = buffer ? 'decoded' : (AudioContextType ? 'refused' : 'no Web Audio');
-      done(!!buffer);
+      resume(done, !!buffer);
     };
     pending.then(finish, function() { finish(null); });
     // A decoder that never answers must not hold the demo: it plays in silence.
@@ -138,7 +148,7 @@ var VelorinPage = (function() {
     }
     el('setup').classList.add('hidden');
     canvas.style.display = 'block';
-    if (startCallback) startCallback(picked);
+    if (startCallback) resume(startCallback, picked);
   });
 
   function whenStarted(callback) {
@@ -193,7 +203,7 @@ var VelorinPage = (function() {
         if (!stats.firstFrameAt) stats.firstFrameAt = performance.now();
         if (stats.frameTimes.length < 100000) stats.frameTimes.push(time);
       }
-      wake();
+      resume(wake);
     });
   }
 
@@ -308,7 +318,13 @@ var VelorinPage = (function() {
         noInitialRun: true,
         locateFile: function(name) { return folder + name; },
         print: function(text) { console.log(text); },
-        printErr: function(text) { console.error(text); },
+        printErr: function(text) {
+          // The runtime's one notice about the main thread waiting for worker threads: loading joins
+          // its texture workers as the desktop does, and they exist before main runs (the pool), so
+          // the wait always ends. Said once, as a warning; the program's own messages stay errors.
+          if (/^Blocking on the main thread/.test(text)) console.warn(text);
+          else console.error(text);
+        },
         onRuntimeInitialized: resolve,
         onExit: ended,
         onAbort: function(what) {
