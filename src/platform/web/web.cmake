@@ -26,5 +26,7 @@ if(VELORIN_WEB_THREADS)
   # eight sets). Workers are made before main runs, since a thread started later only comes up
   # once the program gives the event loop back, which a waiting join never does.
   target_link_options(velorin PRIVATE "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency+8")
+  # Memory that grows is slower to reach from JavaScript with threads; only the page's glue does.
+  target_link_options(velorin PRIVATE -Wno-pthreads-mem-growth)
 endif()
 set_target_properties(velorin PROPERTIES SUFFIX .js LINK_DEPENDS ${VELORIN_WEB_DIR}/library_velorin.js)
