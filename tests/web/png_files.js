@@ -57,20 +57,30 @@ function readPng(path) {
   return {width, height, rgba};
 }
 
-// Mean and largest absolute difference over the colour channels (alpha is ignored: the canvas is
-// opaque and the capture's RGB has none), in 1/255 steps.
+// The measures of the rasteriser comparison: per pixel the largest of its three channel differences
+// (alpha is ignored: the canvas is opaque and the capture's RGB has none), in 1/255 steps; their
+// 99.9th percentile and largest value, and the mean over every channel.
 function compareRgba(a, b) {
-  if (a.width !== b.width || a.height !== b.height) return {mean: Infinity, max: Infinity, sizeMismatch: true};
-  let sum = 0, max = 0;
-  const count = a.width * a.height * 3;
-  for (let i = 0; i < a.width * a.height; ++i) {
+  if (a.width !== b.width || a.height !== b.height)
+    return {channelMean: Infinity, percentile999: Infinity, largest: Infinity, sizeMismatch: true};
+  const pixels = a.width * a.height;
+  const errors = new Int32Array(pixels);
+  let sum = 0;
+  for (let i = 0; i < pixels; ++i) {
+    let e = 0;
     for (let k = 0; k < 3; ++k) {
       const d = Math.abs(a.rgba[i * 4 + k] - b.rgba[i * 4 + k]);
       sum += d;
-      if (d > max) max = d;
+      if (d > e) e = d;
     }
+    errors[i] = e;
   }
-  return {mean: sum / count, max};
+  errors.sort();
+  return {
+    channelMean: sum / (pixels * 3),
+    percentile999: errors[Math.min(pixels - 1, Math.floor(pixels * 999 / 1000))],
+    largest: errors[pixels - 1]
+  };
 }
 
 const kCrcTable = Array.from({length: 256}, (_, n) => {

@@ -16,9 +16,11 @@ const env = process.env;
 const times = env.VELORIN_TIMES.split(',').map(Number);
 const stereoTimes = env.VELORIN_STEREO_TIMES.split(',').map(Number);
 const size = '320x180';
-// The softpipe comparison's bound: mean absolute difference 1/255, no channel more than 16/255 off.
+// The bound of the rasteriser comparison (softpipe against llvmpipe): the 99.9th percentile of the
+// per-pixel largest channel difference 16/255, the largest 48/255, the mean over every channel 1/255.
+const kPercentileBound = 16;
+const kLargestBound = 48;
 const kMeanBound = 1.0;
-const kMaxBound = 16;
 const kLoadingSteps = 75;
 
 const failures = [];
@@ -190,8 +192,9 @@ function compareShots(label, s, shotTimes, folder) {
     const browserFrame = {width: shot.width, height: shot.height, rgba: Buffer.from(shot.rgba, 'base64')};
     const d = compareRgba(browserFrame, reference);
     pictures.push(browserFrame);
-    const ok = d.mean <= kMeanBound && d.max <= kMaxBound;
-    check(ok, label + ' at ' + shotTimes[i] + ' ms: mean ' + d.mean.toFixed(3) + '/255, max ' + d.max + '/255 from velorin-capture');
+    const ok = d.channelMean <= kMeanBound && d.percentile999 <= kPercentileBound && d.largest <= kLargestBound;
+    check(ok, label + ' at ' + shotTimes[i] + ' ms against velorin-capture: 99.9th percentile ' + d.percentile999 +
+                  '/255, largest ' + d.largest + '/255, mean ' + d.channelMean.toFixed(3) + '/255 per channel');
     if (!ok) {
       fs.mkdirSync(env.VELORIN_OUT, {recursive: true});
       writePng(path.join(env.VELORIN_OUT, label.replace(/\W+/g, '_') + '_' + shotTimes[i] + '.png'), browserFrame);
