@@ -105,6 +105,11 @@ async function checkPlaying(browser) {
   const clockAfterAudio = s.firstClockReading ? s.firstClockReading.at - s.audioStartedAt : Infinity;
   check(Math.abs(clockAfterAudio) <= 100,
         'playing: the music started within 100 ms of the first frame\'s clock reading (' + clockAfterAudio.toFixed(1) + ' ms)');
+  // The music really plays: its position keeps up with the time that passed since it started.
+  const position = await page.evaluate(() => VelorinPage.musicPosition());
+  const drift = position ? position.music - position.wall : Infinity;
+  check(Math.abs(drift) <= 100, 'playing: the music kept time with the page (' + drift.toFixed(1) + ' ms after ' +
+                                    (position ? (position.wall / 1000).toFixed(1) : '?') + ' s)');
   const first = s.firstFrameAt - s.startPressedAt;
   const span = s.frameTimes[s.frameTimes.length - 1] - s.frameTimes[0];
   console.log('     first frame ' + (first / 1000).toFixed(2) + ' s after start; ' +

@@ -376,6 +376,11 @@ var VelorinPage = (function() {
     loadingStep: loadingStep,
     playing: playing,
     shotTimes: function() { return shots; },
-    shotDrawn: shotDrawn
+    shotDrawn: shotDrawn,
+    // How far the music has played and how much time has passed since it started (ms), or null.
+    musicPosition: function() {
+      if (!audioClock || !audio) return null;
+      return {music: (audio.currentTime - audioClock.context) * 1000, wall: performance.now() - audioClock.perf};
+    }
   };
 })();
