@@ -29,7 +29,8 @@ BUILD_PACKAGES=(
 # The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
 # fuzz builds, the one-node batch cluster the render-farm test starts on localhost, and python3 for
 # the namespace script the structure tests run and the performance comparison (scripts/perf-compare.sh
-# reads the capture reports). The compiler runtime comes through its unversioned package, which
+# reads the capture reports), and the Khronos reference GLSL compiler that checks every shader the
+# demo sends (tests/demo/reference_compiler_test.cpp). The compiler runtime comes through its unversioned package, which
 # follows the release's default clang.
 TEST_PACKAGES=(
   libgtest-dev
@@ -49,6 +50,7 @@ TEST_PACKAGES=(
   libclang-rt-dev
   slurm-wlm
   munge
+  glslang-tools
 )
 
 # The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),

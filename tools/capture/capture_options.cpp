@@ -74,7 +74,7 @@ cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
         if (o.videoPath.empty()) return refuse("--join needs --video FILE for the joined video");
         for (const char* name :
              {"--at", "--out", "--report", "--frames", "--frame-name", "--fps", "--from", "--to", "--frame-range",
-              "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo", "--profile"})
+              "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo", "--gl-profile", "--profile"})
             if (given(name)) return refuse(std::string(name) + " cannot be combined with --join (the chunks decide)");
         return {};
     }
@@ -139,6 +139,9 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
     cli::addChoice(app, "--quality", o.graphicsIndex, {"low", "medium", "high"},
                    "Graphics quality as the setup dialog offers it (default high)");
     app.add_flag("--stereo", o.stereo, "Red/cyan anaglyph stereo");
+    cli::addChoice(app, "--gl-profile", o.glProfile, {"compatibility", "core"},
+                   "OpenGL context profile (default compatibility, what the demo asks for; core shows that it "
+                   "needs nothing only that profile offers)");
     cli::addText(app, "--assets", o.assetsDir, "DIR",
                  "The baked asset folder (textures/, velorin4.mp3); default demos/velorin/assets under the "
                  "working directory");

@@ -24,6 +24,7 @@ struct CaptureOptions {
     int height = 720;
     int graphicsIndex = 2;  // 0 low, 1 medium, 2 high
     bool stereo = false;
+    int glProfile = 0;           // 0 compatibility, 1 core
     std::vector<int32_t> times;  // demo times in ms, ascending, without repeats
     std::string outDir = ".";
     std::string reportPath;  // empty: no report

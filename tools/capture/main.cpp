@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     const std::string padding = paddingNote(options);
     if (!padding.empty() && !progress.quiet()) std::fprintf(stderr, "velorin-capture: %s\n", padding.c_str());
 
-    const HeadlessChoices choices{options.width, options.height, options.graphicsIndex, options.stereo};
+    const HeadlessChoices choices{options.width, options.height, options.graphicsIndex, options.stereo,
+                                  options.glProfile == 1};
     HeadlessDemo headless;
     const SteadyClock::time_point loadStart = SteadyClock::now();
     gLastStep = loadStart;
