@@ -20,8 +20,8 @@ if [ ! -f "$npm_dir/node_modules/playwright-core/package.json" ]; then
   (cd "$npm_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent playwright-core@1.66.1)
 fi
 
-# One frame in each of the five scenes and the title card; the anaglyph in two scenes.
-times=12000,27000,31500,63000,100500,144000
+# Frames in each of the five scenes (two in the skate park) and the title card; the anaglyph in two scenes.
+times=12000,27000,31500,63000,100500,120500,144000
 stereo_times=63000,120500
 cmake --build build -j"$JOBS" --target velorin-capture velorin_assets
 build/bin/velorin-capture --size 320x180 --quality low --at "$times" --out "$out/reference/mono" -q
