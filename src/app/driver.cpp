@@ -3,6 +3,7 @@
 #include "app/demo_bridge.h"
 #include "app/main_loop.h"
 #include "app/window_config_fill.h"
+#include "demo/asset_path.h"
 #include "demo/demo.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -48,45 +49,39 @@ int runDriver() {
     fillWindowConfig(config, *settings);
     Clock clock;
 
+    // The window, device, loading screen, music and loading; the loop starts right after.
     Window window;
-    window.create(config.windowWidth, config.windowHeight, settings->monitorLeft, settings->monitorTop,
-                  settings->monitorWidth, settings->monitorHeight, config.fullscreen);
-
-    RenderDevice* device = createRenderDevice();
-    if (device) {
-        prepareLoadingScreen(*device, window, config.windowWidth, config.windowHeight);
-        MusicPlayer::init();
+    DriverWindow target{&window, settings};
 #ifdef __EMSCRIPTEN__
-        reportLoadingStepsToPage();
+    reportLoadingStepsToPage();
 #endif
-        {
-            Demo demo(*device);
-            demo.load(config);
-            finishLoadingScreen();
-            returnLargeFreedBlocksToSystem();
-#ifdef __EMSCRIPTEN__
-            if (drawPageShots(demo, window)) {
-                window.destroy();
-                return 0;
-            }
-#endif
+    const Startup startup = startDemo(config, kDemoAssetFolder, driverStartupPieces(target));
+    endOnMissingEntryPoint(startup);
+    if (startup.demo) {
+        returnLargeFreedBlocksToSystem();
 
-            // Clock and music start together, so loading time never shifts picture against sound.
-            clock.startAt(currentTimeMs());
-            MusicPlayer::play();
 #ifdef __EMSCRIPTEN__
-            tellPagePlayingStarts();
-#endif
-
-            LoopTarget target{&demo, &window};
-            MainLoopCalls calls;
-            calls.context = &target;
-            calls.pump = pumpForLoop;
-            calls.now = readClock;
-            calls.frame = drawFrame;
-            calls.swap = present;
-            runMainLoop(clock, calls);
+        if (drawPageShots(*startup.demo, window)) {
+            window.destroy();
+            return 0;
         }
+#endif
+
+        // Clock and music start together, so loading time never shifts picture against sound.
+        clock.startAt(currentTimeMs());
+        MusicPlayer::play();
+#ifdef __EMSCRIPTEN__
+        tellPagePlayingStarts();
+#endif
+
+        LoopTarget loop{startup.demo, &window};
+        MainLoopCalls calls;
+        calls.context = &loop;
+        calls.pump = pumpForLoop;
+        calls.now = readClock;
+        calls.frame = drawFrame;
+        calls.swap = present;
+        runMainLoop(clock, calls);
     }
     window.destroy();
     return 0;

@@ -4,7 +4,6 @@
 #include "demo/loading_screen.h"
 #include "platform/web/web_page.h"
 #include "platform/window.h"
-#include "timeline/clock.h"
 
 namespace velorin {
 
@@ -21,17 +20,10 @@ void tellPagePlayingStarts() { velorin_page_playing(); }
 bool drawPageShots(Demo& demo, Window& window) {
     const int count = velorin_page_shot_count();
     if (count <= 0) return false;
-    int32_t replayedShots = 0;
+    // Each after the earlier shots' updates, as the capture tool renders a chosen time.
+    DemoSeek seek;
     for (int i = 0; i < count; ++i) {
-        // Earlier shots' updates leave state (shared materials) that later shots read.
-        const int32_t t = velorin_page_shot_time(i);
-        const int32_t shotIndex = demo.timeline.shotIndexAt(t);
-        demo.replayShotUpdates(replayedShots, shotIndex);
-        if (shotIndex > replayedShots) replayedShots = shotIndex;
-        Clock clock;
-        clock.now = t;
-        clock.elapsed = t;
-        demo.frame(clock);
+        demo.renderTime(velorin_page_shot_time(i), seek);
         velorin_page_shot_drawn(i);
         window.swapBuffers();
     }

@@ -6,16 +6,14 @@ namespace velorin {
 
 namespace MusicPlayer {
 
-const char kMusicPath[] = "demos/velorin/assets/velorin4.mp3";
-
 namespace {
 bool gDecoded = false;
 }  // namespace
 
 // The browser decodes the whole MP3 (Web Audio); a page without sound, a missing file or a refused
 // decode leaves the demo silent.
-bool init() {
-    gDecoded = velorin_page_music_load(kMusicPath) != 0;
+bool init(const char* path) {
+    gDecoded = velorin_page_music_load(path) != 0;
     return gDecoded;
 }
 
