@@ -2,12 +2,12 @@
 
 // The demo's shader program table: its GLSL sources by name, and one row per program, built in
 // row order, one loading step each. A new program is one row here (and its slot name in
-// render/program_set.h, or a new source file named below); the counts follow from the tables.
+// demo/program_set.h, or a new source file named below); the counts follow from the tables.
 
 #include <cstdint>
 #include <iterator>
 
-#include "render/program_set.h"
+#include "demo/program_set.h"
 
 namespace velorin {
 

@@ -2,15 +2,14 @@
 #include "render/frame_pass.h"
 
 #include "render/fullscreen_pass.h"
-#include "render/program_set.h"
 #include "render/render_device.h"
 
 namespace velorin {
 
-void AnaglyphPass::init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad) {
+void AnaglyphPass::init(RenderDevice& renderDevice, ProgramHandle program, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    state.program = programs[ProgramSlot::Anaglyph];
+    state.program = program;
 }
 
 void AnaglyphPass::draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture) {

@@ -49,10 +49,10 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
     drawFullscreen(device, destination, quad, state);
 }
 
-void OverlayPass::init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad) {
+void OverlayPass::init(RenderDevice& renderDevice, ProgramHandle overlayProgram, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    program = programs[ProgramSlot::Overlay];
+    program = overlayProgram;
 }
 
 void OverlayPass::draw(const RenderTarget& destination, float tMs) {

@@ -3,7 +3,6 @@
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_set.h"
 #include "render/render_device.h"
 #include "timeline/curves.h"
 
@@ -30,16 +29,15 @@ GradingInputs gradingInputsAt(float tMs) {
     return inputs;
 }
 
-void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
+void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const PostChainPrograms& programs,
                      TextureHandle randomTexture, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    bloom.init(renderDevice, width, height, programs[ProgramSlot::BloomDownsample],
-               programs[ProgramSlot::BloomUpsample], fullScreenQuad);
-    antiAliasing.init(renderDevice, width, height, programs[ProgramSlot::AntiAliasing], randomTexture, fullScreenQuad);
-    copyState.program = programs[ProgramSlot::Copy];
+    bloom.init(renderDevice, width, height, programs.bloomDownsample, programs.bloomUpsample, fullScreenQuad);
+    antiAliasing.init(renderDevice, width, height, programs.antiAliasing, randomTexture, fullScreenQuad);
+    copyState.program = programs.copy;
     const TextureFormat formats[1] = {kTextureRgba8};
-    grading.init(renderDevice, width, height, 1, formats, programs[ProgramSlot::Grading], fullScreenQuad);
+    grading.init(renderDevice, width, height, 1, formats, programs.grading, fullScreenQuad);
 }
 
 TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs) {

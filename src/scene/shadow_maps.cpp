@@ -5,7 +5,6 @@
 
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
-#include "render/program_set.h"
 #include "render/render_device.h"
 #include "scene/lights.h"
 #include "scene/scene_renderer.h"
@@ -13,7 +12,7 @@
 
 namespace velorin {
 
-void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize) {
+void ShadowMaps::init(RenderDevice& renderDevice, ProgramHandle blurProgram, int32_t mapCount, int32_t mapSize) {
     device = &renderDevice;
     count = mapCount < kShadowMapCapacity ? mapCount : kShadowMapCapacity;
     size = mapSize;
@@ -24,7 +23,6 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     maps.layers = count;
 
     const GeometryRef quad = fullScreenQuadGeometry();
-    const ProgramHandle blurProgram = programs[ProgramSlot::GaussianBlur];
     const TextureFormat formats[2] = {kTextureRg32F, kTextureDepth};
     for (int32_t i = 0; i < count; ++i) {
         const TextureHandle attachments[2] = {maps.texture, depthTexture};

@@ -5,7 +5,6 @@
 #include "math/mat4.h"
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_set.h"
 #include "render/uniform.h"
 #include "scene/lights.h"
 #include "timeline/camera.h"
@@ -14,7 +13,7 @@
 namespace velorin {
 
 void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-                          const ProgramSet& programs, TextureHandle noiseTexture) {
+                          const VolumetricPrograms& programs, TextureHandle noiseTexture) {
     device = &renderDevice;
     const int32_t width = internalWidth / 2;
     const int32_t height = internalHeight / 2;
@@ -23,10 +22,10 @@ void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int
     marchingSteps = steps;
     randomTexture = noiseTexture;
     quad = fullScreenQuadGeometry();
-    scatterState.program = programs[ProgramSlot::Scatter];
-    compositeState.program = programs[ProgramSlot::Copy];
-    blur.init(renderDevice, programs[ProgramSlot::DepthAwareBlur], target.textures[0], TextureHandle{}, width, height,
-              kTextureR11G11B10F, quad);
+    scatterState.program = programs.scatter;
+    compositeState.program = programs.composite;
+    blur.init(renderDevice, programs.blur, target.textures[0], TextureHandle{}, width, height, kTextureR11G11B10F,
+              quad);
 }
 
 void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,

@@ -1,5 +1,6 @@
 #include "scenes/scene.h"
 #include "render/frame_pass.h"
+#include "scenes/scene_programs.h"
 
 #include "math/vec.h"
 #include "render/render_device.h"
@@ -25,7 +26,7 @@ void Scene::buildCommon(const SceneBuildInputs& inputs, int32_t mapCount) {
     renderer = inputs.renderer;
     depthTexture = inputs.depthTexture;
     volumetricPass = inputs.volumetricPass;
-    shadowMaps.init(*device, *inputs.programs, mapCount, kFrameFacts.shadowMapSize);
+    shadowMaps.init(*device, inputs.programs->shadowBlur, mapCount, kFrameFacts.shadowMapSize);
     lightSet.shadowMaps = shadowMaps.maps;
 }
 

@@ -6,9 +6,10 @@
 
 namespace velorin {
 
-// The program slots: the names the passes and materials ask for a program by. Which sources make
-// each program, and the order loading builds them in, is the demo's program table
-// (demo/program_table.h); the device knows neither.
+// The program slots: the demo's names for the programs it builds. Which sources make each program,
+// and the order loading builds them in, is the program table (demo/program_table.h); which slots a
+// pass or a scene's material draws with, demo/pass_programs.h. The passes and scenes below hold
+// plain handles and know neither.
 enum class ProgramSlot : int32_t {
     LoadingBar,
     BloomDownsample,
