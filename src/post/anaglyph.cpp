@@ -1,5 +1,5 @@
 #include "post/anaglyph.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include "render/fullscreen_pass.h"
 #include "render/render_device.h"
@@ -13,7 +13,7 @@ void AnaglyphPass::init(RenderDevice& renderDevice, ProgramHandle program, const
 }
 
 void AnaglyphPass::draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture) {
-    const PassScope scope(FramePass::Anaglyph);
+    const PassScope scope(postPass(PostPass::Anaglyph));
     UniformList& list = beginFullscreenDraw(state, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", leftTexture));
     list.add(makeUniformTexture("texture1", rightTexture));

@@ -1,5 +1,5 @@
 #include "post/depth_of_field.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const Do
 }
 
 void CocPass::run(TextureHandle depthTexture, float focusDistance) {
-    const PassScope scope(FramePass::CircleOfConfusion);
+    const PassScope scope(postPass(PostPass::CircleOfConfusion));
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("depthMap", depthTexture));
     // With window depth z = 1 - near / d, z * f / near + (1 - f / near) = 1 - f / d.
@@ -185,7 +185,7 @@ void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height,
 
 TextureHandle DofCompositePass::run(TextureHandle nearColor, TextureHandle nearCoc, TextureHandle sceneColor,
                                     TextureHandle farColor, TextureHandle farCoc) {
-    const PassScope scope(FramePass::DofComposite);
+    const PassScope scope(postPass(PostPass::DofComposite));
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("texture0", nearColor));
     list.add(makeUniformTexture("texture1", nearCoc));
@@ -214,18 +214,18 @@ TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneD
     coc.run(sceneDepth, camera.focusDistance);
     TextureHandle nearCoc = coc.foreground();
     {
-        const PassScope scope(FramePass::CocDilation);
+        const PassScope scope(postPass(PostPass::CocDilation));
         const int32_t size = cocDilationSize(renderHeight, camera.dofScale);
         // A dilation of size 0 copies without reading the reach.
         if (size > 0) dilate.drawReach(nearCoc, size);
         nearCoc = dilate.run(nearCoc, size);
     }
     {
-        const PassScope scope(FramePass::DofBlurNear);
+        const PassScope scope(postPass(PostPass::DofBlurNear));
         blurs[0].run(nullptr, sceneColor, nearCoc, camera.dofScale);
     }
     {
-        const PassScope scope(FramePass::DofBlurFar);
+        const PassScope scope(postPass(PostPass::DofBlurFar));
         blurs[1].run(&taps, sceneColor, coc.background(), camera.dofScale);
     }
     return composite.run(blurs[0].color(), blurs[0].coc(), sceneColor, blurs[1].color(), blurs[1].coc());

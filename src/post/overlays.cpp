@@ -1,5 +1,5 @@
 #include "post/overlays.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include <cmath>
 
@@ -56,7 +56,7 @@ void OverlayPass::init(RenderDevice& renderDevice, ProgramHandle overlayProgram,
 }
 
 void OverlayPass::draw(const RenderTarget& destination, float tMs) {
-    const PassScope scope(FramePass::Overlays);
+    const PassScope scope(postPass(PostPass::Overlays));
     drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));
 }
 

@@ -1,5 +1,5 @@
 #include "post/post_chain.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
@@ -41,7 +41,7 @@ void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, 
 }
 
 TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs) {
-    const PassScope scope(FramePass::Grading);
+    const PassScope scope(postPass(PostPass::Grading));
     UniformList& list = grading.begin();
     list.add(makeUniformTexture("texture0", sceneTexture));
     // No texture unbinds the unit, so the bloom term samples as black.
@@ -58,7 +58,7 @@ TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTe
 }
 
 void PostChain::copy(const RenderTarget& destination, TextureHandle texture) {
-    const PassScope scope(FramePass::OutputCopy);
+    const PassScope scope(postPass(PostPass::OutputCopy));
     UniformList& list = beginFullscreenDraw(copyState, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", texture));
     drawFullscreen(*device, destination, quad, copyState);

@@ -1,5 +1,5 @@
 #include "scene/shadow_maps.h"
-#include "render/frame_pass.h"
+#include "scene/scene_passes.h"
 
 #include <cstddef>
 
@@ -109,11 +109,11 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
     // while the rasteriser still draws the one before.
     bool drawn[kShadowMapCapacity] = {};
     for (int32_t i = 0; i < lightCount; ++i) {
-        const PassScope mapScope(FramePass::ShadowMap, i);
+        const PassScope mapScope(scenePass(ScenePass::ShadowMap), i);
         drawn[i] = renderMoments(renderer, timeMs, lights, i, nearDistances[i]);
     }
     for (int32_t i = 0; i < lightCount; ++i) {
-        const PassScope blurScope(FramePass::ShadowBlur, i);
+        const PassScope blurScope(scenePass(ScenePass::ShadowBlur), i);
         if (drawn[i]) blurs[i].run();
     }
 }

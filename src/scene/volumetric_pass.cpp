@@ -1,5 +1,5 @@
 #include "scene/volumetric_pass.h"
-#include "render/frame_pass.h"
+#include "scene/scene_passes.h"
 
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
@@ -30,7 +30,7 @@ void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int
 
 void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,
                              const LightSet& lights, const Medium& medium) {
-    const PassScope scope(FramePass::ScatteringMarch);
+    const PassScope scope(scenePass(ScenePass::ScatteringMarch));
     UniformList& list = beginFullscreenDraw(scatterState, target.width, target.height);
     list.add(makeUniformMat4("vs_from_ws", camera.view));
     list.add(makeUniformMat4("ws_from_cs", inverted(camera.viewProjection)));
@@ -47,7 +47,7 @@ void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, co
 }
 
 void VolumetricPass::blurScattering(TextureHandle depthTexture) {
-    const PassScope scope(FramePass::ScatteringBlur);
+    const PassScope scope(scenePass(ScenePass::ScatteringBlur));
     const Uniform depthEdges[3] = {
         makeUniform1f("sharpness", kScatterBlurSharpness),
         makeUniform1f("zNear", kFrameFacts.nearPlane),
@@ -57,7 +57,7 @@ void VolumetricPass::blurScattering(TextureHandle depthTexture) {
 }
 
 void VolumetricPass::composite(const RenderTarget& destination) {
-    const PassScope scope(FramePass::ScatteringComposite);
+    const PassScope scope(scenePass(ScenePass::ScatteringComposite));
     // The copy program writes alpha 1 for the alpha-less HDR format: the light goes on unchanged.
     compositeState.blend = kAddByAlphaBlend;
     UniformList& list = beginFullscreenDraw(compositeState, destination.width, destination.height);

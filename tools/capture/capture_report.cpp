@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "capture_passes.h"
 #include "capture_progress.h"
 #include "demo/loading_screen.h"
 #include "demo/program_table.h"
@@ -49,7 +50,12 @@ std::string passFields(FramePass pass, int32_t index, double ms, double wholeMs)
 // time per frame and share of all frames' time.
 std::string profileJson(const std::vector<CaptureFrame>& frames) {
     std::string json = "  \"profile\": {\n    \"passes\": [";
-    for (int32_t i = 0; i < kFramePassCount; ++i) json += (i ? ", " : "") + jsonString(kFramePasses[i].name);
+    bool first = true;
+    for (const FramePassTable& table : kReportedPasses)
+        for (const FramePassInfo& pass : table) {
+            json += (first ? "" : ", ") + jsonString(pass.name);
+            first = false;
+        }
     json += "],\n    \"frames\": [\n";
     double wholeMs = 0.0;
     for (std::size_t f = 0; f < frames.size(); ++f) {
@@ -130,8 +136,8 @@ std::string captureReportJson(const CaptureOptions& options, const LoadReport& l
             ", \"conversionMs\": " + number(t.conversionMs) + ", \"waitMs\": " + number(t.waitMs) +
             ", \"uploadMs\": " + number(t.uploadMs);
     if (load.profiled)
-        json += ", \"profiledUploadMs\": " + number(load.profile.msOf(FramePass::TextureUpload)) +
-                ", \"profiledMipmapMs\": " + number(load.profile.msOf(FramePass::MipmapBuild));
+        json += ", \"profiledUploadMs\": " + number(load.profile.msOf(renderPass(RenderPass::TextureUpload))) +
+                ", \"profiledMipmapMs\": " + number(load.profile.msOf(renderPass(RenderPass::MipmapBuild)));
     json += "},\n    \"steps\": [\n";
     // Steps of one kind are numbered from 0 within their table (program slot, mesh, set).
     const int firsts[3] = {1, kFirstMeshStep, kFirstTextureSetStep};
