@@ -3,46 +3,38 @@
 namespace velorin {
 
 PostChainPrograms postChainPrograms(const ProgramSet& programs) {
-    PostChainPrograms p;
-    p.bloomDownsample = programs[ProgramSlot::BloomDownsample];
-    p.bloomUpsample = programs[ProgramSlot::BloomUpsample];
-    p.antiAliasing = programs[ProgramSlot::AntiAliasing];
-    p.copy = programs[ProgramSlot::Copy];
-    p.grading = programs[ProgramSlot::Grading];
-    return p;
+    return {.bloomDownsample = programs[ProgramSlot::BloomDownsample],
+            .bloomUpsample = programs[ProgramSlot::BloomUpsample],
+            .antiAliasing = programs[ProgramSlot::AntiAliasing],
+            .copy = programs[ProgramSlot::Copy],
+            .grading = programs[ProgramSlot::Grading]};
 }
 
 DofPrograms dofPrograms(const ProgramSet& programs) {
-    DofPrograms p;
-    p.coc = programs[ProgramSlot::Coc];
-    p.cocDilate = programs[ProgramSlot::CocDilate];
-    p.blur1 = programs[ProgramSlot::DofBlur1];
-    p.blur2 = programs[ProgramSlot::DofBlur2];
-    p.composite = programs[ProgramSlot::DofComposite];
-    return p;
+    return {.coc = programs[ProgramSlot::Coc],
+            .cocDilate = programs[ProgramSlot::CocDilate],
+            .blur1 = programs[ProgramSlot::DofBlur1],
+            .blur2 = programs[ProgramSlot::DofBlur2],
+            .composite = programs[ProgramSlot::DofComposite]};
 }
 
 VolumetricPrograms volumetricPrograms(const ProgramSet& programs) {
-    VolumetricPrograms p;
-    p.scatter = programs[ProgramSlot::Scatter];
-    p.blur = programs[ProgramSlot::DepthAwareBlur];
-    p.composite = programs[ProgramSlot::Copy];
-    return p;
+    return {.scatter = programs[ProgramSlot::Scatter],
+            .blur = programs[ProgramSlot::DepthAwareBlur],
+            .composite = programs[ProgramSlot::Copy]};
 }
 
 ScenePrograms scenePrograms(const ProgramSet& programs) {
-    ScenePrograms p;
-    p.litConstant = programs[ProgramSlot::LitConstant];
-    p.litConstantNoTangent = programs[ProgramSlot::LitConstantNoTangent];
-    p.litConstantEmissionNoTangent = programs[ProgramSlot::LitConstantEmissionNoTangent];
-    p.litTexturedParallax = programs[ProgramSlot::LitTexturedParallax];
-    p.litTexturedParallaxAo = programs[ProgramSlot::LitTexturedParallaxAo];
-    p.litTexturedEmission = programs[ProgramSlot::LitTexturedEmission];
-    p.litTexturedParallaxEmission = programs[ProgramSlot::LitTexturedParallaxEmission];
-    p.shadowMoments = programs[ProgramSlot::ShadowMoments];
-    p.shadowMomentsNoTangent = programs[ProgramSlot::ShadowMomentsNoTangent];
-    p.shadowBlur = programs[ProgramSlot::GaussianBlur];
-    return p;
+    return {.litConstant = programs[ProgramSlot::LitConstant],
+            .litConstantNoTangent = programs[ProgramSlot::LitConstantNoTangent],
+            .litConstantEmissionNoTangent = programs[ProgramSlot::LitConstantEmissionNoTangent],
+            .litTexturedParallax = programs[ProgramSlot::LitTexturedParallax],
+            .litTexturedParallaxAo = programs[ProgramSlot::LitTexturedParallaxAo],
+            .litTexturedEmission = programs[ProgramSlot::LitTexturedEmission],
+            .litTexturedParallaxEmission = programs[ProgramSlot::LitTexturedParallaxEmission],
+            .shadowMoments = programs[ProgramSlot::ShadowMoments],
+            .shadowMomentsNoTangent = programs[ProgramSlot::ShadowMomentsNoTangent],
+            .shadowBlur = programs[ProgramSlot::GaussianBlur]};
 }
 
 }  // namespace velorin

@@ -3,7 +3,7 @@
 // The programs each pass draws with, taken by slot from the programs the loading steps built: the
 // one place that says which slot a pass or a scene's material reads.
 
-#include "demo/program_set.h"
+#include "demo/program_table.h"
 #include "post/depth_of_field.h"
 #include "post/post_chain.h"
 #include "scene/volumetric_pass.h"
