@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh         what building and playing need (./run.sh)
 #   scripts/install-deps.sh test    that and the test tools (./test.sh, CI, the scripts in scripts/)
 #   scripts/install-deps.sh windows that, and the Windows cross build with its tests under Wine
+#   scripts/install-deps.sh web     that (build and test), and the browser build with its tests
 set -euo pipefail
 
 # Building the program, the tools and the assets, and playing the demo.
@@ -70,11 +71,25 @@ WINDOWS_PACKAGES=(
   unzip
 )
 
+# The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh): the WebAssembly
+# compiler (its JavaScript optimiser runs on node with Debian's node-acorn), the reference GLSL
+# compiler for the OpenGL ES texts, and a browser that the tests drive headless. npm comes with
+# node; Debian's own package is taken only where no npm is on the path (a node from elsewhere brings
+# its own and conflicts with Debian's).
+WEB_PACKAGES=(
+  emscripten
+  nodejs
+  chromium
+  glslang-tools
+)
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
+
 case "${1:-build}" in
   build) wanted=("${BUILD_PACKAGES[@]}") ;;
   test) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
   windows) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
-  *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
+  web) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [build|test|windows|web]" >&2; exit 2 ;;
 esac
 
 missing=()
