@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "capture_passes.h"
 #include "capture_progress.h"
 #include "demo/loading_screen.h"
 #include "demo/program_table.h"
@@ -42,7 +43,8 @@ Json passJson(FramePass pass, int32_t index, double ms, double wholeMs) {
 // time per frame and share of all frames' time.
 Json profileJson(const std::vector<CaptureFrame>& frames) {
     Json passes = Json::array();
-    for (int32_t i = 0; i < kFramePassCount; ++i) passes.push_back(kFramePasses[i].name);
+    for (const FramePassTable& table : kReportedPasses)
+        for (const FramePassInfo& pass : table) passes.push_back(pass.name);
     Json perFrame = Json::array();
     double wholeMs = 0.0;
     for (const CaptureFrame& frame : frames) {
@@ -114,8 +116,8 @@ std::string captureReportJson(const CaptureOptions& options, const LoadReport& l
                      {"waitMs", msNumber(t.waitMs)},
                      {"uploadMs", msNumber(t.uploadMs)}};
     if (load.profiled) {
-        textureSets["profiledUploadMs"] = msNumber(load.profile.msOf(FramePass::TextureUpload));
-        textureSets["profiledMipmapMs"] = msNumber(load.profile.msOf(FramePass::MipmapBuild));
+        textureSets["profiledUploadMs"] = msNumber(load.profile.msOf(renderPass(RenderPass::TextureUpload)));
+        textureSets["profiledMipmapMs"] = msNumber(load.profile.msOf(renderPass(RenderPass::MipmapBuild)));
     }
     // Steps of one kind are numbered from 0 within their table (program slot, mesh, set).
     const int firsts[3] = {1, kFirstMeshStep, kFirstTextureSetStep};
