@@ -67,7 +67,9 @@ WINDOWS_PACKAGES=(
   wine
   wine64
   wine32:i386
+  libgl1:i386
   libgl1-mesa-dri:i386
+  libxrandr2:i386
   libgl1
   libxrandr2
   zip

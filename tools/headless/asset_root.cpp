@@ -36,6 +36,20 @@ std::string firstMissingPicture(const std::string& folder) {
     return "";
 }
 
+// Without --assets: the working directory's demos/velorin/assets, as in the source tree; failing
+// that, an installed copy beside the executable's folder (bin/../share/velorin/demos/velorin/assets,
+// as the Debian package lays it out). The working directory's path when neither is there, for the
+// refusal to name.
+fs::path defaultAssetFolder() {
+    const fs::path here = fs::path(currentDirectory()) / kDemoAssetFolder;
+    std::error_code ec;
+    if (fs::is_directory(here, ec)) return here;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return here;
+    const fs::path installed = executable.parent_path().parent_path() / "share/velorin" / kDemoAssetFolder;
+    return fs::is_directory(installed, ec) ? installed : here;
+}
+
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -46,7 +60,7 @@ AssetRoot::~AssetRoot() { leave(); }
 
 bool AssetRoot::locate(const std::string& folder, std::string& error) {
     std::error_code ec;
-    const fs::path given = folder.empty() ? fs::path(currentDirectory()) / kDemoAssetFolder : fs::path(folder);
+    const fs::path given = folder.empty() ? defaultAssetFolder() : fs::path(folder);
     const fs::path absolute = fs::absolute(given, ec).lexically_normal();
     folder_ = absolute.string();
     if (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
@@ -63,10 +77,8 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
         return false;
     }
     const std::string tail = std::string("/") + kDemoAssetFolder;
-    if (folder.empty())
-        root_ = currentDirectory();
-    else if (endsWith(folder_, tail))
-        root_ = folder_.substr(0, folder_.size() - tail.size());
+    if (endsWith(folder_, tail))
+        root_ = folder_.size() == tail.size() ? "/" : folder_.substr(0, folder_.size() - tail.size());
     else
         root_.clear();  // a scratch root, made by enter
     return true;

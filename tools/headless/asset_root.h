@@ -15,7 +15,8 @@ public:
     AssetRoot(const AssetRoot&) = delete;
     AssetRoot& operator=(const AssetRoot&) = delete;
 
-    // Resolves `folder` (empty: demos/velorin/assets under the working directory) and checks that
+    // Resolves `folder` (empty: demos/velorin/assets under the working directory, else the copy
+    // installed beside the executable's folder in share/velorin/) and checks that
     // every picture the demo reads is there. False with one line naming the folder tried, the first
     // missing file and how to bake them.
     bool locate(const std::string& folder, std::string& error);

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Tests the release in build-release/ (scripts/release.sh) as users meet it, from the artefacts alone:
+#   1. SHA256SUMS verifies;
+#   2. the Debian package, installed with apt-get into a fresh Debian bookworm made with debootstrap
+#      (the chroot gets only what the package's dependencies pull in): velorin-capture --at 62000
+#      writes a frame equal byte for byte to the build tree's, each tool answers (--version, the
+#      inspector's mesh listing, a bake of the exit sign with the packaged font), the launcher and
+#      the desktop entry point at what is installed; apt-get remove leaves nothing behind;
+#   3. each Windows zip unpacked into an empty folder and played there under its Wine (dialog ->
+#      play -> Escape, exit 0): scripts/test-windows.sh does exactly that with the zip it built, and
+#      records the zip that passed; a release zip equal to a passed one is not played a second time,
+#      any other is tested with test-windows.sh here.
+# The debootstrap tarball is kept in $VELORIN_RELEASE_CACHE (default /var/cache/velorin-release),
+# a folder this script makes, so that later runs on the same machine download only the package's
+# dependencies. Run as root (debootstrap and chroot). Logs go to build-release/test/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib/version.sh
+scripts/install-deps.sh release
+
+release=$PWD/build-release
+out=$release/test
+MIRROR=${VELORIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+SECURITY_MIRROR=${VELORIN_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+CACHE=${VELORIN_RELEASE_CACHE:-/var/cache/velorin-release}
+SUITE=bookworm
+deb=$release/velorin_${VELORIN_VERSION}_amd64.deb
+[ "$(id -u)" = 0 ] || { echo "test-release: run as root (debootstrap, chroot)" >&2; exit 1; }
+[ -f "$deb" ] || { echo "test-release: no $deb: run scripts/release.sh first" >&2; exit 1; }
+rm -rf "$out"
+mkdir -p "$out"
+
+failures=0
+fail() {
+  echo "test-release: FAIL: $*" | tee -a "$out/findings.txt"
+  failures=$((failures + 1))
+}
+note() { echo "test-release: $*" | tee -a "$out/findings.txt"; }
+phase_start=$SECONDS
+phase() {
+  note "$1 ($((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+}
+
+# --- 1. Checksums ----------------------------------------------------------------------------
+if (cd "$release" && sha256sum --quiet -c SHA256SUMS) >"$out/sha256sums.log" 2>&1; then
+  note "SHA256SUMS: $(wc -l <"$release/SHA256SUMS") files verified"
+else
+  cat "$out/sha256sums.log"
+  fail "SHA256SUMS does not verify"
+fi
+for artefact in "$release"/*.zip "$release"/*.deb; do
+  grep -q " $(basename "$artefact")\$" "$release/SHA256SUMS" || fail "SHA256SUMS lacks $(basename "$artefact")"
+done
+
+# --- 2. The Debian package in a fresh Debian -------------------------------------------------
+scratch=$(mktemp -d /tmp/velorin-release.XXXXXX)
+root=$scratch/root
+mounted=()
+cleanup() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[$i]}" 2>/dev/null || true; done
+  rm -rf --one-file-system "$scratch"
+}
+trap cleanup EXIT
+in_root() { chroot "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root LANG=C.UTF-8 "$@"; }
+
+mkdir -p "$CACHE"
+tarball=$CACHE/debootstrap-$SUITE-minbase-amd64.tgz
+if [ ! -s "$tarball" ]; then
+  debootstrap --variant=minbase --make-tarball="$tarball.part" "$SUITE" "$scratch/tarball-work" "$MIRROR" \
+    >"$out/debootstrap-tarball.log" 2>&1 || { tail -5 "$out/debootstrap-tarball.log"; exit 1; }
+  mv "$tarball.part" "$tarball"
+  rm -rf "$scratch/tarball-work"
+  phase "debootstrap tarball made: $(du -h "$tarball" | cut -f1) in $tarball"
+fi
+debootstrap --variant=minbase --unpack-tarball="$tarball" "$SUITE" "$root" "$MIRROR" >"$out/debootstrap.log" 2>&1 ||
+  { tail -5 "$out/debootstrap.log"; exit 1; }
+phase "fresh $SUITE from the cached tarball"
+
+# The same suites as the build machine, so that the installed Mesa is the one the build tree's
+# frame came from.
+cat >"$root/etc/apt/sources.list" <<SOURCES
+deb $MIRROR $SUITE main
+deb $MIRROR $SUITE-updates main
+deb $SECURITY_MIRROR $SUITE-security main
+SOURCES
+for fs in proc sys dev; do
+  mount --bind "/$fs" "$root/$fs"
+  mounted+=("$root/$fs")
+done
+cp "$deb" "$root/tmp/"
+before=$scratch/before.txt
+in_root find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /tmp \) -prune -o -print | LC_ALL=C sort >"$before"
+in_root apt-get update -qq >"$out/apt-update.log" 2>&1 || fail "apt-get update in the chroot"
+if ! in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  "/tmp/$(basename "$deb")" >"$out/apt-install.log" 2>&1; then
+  tail -20 "$out/apt-install.log"
+  fail "apt-get install ./$(basename "$deb") in a fresh $SUITE"
+fi
+note "installed: $(grep -c '^Setting up ' "$out/apt-install.log") packages set up, velorin $(in_root dpkg-query -W -f='${Version}' velorin 2>/dev/null)"
+phase "package installed"
+
+# The frame, in the chroot from the installed assets and beside it from the build tree.
+mkdir -p "$root/tmp/frame" "$out/frame-build"
+in_root sh -c 'cd /tmp && velorin-capture --at 62000 --out /tmp/frame --quiet' >"$out/capture-installed.log" 2>&1 ||
+  fail "installed velorin-capture --at 62000 (see build-release/test/capture-installed.log)"
+build/bin/velorin-capture --at 62000 --out "$out/frame-build" --quiet >"$out/capture-build.log" 2>&1 ||
+  fail "build tree's velorin-capture --at 62000"
+cp "$root/tmp/frame/frame_62000.png" "$out/frame-installed.png" 2>/dev/null || true
+if cmp -s "$out/frame-installed.png" "$out/frame-build/frame_62000.png"; then
+  note "frame at 62000 ms: installed capture equals the build tree's byte for byte ($(stat -c %s "$out/frame-installed.png") bytes)"
+else
+  fail "frame at 62000 ms: the installed capture differs from the build tree's (or is missing)"
+fi
+phase "frames compared"
+
+# Each tool answers from its installed place.
+for tool in velorin-capture velorin-inspect velorin-bake; do
+  version=$(in_root "$tool" --version 2>&1 || true)
+  [ "$version" = "$tool $VELORIN_VERSION" ] || fail "$tool --version printed '$version'"
+  in_root man -w "$tool" >/dev/null 2>&1 || in_root test -f "/usr/share/man/man1/$tool.1.gz" ||
+    fail "no manual page for $tool"
+done
+in_root velorin-inspect meshes >"$out/meshes-installed.jsonl" 2>"$out/inspect.log" || fail "installed velorin-inspect meshes"
+build/bin/velorin-inspect meshes >"$out/meshes-build.jsonl"
+cmp -s "$out/meshes-installed.jsonl" "$out/meshes-build.jsonl" || fail "installed mesh listing differs from the build tree's"
+in_root velorin-inspect frame --at 62000 >"$out/inspect-frame.jsonl" 2>>"$out/inspect.log" ||
+  fail "installed velorin-inspect frame without --assets"
+in_root velorin-bake --out /tmp/bake --only sign --quiet >"$out/bake.log" 2>&1 || fail "installed velorin-bake --only sign"
+sign=textures/Notausgang.png
+if cmp -s "$root/tmp/bake/$sign" "demos/velorin/assets/$sign"; then
+  note "installed baker: $sign equal to the build's"
+else
+  fail "installed velorin-bake: the exit sign differs from the build's or is missing"
+fi
+# The launcher starts the demo in the folder its assets are relative to; the menu entry and icon.
+grep -q '^cd /usr/share/velorin$' "$root/usr/games/velorin" && [ -d "$root/usr/share/velorin/demos/velorin/assets" ] ||
+  fail "the launcher does not start the demo where its assets are"
+[ -x "$root/usr/lib/games/velorin/velorin" ] || fail "the demo is not installed"
+grep -qx 'Exec=velorin' "$root/usr/share/applications/velorin.desktop" && [ -s "$root/usr/share/icons/hicolor/48x48/apps/velorin.png" ] ||
+  fail "desktop entry or icon missing"
+phase "tools answered"
+
+# Removal leaves nothing: no file of the package, nothing under /usr/share/velorin, and the tree as
+# it was before the install but for the dependencies apt-get pulled in.
+in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q velorin >"$out/apt-remove.log" 2>&1 || fail "apt-get remove velorin"
+listed=$(in_root dpkg -L velorin 2>/dev/null | grep -v '^/\.$' || true)
+[ -z "$listed" ] || fail "dpkg -L velorin still lists: $(head -3 <<<"$listed" | tr '\n' ' ')"
+status=$(in_root dpkg-query -W -f='${db:Status-Status}' velorin 2>/dev/null || echo not-installed)
+[ "$status" = not-installed ] || fail "velorin is '$status' after apt-get remove, not 'not-installed'"
+[ ! -e "$root/usr/share/velorin" ] || fail "/usr/share/velorin is still there: $(find "$root/usr/share/velorin" | head -3 | tr '\n' ' ')"
+left=0
+while read -r path; do
+  path=${path#.}
+  [ -n "$path" ] && [ "$path" != / ] || continue
+  if [ -e "$root$path" ] || [ -L "$root$path" ]; then
+    [ -d "$root$path" ] && grep -qx "$path" "$before" && continue  # a folder that was there before
+    [ -d "$root$path" ] && [ -n "$(ls -A "$root$path")" ] && continue  # shared with other packages
+    echo "$path" >>"$out/left-behind.txt"
+    left=$((left + 1))
+  fi
+done < <(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's,/$,,')
+[ $left = 0 ] || fail "$left paths of the package left after removal (build-release/test/left-behind.txt)"
+note "removed: dpkg -L empty, status $status, /usr/share/velorin gone, no path of the package left"
+phase "package removed"
+
+# --- 3. Windows zips ---------------------------------------------------------------------------
+for arch in x86_64 i686; do
+  (
+    . scripts/lib/windows-arch.sh --arch "$arch"
+    zip_name=$(basename "$ZIP")
+    [ -f "$release/$zip_name" ] || { echo "missing $zip_name"; exit 1; }
+    sum=$(cd "$release" && sha256sum "$zip_name")
+    if [ -f "$BUILD_DIR/wine-run/passed-zip.sha256" ] && [ "$(cat "$BUILD_DIR/wine-run/passed-zip.sha256")" = "$sum" ]; then
+      echo "$zip_name: the zip scripts/test-windows.sh --arch $arch unpacked into an empty folder and played under $WINDOWS_NAME's Wine (exit 0 after Escape)"
+    else
+      echo "$zip_name: not yet played; scripts/test-windows.sh --arch $arch"
+      cmp -s "$ZIP" "$release/$zip_name" || { echo "$zip_name differs from $ZIP: rebuild the release"; exit 1; }
+      scripts/test-windows.sh --arch "$arch" >"$out/test-windows-$arch.log" 2>&1 || { tail -5 "$out/test-windows-$arch.log"; exit 1; }
+      echo "$zip_name: played under $WINDOWS_NAME's Wine"
+    fi
+  ) >"$out/windows-$arch.txt" 2>&1 || fail "$(tail -1 "$out/windows-$arch.txt")"
+  note "$(tail -1 "$out/windows-$arch.txt")"
+done
+phase "Windows zips"
+
+if [ $failures -gt 0 ]; then
+  echo "test-release: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "test-release: all checks passed"
