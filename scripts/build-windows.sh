@@ -27,7 +27,10 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${toolcha
 cmake --build "$BUILD_DIR" -j"$JOBS" --target velorin velorin-inspect "$@"
 
 # The package: the program at the top, the assets where it looks for them (relative to the folder
-# it is started from), and a note for the user.
+# it is started from), and a note for the user. The executable's time stamp (strip writes one) and
+# every file's date (read in UTC, as the zip records local times) are those of the last commit, so
+# that the same sources give the same zip.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 package=$BUILD_DIR/package/velorin
 rm -rf "$BUILD_DIR/package" "$BUILD_DIR"/velorin-*windows*.zip
 mkdir -p "$package/demos/velorin"
@@ -51,8 +54,6 @@ file, it plays in silence.
 NOTE
 } >"$package/README.txt"
 sed -i 's/$/\r/' "$package/README.txt"
-# Every file dated at the last commit, so that the same sources give the same zip.
-stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || date +%Y%m%d%H%M.%S)
-find "$BUILD_DIR/package" -exec touch -h -t "$stamp" {} +
-(cd "$BUILD_DIR/package" && find velorin | LC_ALL=C sort | zip -q -X -9 "../$(basename "$ZIP")" -@)
+find "$BUILD_DIR/package" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$BUILD_DIR/package" && find velorin | LC_ALL=C sort | TZ=UTC zip -q -X -9 "../$(basename "$ZIP")" -@)
 echo "$BUILD_DIR: $(du -h "$ZIP" | cut -f1) in $ZIP"
