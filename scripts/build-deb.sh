@@ -63,9 +63,10 @@ date_text=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)
 install_dir usr/share/man/man6
 install_dir usr/share/man/man1
 sed "s/@VERSION@/$VELORIN_VERSION/; s/@DATE@/$date_text/" packaging/debian/velorin.6 | gzip -9n >"$root/usr/share/man/man6/velorin.6.gz"
+# help2man runs the staged programs, which see the installed layout (the baker's default folder).
 for tool in "${TOOLS[@]}"; do
   help2man --no-info --section=1 --source="velorin $VELORIN_VERSION" --name="${SUMMARY[$tool]}" \
-    "build/bin/$tool" | gzip -9n >"$root/usr/share/man/man1/$tool.1.gz"
+    "$root/usr/bin/$tool" | gzip -9n >"$root/usr/share/man/man1/$tool.1.gz"
 done
 
 # The copyright note and the changelog (CHANGELOG.md in Debian's format: one entry per version).

@@ -107,8 +107,9 @@ in_root sh -c 'cd /tmp && velorin-capture --at 62000 --out /tmp/frame --quiet' >
   fail "installed velorin-capture --at 62000 (see build-release/test/capture-installed.log)"
 build/bin/velorin-capture --at 62000 --out "$out/frame-build" --quiet >"$out/capture-build.log" 2>&1 ||
   fail "build tree's velorin-capture --at 62000"
-cp "$root/tmp/frame/frame_62000.png" "$out/frame-installed.png" 2>/dev/null || true
-if cmp -s "$out/frame-installed.png" "$out/frame-build/frame_62000.png"; then
+frame=frame_062000.png
+cp "$root/tmp/frame/$frame" "$out/frame-installed.png" 2>/dev/null || true
+if [ -s "$out/frame-installed.png" ] && cmp -s "$out/frame-installed.png" "$out/frame-build/$frame"; then
   note "frame at 62000 ms: installed capture equals the build tree's byte for byte ($(stat -c %s "$out/frame-installed.png") bytes)"
 else
   fail "frame at 62000 ms: the installed capture differs from the build tree's (or is missing)"
@@ -127,6 +128,8 @@ build/bin/velorin-inspect meshes >"$out/meshes-build.jsonl"
 cmp -s "$out/meshes-installed.jsonl" "$out/meshes-build.jsonl" || fail "installed mesh listing differs from the build tree's"
 in_root velorin-inspect frame --at 62000 >"$out/inspect-frame.jsonl" 2>>"$out/inspect.log" ||
   fail "installed velorin-inspect frame without --assets"
+in_root velorin-bake --help | grep -q '(default demos/velorin/assets)' ||
+  fail "installed velorin-bake does not default to demos/velorin/assets under the working directory"
 in_root velorin-bake --out /tmp/bake --only sign --quiet >"$out/bake.log" 2>&1 || fail "installed velorin-bake --only sign"
 sign=textures/Notausgang.png
 if cmp -s "$root/tmp/bake/$sign" "demos/velorin/assets/$sign"; then
@@ -155,14 +158,18 @@ while read -r path; do
   path=${path#.}
   [ -n "$path" ] && [ "$path" != / ] || continue
   if [ -e "$root$path" ] || [ -L "$root$path" ]; then
-    [ -d "$root$path" ] && grep -qx "$path" "$before" && continue  # a folder that was there before
-    [ -d "$root$path" ] && [ -n "$(ls -A "$root$path")" ] && continue  # shared with other packages
+    # A folder that was there before, or that another package holds too (the icon theme's).
+    [ -d "$root$path" ] && grep -qx "$path" "$before" && continue
+    [ -d "$root$path" ] && in_root dpkg-query -S "$path" >/dev/null 2>&1 && continue
     echo "$path" >>"$out/left-behind.txt"
     left=$((left + 1))
   fi
 done < <(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's,/$,,')
-[ $left = 0 ] || fail "$left paths of the package left after removal (build-release/test/left-behind.txt)"
-note "removed: dpkg -L empty, status $status, /usr/share/velorin gone, no path of the package left"
+if [ $left = 0 ]; then
+  note "removed: dpkg -L empty, status $status, no path of the package left"
+else
+  fail "$left paths of the package left after removal (build-release/test/left-behind.txt)"
+fi
 phase "package removed"
 
 # --- 3. Windows zips ---------------------------------------------------------------------------
