@@ -179,13 +179,15 @@ for arch in x86_64 i686; do
     zip_name=$(basename "$ZIP")
     [ -f "$release/$zip_name" ] || { echo "missing $zip_name"; exit 1; }
     sum=$(cd "$release" && sha256sum "$zip_name")
-    if [ -f "$BUILD_DIR/wine-run/passed-zip.sha256" ] && [ "$(cat "$BUILD_DIR/wine-run/passed-zip.sha256")" = "$sum" ]; then
-      echo "$zip_name: the zip scripts/test-windows.sh --arch $arch unpacked into an empty folder and played under $WINDOWS_NAME's Wine (exit 0 after Escape)"
+    passed=$BUILD_DIR/wine-run/passed-zip.sha256
+    if [ -f "$passed" ] && [ "$(cat "$passed")" = "$sum" ]; then
+      echo "$zip_name: the zip scripts/test-windows.sh --arch $arch unpacked into an empty folder and played under Wine ($WINDOWS_NAME): exit 0 after Escape"
     else
       echo "$zip_name: not yet played; scripts/test-windows.sh --arch $arch"
-      cmp -s "$ZIP" "$release/$zip_name" || { echo "$zip_name differs from $ZIP: rebuild the release"; exit 1; }
       scripts/test-windows.sh --arch "$arch" >"$out/test-windows-$arch.log" 2>&1 || { tail -5 "$out/test-windows-$arch.log"; exit 1; }
-      echo "$zip_name: played under $WINDOWS_NAME's Wine"
+      # The zip it rebuilt and played must be the release's (the same sources give the same zip).
+      [ "$(cat "$passed")" = "$sum" ] || { echo "$zip_name is not the zip test-windows.sh played: make the release again"; exit 1; }
+      echo "$zip_name: unpacked into an empty folder and played under Wine ($WINDOWS_NAME): exit 0 after Escape"
     fi
   ) >"$out/windows-$arch.txt" 2>&1 || fail "$(tail -1 "$out/windows-$arch.txt")"
   note "$(tail -1 "$out/windows-$arch.txt")"
