@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests the release in build-release/ (scripts/release.sh) as users meet it, from the artefacts alone:
 #   1. SHA256SUMS verifies;
-#   2. the Debian package, installed with apt-get into a fresh Debian bookworm made with debootstrap
-#      (the chroot gets only what the package's dependencies pull in): velorin-capture --at 62000
+#   2. lintian finds no error or warning in the Debian package; the package, installed with apt-get
+#      into a fresh Debian bookworm made with debootstrap (the chroot gets only what the package's
+#      dependencies pull in): velorin-capture --at 62000
 #      writes a frame equal byte for byte to the build tree's, each tool answers (--version, the
 #      inspector's mesh listing, a bake of the exit sign with the packaged font), the launcher and
 #      the desktop entry point at what is installed; apt-get remove leaves nothing behind;
@@ -54,6 +55,13 @@ for artefact in "$release"/*.zip "$release"/*.deb; do
 done
 
 # --- 2. The Debian package in a fresh Debian -------------------------------------------------
+# lintian first: no error or warning but the overridden one (README, Releases, lists the rest).
+if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$out/lintian.txt" 2>&1; then
+  note "lintian: no error or warning ($(grep -c '^[IPX]:' "$out/lintian.txt" || true) notes at its default level)"
+else
+  grep -E '^[EW]:' "$out/lintian.txt" || cat "$out/lintian.txt"
+  fail "lintian reports errors or warnings"
+fi
 scratch=$(mktemp -d /tmp/velorin-release.XXXXXX)
 root=$scratch/root
 mounted=()
@@ -128,7 +136,7 @@ build/bin/velorin-inspect meshes >"$out/meshes-build.jsonl"
 cmp -s "$out/meshes-installed.jsonl" "$out/meshes-build.jsonl" || fail "installed mesh listing differs from the build tree's"
 in_root velorin-inspect frame --at 62000 >"$out/inspect-frame.jsonl" 2>>"$out/inspect.log" ||
   fail "installed velorin-inspect frame without --assets"
-in_root velorin-bake --help | grep -q '(default demos/velorin/assets)' ||
+in_root velorin-bake --help | tr -s ' \n' ' ' | grep -q '(default demos/velorin/assets)' ||
   fail "installed velorin-bake does not default to demos/velorin/assets under the working directory"
 in_root velorin-bake --out /tmp/bake --only sign --quiet >"$out/bake.log" 2>&1 || fail "installed velorin-bake --only sign"
 sign=textures/Notausgang.png
