@@ -31,17 +31,7 @@ deb=$release/velorin_${VELORIN_VERSION}_amd64.deb
 rm -rf "$out"
 mkdir -p "$out"
 
-failures=0
-fail() {
-  echo "test-release: FAIL: $*" | tee -a "$out/findings.txt"
-  failures=$((failures + 1))
-}
-note() { echo "test-release: $*" | tee -a "$out/findings.txt"; }
-phase_start=$SECONDS
-phase() {
-  note "$1 ($((SECONDS - phase_start)) s)"
-  phase_start=$SECONDS
-}
+. scripts/lib/findings.sh test-release "$out/findings.txt"
 
 # --- 1. Checksums ----------------------------------------------------------------------------
 if (cd "$release" && sha256sum --quiet -c SHA256SUMS) >"$out/sha256sums.log" 2>&1; then
@@ -65,13 +55,15 @@ fi
 scratch=$(mktemp -d /tmp/velorin-release.XXXXXX)
 root=$scratch/root
 mounted=()
+xvfb_pid=""
 cleanup() {
   local i
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[$i]}" 2>/dev/null || true; done
   rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
-in_root() { chroot "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root LANG=C.UTF-8 "$@"; }
+in_root() { chroot "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin:/usr/games HOME=/root LANG=C.UTF-8 "$@"; }
 
 mkdir -p "$CACHE"
 tarball=$CACHE/debootstrap-$SUITE-minbase-amd64.tgz
@@ -152,6 +144,90 @@ grep -q '^cd /usr/share/velorin$' "$root/usr/games/velorin" && [ -d "$root/usr/s
 grep -qx 'Exec=velorin' "$root/usr/share/applications/velorin.desktop" && [ -s "$root/usr/share/icons/hicolor/48x48/apps/velorin.png" ] ||
   fail "desktop entry or icon missing"
 phase "tools answered"
+
+# The installed demo as a desktop user starts it: the launcher, on a private X server whose socket
+# the chroot shares; in the setup dialog the keys the whole-demo test types (windowed, "Low", 480p,
+# "Test"), a lit window once loading is over, Escape: exit code 0.
+TITLE="Velorin, by Korvex & Tamblin"
+LIT_LUMA=24  # mean luma of a shot; the loading screen stays near black (16)
+display_number=90
+while [ -e "/tmp/.X$display_number-lock" ] || [ -e "/tmp/.X11-unix/X$display_number" ]; do
+  display_number=$((display_number + 1))
+done
+Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=:$display_number
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+mounted+=("$root/tmp/.X11-unix")
+stop_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+mean_luma() {
+  ffmpeg -hide_banner -i "$1" -vf signalstats,metadata=print:key=lavfi.signalstats.YAVG -f null - 2>&1 |
+    sed -n 's/.*YAVG=\([0-9]*\).*/\1/p' | head -1
+}
+played() {
+  local dialog demo luma=0 deadline
+  dialog=$(timeout 60 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -1) || return 1
+  note "installed demo: the setup dialog is up"
+  xdotool windowfocus --sync "$dialog"
+  for key in shift+Tab space shift+Tab shift+Tab Up Up shift+Tab Up Up Up Up Tab Tab Tab Tab Return; do
+    xdotool key "$key"
+    sleep 0.1
+  done
+  deadline=$((SECONDS + 60))
+  while [ $SECONDS -lt $deadline ]; do
+    demo=$(xdotool search --onlyvisible --name "^$TITLE\$" | grep -vx "$dialog" | head -1 || true)
+    [ -n "$demo" ] && break
+    sleep 1
+  done
+  [ -n "$demo" ] || { fail "installed demo: no demo window after Return"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$demo")"
+  [ "$WIDTH" = 853 ] && [ "$HEIGHT" = 480 ] || fail "installed demo: window ${WIDTH}x$HEIGHT, not 853x480"
+  deadline=$((SECONDS + 300))
+  while [ $SECONDS -lt $deadline ] && [ ! -f "$out/demo-exit" ]; do
+    ffmpeg -loglevel error -y -f x11grab -video_size "${WIDTH}x$HEIGHT" -i "$DISPLAY+$X,$Y" -frames:v 1 "$out/demo-playing.png"
+    luma=$(mean_luma "$out/demo-playing.png")
+    [ "${luma:-0}" -ge $LIT_LUMA ] && break
+    sleep 3
+  done
+  [ "${luma:-0}" -ge $LIT_LUMA ] || { fail "installed demo: the window stayed dark (mean luma ${luma:-none})"; return 1; }
+  note "installed demo: ${WIDTH}x$HEIGHT window lit (mean luma $luma, build-release/test/demo-playing.png)"
+  xdotool windowfocus --sync "$demo" key Escape
+}
+rm -f "$out/demo-exit"
+(
+  code=0
+  in_root env DISPLAY="$DISPLAY" MESA_GL_VERSION_OVERRIDE=4.6COMPAT MESA_GLSL_VERSION_OVERRIDE=460 SDL_AUDIODRIVER=dummy \
+    velorin >"$out/demo.log" 2>&1 || code=$?
+  echo $code >"$out/demo-exit"
+) &
+demo_runner=$!
+if played; then
+  deadline=$((SECONDS + 60))
+  while [ ! -f "$out/demo-exit" ] && [ $SECONDS -lt $deadline ]; do sleep 1; done
+  code=$(cat "$out/demo-exit" 2>/dev/null || echo "still running")
+  [ "$code" = 0 ] || fail "installed demo: exit code $code after Escape, not 0"
+  note "installed demo: Escape ended it with exit code $code"
+else
+  [ -f "$out/demo-exit" ] && note "installed demo ended early: exit code $(cat "$out/demo-exit"), see build-release/test/demo.log"
+  fail "installed demo: launcher, dialog or demo window missing (see build-release/test/demo.log)"
+fi
+# Whatever is left of it: the chroot's processes of the demo end before the package goes.
+stop_demo() {
+  local pid
+  for pid in $(pgrep -x velorin || true); do
+    if [ "$(readlink "/proc/$pid/root")" = "$root" ]; then kill "$pid" || true; fi
+  done
+}
+[ -f "$out/demo-exit" ] || stop_demo
+wait "$demo_runner" 2>/dev/null || true
+stop_xvfb
+unset DISPLAY
+phase "installed demo played"
 
 # Removal leaves nothing: no file of the package, nothing under /usr/share/velorin, and the tree as
 # it was before the install but for the dependencies apt-get pulled in.

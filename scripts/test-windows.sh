@@ -52,17 +52,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "test-windows: FAIL: $*" | tee -a "$out/findings.txt"
-  failures=$((failures + 1))
-}
-note() { echo "test-windows: $*" | tee -a "$out/findings.txt"; }
-phase_start=$SECONDS
-phase() {
-  note "$1 ($((SECONDS - phase_start)) s)"
-  phase_start=$SECONDS
-}
+. scripts/lib/findings.sh test-windows "$out/findings.txt"
 
 wineboot -i >"$out/wineboot.log" 2>&1
 phase "Wine prefix ready"
@@ -295,6 +285,14 @@ fi
 cp "$damaged/program.log" "$out/damaged-program.log" 2>/dev/null || true
 phase "damaged-assets run done"
 
+# Resources of the packaged program: an icon (types 3 and 14, the icon and its group) and a version
+# resource (16) naming this version.
+resource_types=$("$ARCH-w64-mingw32-objdump" -p "$game/velorin.exe" | sed -n '/The .rsrc Resource Directory section/,/^$/p' |
+  sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
+[ "$resource_types" = "3 e 10 " ] || fail "velorin.exe's resource types are '$resource_types', not icon, icon group and version"
+product_version=$(strings -el "$game/velorin.exe" | grep -A1 -x ProductVersion | tail -1)
+[ "$product_version" = "$VELORIN_VERSION" ] || fail "velorin.exe's version resource says '$product_version', not $VELORIN_VERSION"
+head -1 "$game/README.txt" | grep -q "Velorin $VELORIN_VERSION for $WINDOWS_NAME" || fail "README.txt does not name the version"
 note "package: $(du -h "$ZIP" | cut -f1) zipped, velorin.exe $(du -h "$game/velorin.exe" | cut -f1)"
 if [ $failures -gt 0 ]; then
   echo "test-windows: $failures check(s) failed" >&2
