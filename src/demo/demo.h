@@ -24,6 +24,9 @@ struct SceneRenderer;
 struct WindowConfig;
 struct Shot;
 
+// The overlay cards' picture files, relative to the working directory, by overlay image.
+extern const char* const kOverlayFiles[kOverlayImageCount];
+
 // The top-level object of the demo: owns what loading creates and renders one frame per call.
 // What a frame shows depends on the clock alone (plus the shared materials that earlier shots'
 // scene updates changed, see replayShotUpdates).

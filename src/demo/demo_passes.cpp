@@ -28,15 +28,11 @@ void Demo::drawOverlays(const RenderTarget& destination, Clock clock) {
 
 // ---- loading
 
-namespace {
-
 const char* const kOverlayFiles[kOverlayImageCount] = {
     "demos/velorin/assets/textures/overlay_description.png",
     "demos/velorin/assets/textures/overlay_title.png",
     "demos/velorin/assets/textures/overlay_credits.png",
 };
-
-}  // namespace
 
 // The passes read the full-screen quad, built by the mesh steps before these run.
 

@@ -76,6 +76,17 @@ bool decodePictureFile(const char* path, DecodedPicture& out) {
     return out.pixels != nullptr;
 }
 
+const char* pictureHeaderFault(const char* path) {
+    FileBytes file = readFileBytes(path);
+    if (!file.data) return "cannot be read whole (not a readable file of at most 256 MiB)";
+    int32_t w = 0, h = 0;
+    const bool known = readImageSize(file.data, file.size, &w, &h);
+    freeFileBytes(file);
+    if (!known) return "is not a JPEG or PNG picture this decoder reads";
+    if (static_cast<int64_t>(w) * h > kMaxPicturePixels) return "declares more than 8192 x 8192 pixels";
+    return nullptr;
+}
+
 void loadImageChannels(const char* path, int32_t channelCount, bool srgb, FloatImage& image, int32_t firstChannel) {
     if (!image.data || image.width <= 0 || image.height <= 0) return;
     if (firstChannel < 0 || firstChannel + (channelCount < 3 ? channelCount : 3) > image.channels) return;

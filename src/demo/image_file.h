@@ -46,6 +46,9 @@ struct DecodedPicture {
 const float* byteToChannelTable(bool srgb);
 // Reads and decodes a file under the same checks as loadImageChannels; false leaves no pixels.
 bool decodePictureFile(const char* path, DecodedPicture& out);
+// Why decodePictureFile would refuse the file, judged from its header by the same decoder and the
+// same limits without decoding the pixels; null when the header gives no reason (a tool's check).
+const char* pictureHeaderFault(const char* path);
 // The conversion step of loadImageChannels for a picture already decoded (the image must hold the
 // channels; loadImageChannels checks that).
 void writeImageChannels(const DecodedPicture& picture, int32_t channelCount, bool srgb, FloatImage& image,

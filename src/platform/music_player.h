@@ -9,9 +9,8 @@ namespace MusicPlayer {
 // Relative to the working directory.
 extern const char kMusicPath[];
 
-// Opens the default output and loads the music file: on Linux an MP3 (or a tracker module under the
-// same name) streamed at 44100 Hz, on Windows an MP3 decoded whole by the system's codec and played
-// at its own rate. False when either fails.
+// Opens the default output and loads the music file: on Linux an MP3 streamed at 44100 Hz, on Windows an MP3 decoded
+// whole by the system's codec and played at its own rate. False when either fails.
 bool init();
 // Plays from the start, looping. Does nothing when init failed.
 void play();

@@ -405,11 +405,12 @@ TEST(EncoderCommand, SilentVideoAndContainers) {
 
     EXPECT_STREQ(containerForPath("out/demo.mp4")->format, "mp4");
     EXPECT_STREQ(containerForPath("DEMO.MP4")->format, "mp4");
-    EXPECT_STREQ(containerForPath("demo")->format, "mp4");
+    EXPECT_EQ(containerForPath("demo"), nullptr);  // no extension, no container: refused, not taken for mp4
+    EXPECT_EQ(containerForPath("out.d/demo"), nullptr);
     EXPECT_STREQ(containerForPath("demo.m4v")->format, "mp4");
     EXPECT_STREQ(containerForPath("demo.mkv")->format, "matroska");
     EXPECT_STREQ(containerForPath("demo.mov")->format, "mov");
-    EXPECT_STREQ(containerForPath("dir.v2/demo")->format, "mp4");
+    EXPECT_EQ(containerForPath("dir.v2/demo"), nullptr);
     EXPECT_EQ(containerForPath("demo.xyz"), nullptr);
     EXPECT_EQ(containerForPath("demo.avi"), nullptr);
     EXPECT_TRUE(codecFitsContainer(kVideoCodecs[2], *containerForPath("a.webm")));

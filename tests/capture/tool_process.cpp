@@ -1,6 +1,7 @@
 #include "tool_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,23 +38,38 @@ ScratchDir::~ScratchDir() {
 
 std::string captureBinary() { return std::string(VELORIN_BINARY_DIR) + "/bin/velorin-capture"; }
 
+std::string toolBinary(const std::string& name) { return std::string(VELORIN_BINARY_DIR) + "/bin/" + name; }
+
 ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string& workDir,
                          const std::string& stderrPath, const char* pathOverride, const std::string& stdoutPath)
-    : stderrPath_(stderrPath) {
-    std::vector<std::string> full = {captureBinary()};
-    full.insert(full.end(), args.begin(), args.end());
+    : ToolProcess(ToolLaunch{"", args, workDir, stderrPath, stdoutPath, {}, pathOverride, false, 0}) {}
+
+ToolProcess::ToolProcess(const ToolLaunch& launch) : stderrPath_(launch.stderrPath) {
+    std::vector<std::string> full = {launch.binary.empty() ? captureBinary() : launch.binary};
+    full.insert(full.end(), launch.args.begin(), launch.args.end());
     pid_ = fork();
     if (pid_ == 0) {
-        if (chdir(workDir.c_str()) != 0) _exit(126);
+        if (chdir(launch.workDir.c_str()) != 0) _exit(126);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        if (pathOverride) setenv("PATH", pathOverride, 1);
-        const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (launch.pathOverride) setenv("PATH", launch.pathOverride, 1);
+        for (const std::string& setting : launch.environment) {
+            const std::size_t eq = setting.find('=');
+            setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+        }
+        // Signals as a shell leaves them for a foreground job, whatever the test runner did.
+        for (int number : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(number, number == launch.ignoredSignal ? SIG_IGN : SIG_DFL);
+        const int err = open(launch.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int devnull = open("/dev/null", O_RDWR);
-        const int out = stdoutPath.empty() ? devnull : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out =
+            launch.stdoutPath.empty() ? devnull : open(launch.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(devnull, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (launch.asNobody && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(125);
         std::vector<char*> argv = argvOf(full);
         execv(argv[0], argv.data());
         _exit(127);

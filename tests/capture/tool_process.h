@@ -7,10 +7,24 @@
 
 namespace velorin {
 
-// velorin-capture as a child process: argv array, chosen working directory, no display, stderr
-// kept in a file so the test can show it.
+// What to start: a tool, its arguments and where its output goes.
+struct ToolLaunch {
+    std::string binary;  // empty: velorin-capture
+    std::vector<std::string> args;
+    std::string workDir;
+    std::string stderrPath;
+    std::string stdoutPath;                // empty: nowhere
+    std::vector<std::string> environment;  // "NAME=VALUE", set in the child
+    const char* pathOverride = nullptr;    // the child's PATH when not null
+    bool asNobody = false;                 // started as root: run as user and group 65534, whom chmod binds
+    int ignoredSignal = 0;                 // started with this signal ignored (a script's background job, nohup)
+};
+
+// velorin-capture (or another tool) as a child process: argv array, chosen working directory, no
+// display, stderr kept in a file so the test can show it.
 class ToolProcess {
 public:
+    explicit ToolProcess(const ToolLaunch& launch);
     // `pathOverride`: when not null, the child's PATH (to hide programs from the tool).
     // `stdoutPath`: when not empty, where the child's standard output goes (else nowhere).
     ToolProcess(const std::vector<std::string>& args, const std::string& workDir, const std::string& stderrPath,
@@ -20,6 +34,7 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void signal(int number);
     // Exit code; -2 after death by a signal; -1 when still running after `timeoutMs`.
     int waitExit(int timeoutMs);
@@ -46,6 +61,7 @@ private:
 };
 
 std::string captureBinary();
+std::string toolBinary(const std::string& name);  // build/bin/NAME
 std::string readTextFile(const std::string& path);
 // Runs a command given as argv and returns its stdout (for ffprobe).
 std::string commandOutput(const std::vector<std::string>& args);

@@ -108,8 +108,8 @@ TEST(VideoCapture, RefusesBeforeLoadingWithOneLineAndExitCodeTwo) {
         {{"--at", "1000", "--out", "shots"}, nullptr, "frame_001000.png' already exists"},
         {{"--at", "0", "--report", "plain_file"}, nullptr, "'plain_file' already exists"},
         // Assets: the folder tried and how to bake them.
-        {{"--at", "0", "--out", "new"}, nullptr, "/demos/velorin/assets: no such folder", false},
-        {{"--at", "0", "--assets", "partial_assets"}, nullptr, "asphalt_02_diff_2k.jpg is missing", false},
+        {{"--at", "0", "--out", "new"}, nullptr, "/demos/velorin/assets' does not exist", false},
+        {{"--at", "0", "--assets", "partial_assets"}, nullptr, "asphalt_02_diff_2k.jpg' does not exist", false},
         {{"--at", "0", "--assets", "nowhere"}, nullptr, "velorin-bake --out DIR", false},
     };
     ScratchDir logs("velorin-video-test-log");

@@ -7,12 +7,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "stop_signals.h"
+
 namespace velorin {
 
 namespace bake {
 
 bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    struct Tracked {  // a signal mid-write removes the temporary file
+        int slot;
+        ~Tracked() { cli::untrackTemporaryPath(slot); }
+    } tracked{cli::trackTemporaryPath(temp)};
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create " + temp + ": " + std::strerror(errno);

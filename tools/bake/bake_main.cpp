@@ -5,6 +5,7 @@
 
 #include "bake_options.h"
 #include "bake_run.h"
+#include "stop_signals.h"
 
 #ifndef VELORIN_DEFAULT_ASSET_DIR
 #define VELORIN_DEFAULT_ASSET_DIR "demos/velorin/assets"
@@ -29,6 +30,7 @@ std::string defaultOutput() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::installStopSignals("velorin-bake");
     bake::BakeOptions options;
     const cli::ParseResult parsed = bake::parseBakeOptions(argc - 1, argv + 1, defaultOutput(), options);
     if (parsed.status != cli::Parsed::Run) return cli::finish("velorin-bake", parsed);

@@ -41,8 +41,10 @@ bool ffmpegHasEncoder(const std::string& ffmpeg, const std::string& encoder) {
 bool checkVideo(const CaptureOptions& o, std::string& error) {
     const VideoContainer* container = containerForPath(o.videoPath);
     if (!container) {
-        error = "--video " + o.videoPath + ": unknown container '." + extensionOf(o.videoPath) +
-                "' (use .mp4, .m4v, .mov, .mkv or .webm)";
+        const std::string ext = extensionOf(o.videoPath);
+        error = "--video " + o.videoPath + ": " +
+                (ext.empty() ? "no extension to take the container from" : "unknown container '." + ext + "'") +
+                " (use .mp4, .m4v, .mov, .mkv or .webm)";
         return false;
     }
     const VideoCodec& codec = kVideoCodecs[o.codec];
@@ -74,11 +76,11 @@ bool checkVideo(const CaptureOptions& o, std::string& error) {
 }
 
 bool checkFrameFolder(const CaptureOptions& o, std::string& error) {
-    if (!prepareOutputDirectory(o.framesDir, error)) return false;
+    if (!prepareOutputDirectory(o.framesDir, error, false)) return false;
     if (o.overwrite) return true;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(o.framesDir, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (fs::directory_iterator entry(o.framesDir, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
         if (matchesFramePattern(name, o.framePattern)) {
             error = "frame folder '" + o.framesDir + "' holds earlier frames (" + name +
                     "); choose an empty folder or add --overwrite";
@@ -89,7 +91,7 @@ bool checkFrameFolder(const CaptureOptions& o, std::string& error) {
 }
 
 bool checkSingleFrames(const CaptureOptions& o, std::string& error) {
-    if (!prepareOutputDirectory(o.outDir, error)) return false;
+    if (!prepareOutputDirectory(o.outDir, error, false)) return false;
     if (o.overwrite) return true;
     for (int32_t t : o.times) {
         const std::string path = o.outDir + "/" + frameFileName(t);
@@ -129,6 +131,11 @@ bool checkCaptureOutputs(const CaptureOptions& o, std::string& error) {
         if (exists(o.reportPath) && !o.overwrite) return refuseExisting(o.reportPath, "report file", error);
     }
     return true;
+}
+
+bool createCaptureFolders(const CaptureOptions& o, std::string& error) {
+    if (!o.sequence() && !prepareOutputDirectory(o.outDir, error, true)) return false;
+    return o.framesDir.empty() || prepareOutputDirectory(o.framesDir, error, true);
 }
 
 std::string paddingNote(const CaptureOptions& o) {

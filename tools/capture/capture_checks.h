@@ -11,6 +11,10 @@ namespace velorin {
 // --overwrite, a container or codec this ffmpeg cannot write. False with a one-line reason.
 bool checkCaptureOutputs(const CaptureOptions& options, std::string& error);
 
+// Makes the output folders that checkCaptureOutputs found missing (it creates nothing itself, so
+// that neither --check nor a refusal leaves a folder behind).
+bool createCaptureFolders(const CaptureOptions& options, std::string& error);
+
 // Whether `name` is one of the files `pattern` (%d or %0Nd) numbers.
 bool matchesFramePattern(const std::string& name, const std::string& pattern);
 

@@ -9,6 +9,7 @@
 
 #include "capture_output.h"
 #include "child_process.h"
+#include "stop_signals.h"
 #include "video_formats.h"
 #include "video_plan.h"
 
@@ -37,7 +38,8 @@ std::string valueOf(const std::string& text, const std::string& key) {
 std::string concatLine(const std::string& path) {
     // The concat list quotes with single quotes; a quote inside is closed, escaped and reopened.
     std::string quoted;
-    for (char c : fs::absolute(path).string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    std::error_code ec;
+    for (char c : fs::absolute(path, ec).string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return "file '" + quoted + "'\n";
 }
 
@@ -120,9 +122,18 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
         (out.parent_path() / ("." + out.filename().string() + "." + std::to_string(getpid()))).string();
     const std::string list = base + ".chunks.txt";
     const std::string partial = base + ".part" + out.extension().string();
+    // Both go when a signal ends the join (runProgram kills ffmpeg first).
+    const int listSlot = cli::trackTemporaryPath(list), partialSlot = cli::trackTemporaryPath(partial);
+    const auto untrack = [&] {
+        cli::untrackTemporaryPath(listSlot);
+        cli::untrackTemporaryPath(partialSlot);
+    };
     std::string text = "ffconcat version 1.0\n";
     for (const std::string& chunk : options.joinChunks) text += concatLine(chunk);
-    if (!writeFileAtomically(list, text, error)) return refuse(1);
+    if (!writeFileAtomically(list, text, error)) {
+        untrack();
+        return refuse(1);
+    }
 
     std::vector<std::string> args = {ffmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
                                      "-f",   "concat",       "-safe",    "0",         "-i",    list};
@@ -143,6 +154,7 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     fs::remove(list, ec);
     if (status != 0) {
         fs::remove(partial, ec);
+        untrack();
         error = "ffmpeg could not join the chunks into " + options.videoPath;
         return refuse(1);
     }
@@ -150,8 +162,10 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     if (ec) {
         error = "cannot rename " + partial + " to " + options.videoPath + ": " + ec.message();
         fs::remove(partial, ec);
+        untrack();
         return refuse(1);
     }
+    untrack();
     if (options.progress != ProgressMode::Quiet)
         std::printf("velorin-capture: %zu chunk(s), frames %lld to %lld at %s fps, joined into %s\n", chunks.size(),
                     static_cast<long long>(first), static_cast<long long>(first + frames - 1), rate.text().c_str(),

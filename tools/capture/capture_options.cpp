@@ -94,6 +94,12 @@ cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     if (given("--at")) return refuse("--at cannot be combined with --video or --frames (use --from and --to)");
     if (given("--out")) return refuse("--out is for --at frames; a sequence goes to --video FILE or --frames DIR");
     if (!o.rate.valid()) return refuse("--video and --frames need --fps N (or N/D, e.g. 30000/1001)");
+    // A frame lasting longer than the whole demo has no picture to show; containers refuse such
+    // durations too (mp4 takes no frame of 1000000 s).
+    if (o.rate.numerator * kLastCaptureTime < 1000 * o.rate.denominator)
+        return refuse("--fps " + o.rate.text() + ": a frame would last longer than the demo (" +
+                      std::to_string(kLastCaptureTime / 1000) + " s); the lowest rate is 1/" +
+                      std::to_string(kLastCaptureTime / 1000));
     if (o.frameRange.count() > 0) {
         if (given("--from") || given("--to")) return refuse("--frame-range replaces --from and --to");
         const int32_t lastMs = frameTime(o.frameRange.end - 1, o.rate);
@@ -148,7 +154,9 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                  "at the end and a \"profile\" section in the report");
 
     cli::addText(app, "--video", o.videoPath, "FILE",
-                 "Sequence as a video; the container comes from the extension (.mp4, .m4v, .mov, .mkv, .webm)");
+                 "Sequence as a video; the container comes from the\n"
+                 "extension, which the name must have (.mp4, .m4v, .mov,\n"
+                 ".mkv, .webm)");
     cli::addText(app, "--frames", o.framesDir, "DIR", "Sequence as PNG files in this folder");
     cli::addValue(app, "--frame-name", "PATTERN",
                   "File names of --frames, numbered by the frame's index from demo time 0 (default %06d.png)",
@@ -206,9 +214,9 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
         "--no-audio", [&o] { o.audio = false; }, "A video without the soundtrack");
     app.add_flag("--overwrite", o.overwrite, "Replace existing output files (otherwise refused)");
     app.add_flag("--check", o.checkOnly,
-                 "Only judge the request as a capture would (options, assets,\n"
-                 "outputs, encoders): end with 0 or the refusal, loading and\n"
-                 "writing nothing");
+                 "Only judge the request as a capture would (options, every\n"
+                 "picture's header, the soundtrack, outputs, encoders): end with\n"
+                 "0 or the refusal, loading nothing and creating nothing");
 
     int progress = 0;
     cli::addChoice(app, "--progress", progress, {"auto", "bar", "lines", "json"},

@@ -1,6 +1,7 @@
 #include "capture_output.h"
 
 #include "png_encoder.h"
+#include "stop_signals.h"
 
 #include <unistd.h>
 
@@ -30,8 +31,16 @@ bool moveIntoPlace(const std::string& temporary, const std::string& path, std::s
     return true;
 }
 
+// Removes the temporary name's record when the write is over, whichever way it went.
+struct TrackedTemporary {
+    explicit TrackedTemporary(const std::string& path) : slot(cli::trackTemporaryPath(path)) {}
+    ~TrackedTemporary() { cli::untrackTemporaryPath(slot); }
+    int slot;
+};
+
 bool writeBytesAtomically(const std::string& path, const void* bytes, std::size_t size, std::string& error) {
     const std::string temporary = temporaryNameFor(path);
+    const TrackedTemporary tracked(temporary);
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -52,6 +61,7 @@ bool writeBytesAtomically(const std::string& path, const void* bytes, std::size_
 // Permissions alone do not tell (read-only mounts, root): try to create a file.
 bool canCreateFileIn(const std::string& dir) {
     const std::string probe = (fs::path(dir) / (".velorin-capture-probe" + std::to_string(getpid()))).string();
+    const TrackedTemporary tracked(probe);
     std::FILE* f = std::fopen(probe.c_str(), "wbx");
     if (!f) return false;
     std::fclose(f);
@@ -59,15 +69,25 @@ bool canCreateFileIn(const std::string& dir) {
     return true;
 }
 
-bool prepareOutputDirectory(const std::string& dir, std::string& error) {
+bool prepareOutputDirectory(const std::string& dir, std::string& error, bool create) {
     std::error_code ec;
-    if (!fs::exists(dir, ec)) fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
-        error = "output directory '" + dir + "' does not exist and cannot be created";
+    // Judged without creating anything: the nearest folder that exists must take new entries.
+    fs::path existing = fs::absolute(dir, ec);
+    while (!existing.empty() && !fs::exists(fs::symlink_status(existing, ec)) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing, ec)) {
+        error = "output directory '" + dir + "' does not exist and cannot be created ('" + existing.string() +
+                "' is not a folder)";
         return false;
     }
-    if (!canCreateFileIn(dir)) {
+    if (!canCreateFileIn(existing.string())) {
         error = "output directory '" + dir + "' is not writable: " + std::strerror(errno);
+        return false;
+    }
+    if (!create) return true;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec) || !canCreateFileIn(dir)) {
+        error = "output directory '" + dir + "' cannot be created: " + (ec ? ec.message() : std::strerror(errno));
         return false;
     }
     return true;

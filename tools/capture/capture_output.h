@@ -11,8 +11,9 @@ namespace velorin {
 // True when a new file can be created in the folder `dir` (tried, not judged by permissions).
 bool canCreateFileIn(const std::string& dir);
 
-// True when `dir` is (or could be made) a directory we can create files in; else a reason.
-bool prepareOutputDirectory(const std::string& dir, std::string& error);
+// True when `dir` is (or could be made) a directory we can create files in; else a reason. It is
+// created only with `create` (a check creates nothing).
+bool prepareOutputDirectory(const std::string& dir, std::string& error, bool create);
 
 // True when a file can be created at `path` (its directory exists and takes new files).
 bool reportLocationWritable(const std::string& path, std::string& error);

@@ -17,6 +17,7 @@
 #include "frame_writer.h"
 #include "render/diagnostics/pass_profile.h"
 #include "render/window_config.h"
+#include "stop_signals.h"
 #include "video_formats.h"
 #include "video_plan.h"
 
@@ -27,10 +28,6 @@ namespace velorin {
 namespace fs = std::filesystem;
 
 namespace {
-
-volatile sig_atomic_t gStopRequested = 0;
-
-void requestStop(int) { gStopRequested = 1; }
 
 std::string partialVideoPath(const std::string& path) {
     const fs::path p(path);
@@ -105,6 +102,10 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     pid_t encoder = -1;
     int encoderInput = -1;
     std::string partial;
+    int partialSlot = -1, encoderSlot = -1;
+    // A first signal ends the sequence after the frame in flight and still finishes the video (its
+    // playable prefix); a second one kills the encoder and removes the part file.
+    const cli::DeferredStop finishTheVideo;
     if (video) {
         VideoEncoding encoding;
         encoding.ffmpegPath = findExecutable("ffmpeg");
@@ -120,19 +121,15 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
         encoding.frames = span;
         if (options.audio) encoding.audioPath = soundtrack;
         signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not as our death
+        const cli::HoldStopSignals startedAndTracked;
+        partialSlot = cli::trackTemporaryPath(partial);
         encoderInput = startEncoder(ffmpegArguments(encoding), &encoder);
+        if (encoderInput >= 0) encoderSlot = cli::trackChildProcess(encoder);
         if (encoderInput < 0) {
             std::fprintf(stderr, "velorin-capture: cannot start ffmpeg: %s\n", std::strerror(errno));
             return 1;
         }
     }
-
-    struct sigaction stop {};
-    stop.sa_handler = requestStop;
-    stop.sa_flags = SA_RESTART;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
 
     const std::size_t frameBytes = static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4;
     FrameWriter writer(frameBytes);
@@ -140,7 +137,7 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     int32_t replayed = 0;
     int done = 0;
     bool failed = false;
-    for (; done < total && !gStopRequested; ++done) {
+    for (; done < total && !cli::stopRequested(); ++done) {
         const int64_t frame = span.first + done;
         const int32_t t = frameTime(frame, options.rate);
         uint8_t* pixels = writer.nextBuffer();
@@ -169,6 +166,7 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
 
     if (video) {
         const bool encoded = finishEncoder(encoderInput, encoder);
+        cli::untrackChildProcess(encoderSlot);
         if (encoded && done > 0 && std::rename(partial.c_str(), options.videoPath.c_str()) != 0) {
             error = "cannot rename " + partial + " to " + options.videoPath + ": " + std::strerror(errno);
             failed = true;
@@ -178,15 +176,16 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
         }
         std::error_code ec;
         fs::remove(partial, ec);
+        cli::untrackTemporaryPath(partialSlot);
     }
     if (failed) {
         std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
         return 1;
     }
-    if (gStopRequested) {
+    if (cli::stopRequested()) {
         std::fprintf(stderr, "velorin-capture: interrupted after %d of %d frames%s\n", done, total,
                      video && done > 0 ? (", " + options.videoPath + " holds them").c_str() : "");
-        return 130;
+        return cli::exitCodeForSignal(cli::stopSignal());
     }
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "stop_signals.h"
+
 extern char** environ;
 
 namespace velorin {
@@ -22,7 +24,14 @@ int runProgram(const std::vector<std::string>& args, std::string* out) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    int slot = -1;
+    int spawned = 0;
+    {
+        // A signal that ends us ends the child too (ffmpeg would otherwise go on writing).
+        const cli::HoldStopSignals startedAndTracked;
+        spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+        if (spawned == 0) slot = cli::trackChildProcess(pid);
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (spawned == 0 && out) {
@@ -34,7 +43,11 @@ int runProgram(const std::vector<std::string>& args, std::string* out) {
     if (spawned != 0) return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) {
+            cli::untrackChildProcess(slot);
+            return -1;
+        }
+    cli::untrackChildProcess(slot);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

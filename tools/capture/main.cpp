@@ -2,11 +2,12 @@
 // demo times, or a fixed-rate sequence as video and/or PNG files, plus an optional timing report.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "asset_check.h"
 #include "asset_root.h"
+#include "capture_assets.h"
 #include "capture_checks.h"
 #include "capture_frame.h"
 #include "capture_join.h"
@@ -21,6 +22,7 @@
 #include "platform/runtime.h"
 #include "render/diagnostics/gl_error_log.h"
 #include "render/diagnostics/pass_profile.h"
+#include "stop_signals.h"
 
 namespace velorin {
 
@@ -78,6 +80,7 @@ using namespace velorin;
 
 int main(int argc, char** argv) {
     initExitHandlerTable();
+    cli::installStopSignals("velorin-capture");
     CaptureOptions options;
     const cli::ParseResult parsed = parseCaptureOptions(argc - 1, argv + 1, options);
     if (parsed.status != cli::Parsed::Run) exitProcess(cli::finish("velorin-capture", parsed));
@@ -86,13 +89,22 @@ int main(int argc, char** argv) {
     std::string error;
     const bool joining = !options.joinChunks.empty();
     AssetRoot assets;
-    if ((!joining || options.audio) && !assets.locate(options.assetsDir, error)) fail(cli::kExitUsage, error);
+    // A refusal is one line; --check lists every picture that would not load.
+    if ((!joining || options.audio) && !assets.locate(options.assetsDir, error))
+        fail(cli::kExitUsage, options.checkOnly ? error : error.substr(0, error.find('\n')));
     if (!checkCaptureOutputs(options, error)) fail(cli::kExitUsage, error);
+    if (!checkOutputsOutsideAssets(options, assets.folder(), error)) fail(cli::kExitUsage, error);
     const std::string soundtrack = assets.file("velorin4.mp3");
-    if (!options.videoPath.empty() && options.audio && !std::filesystem::is_regular_file(soundtrack))
-        fail(cli::kExitUsage, "no soundtrack at " + soundtrack + " (--no-audio makes a silent video)");
+    if (!checkSoundtrack(options, soundtrack, error)) fail(cli::kExitUsage, error);
     // A batch scheduler checks a request this way before it queues hours of work on it.
-    if (options.checkOnly) exitProcess(0);
+    if (options.checkOnly) {
+        const int pictures = !joining || options.audio ? static_cast<int>(demoPictureFiles().size()) : -1;
+        if (options.progress != ProgressMode::Quiet && options.progress != ProgressMode::Json)
+            std::printf("velorin-capture: %s\n", acceptedCheckText(options, pictures).c_str());
+        std::fflush(stdout);
+        exitProcess(0);
+    }
+    if (!createCaptureFolders(options, error)) fail(1, error);
     if (joining) {
         const int code = joinChunks(options, soundtrack);
         std::fflush(stdout);  // the summary, when stdout is a file (a batch job's log) and fully buffered
@@ -134,7 +146,9 @@ int main(int argc, char** argv) {
         FrameWriter writer(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
         int32_t replayed = 0;
         progress.startFrames(static_cast<int>(options.times.size()));
+        const cli::DeferredStop stopBetweenFrames;  // a signal ends the list after the frame in flight
         for (int32_t t : options.times) {
+            if (cli::stopRequested()) break;
             uint8_t* pixels = writer.nextBuffer();
             if (writer.failed()) break;
             if (options.profile) beginProfiledFrame();
@@ -152,6 +166,11 @@ int main(int argc, char** argv) {
         }
         if (!writer.finish(error)) fail(1, error);
         progress.endFrames();
+        if (cli::stopRequested()) {
+            std::fprintf(stderr, "velorin-capture: interrupted after %zu of %zu frames\n", frames.size(),
+                         options.times.size());
+            exitCode = cli::exitCodeForSignal(cli::stopSignal());
+        }
     }
     const double captureMs = millisecondsSince(captureStart);
     if (!options.reportPath.empty() &&

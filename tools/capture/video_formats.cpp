@@ -34,7 +34,6 @@ const VideoContainer* containerForPath(const std::string& path) {
     std::string ext = extensionOf(path);
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext.empty()) return &kVideoContainers[0];
     for (const VideoContainer& c : kVideoContainers)
         if (ext == c.extension) return &c;
     return nullptr;

@@ -35,7 +35,8 @@ extern const VideoCodec kVideoCodecs[kVideoCodecCount];
 extern const PixelFormat kPixelFormats[kPixelFormatCount];
 extern const VideoContainer kVideoContainers[kVideoContainerCount];
 
-// The container row for a video file name (by extension, case-insensitive; none means mp4), or null.
+// The container row for a video file name (by extension, case-insensitive), or null: also for a name
+// without an extension, since the container comes from it.
 const VideoContainer* containerForPath(const std::string& path);
 // The extension as typed ("" when there is none), for messages.
 std::string extensionOf(const std::string& path);

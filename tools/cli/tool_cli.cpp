@@ -14,7 +14,8 @@ namespace cli {
 namespace {
 
 const char kExitCodes[] =
-    "Exit codes: 0 done, 1 failed while working, 2 refused before starting (bad usage), 130 interrupted.";
+    "Exit codes: 0 done, 1 failed while working, 2 refused before starting (bad usage), 128 + the signal\n"
+    "when ended by one (130 SIGINT, 143 SIGTERM, 129 SIGHUP).";
 
 void setUpCommon(CLI::App& app, const std::string& examples) {
     app.allow_extras();  // parseArguments refuses them by name

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "demo/texture_set.h"
+#include "asset_check.h"
+#include "path_check.h"
+#include "stop_signals.h"
 
 namespace velorin {
 
@@ -20,20 +22,6 @@ namespace {
 std::string currentDirectory() {
     std::error_code ec;
     return fs::current_path(ec).string();
-}
-
-// The first picture the demo would not find under `folder`, relative to it; empty when all are there.
-std::string firstMissingPicture(const std::string& folder) {
-    const std::string prefix = std::string(kDemoAssetFolder) + "/";
-    for (int32_t set = 0; set < kTextureSetCount; ++set) {
-        for (const TextureFileEntry& entry : textureSetFiles(set)) {
-            const std::string path = entry.path;
-            const std::string relative = path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
-            std::error_code ec;
-            if (!fs::is_regular_file(folder + "/" + relative, ec)) return relative;
-        }
-    }
-    return "";
 }
 
 // Without --assets: the working directory's demos/velorin/assets, as in the source tree; failing
@@ -67,13 +55,19 @@ bool AssetRoot::locate(const std::string& folder, std::string& error) {
     const std::string bake =
         " (bake them with `cmake --build build --target velorin_assets` in the source tree, or "
         "`velorin-bake --out DIR` and pass --assets DIR)";
-    if (!fs::is_directory(absolute, ec)) {
-        error = "no baked assets at " + folder_ + ": no such folder" + bake;
+    const std::string problem = cli::pathProblem(folder_, cli::PathUse::Folder);
+    if (!problem.empty()) {
+        error = "no baked assets at " + folder_ + ": " + problem + bake;
         return false;
     }
-    const std::string missing = firstMissingPicture(folder_);
-    if (!missing.empty()) {
-        error = "the assets at " + folder_ + " are incomplete: " + missing + " is missing" + bake;
+    // The first line names the first fault; each further picture that would not load follows on a
+    // line of its own (a tool shows them when asked to check).
+    int pictures = 0;
+    const std::vector<std::string> faults = pictureFaults(folder_, &pictures);
+    if (!faults.empty()) {
+        error = "the assets at " + folder_ + " are incomplete: " + std::to_string(faults.size()) + " of " +
+                std::to_string(pictures) + " pictures would not load, " + faults[0] + bake;
+        for (std::size_t i = 1; i < faults.size(); ++i) error += "\n  " + faults[i];
         return false;
     }
     const std::string tail = std::string("/") + kDemoAssetFolder;
@@ -89,11 +83,16 @@ bool AssetRoot::enter(std::string& error) {
     if (root_.empty()) {
         const char* tmp = getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velorin-assets-XXXXXX";
+        const cli::HoldStopSignals madeAndTracked;
         if (!mkdtemp(pattern.data())) {
             error = "cannot make a scratch folder for the asset link: " + std::string(std::strerror(errno));
             return false;
         }
         scratch_ = pattern;
+        // A signal during loading removes these (the folder, its two levels and the link).
+        for (const std::string& path :
+             {scratch_, scratch_ + "/demos", scratch_ + "/demos/velorin", scratch_ + "/" + kDemoAssetFolder})
+            scratchSlots_.push_back(cli::trackTemporaryPath(path));
         std::error_code ec;
         fs::create_directories(scratch_ + "/demos/velorin", ec);
         fs::create_directory_symlink(folder_, scratch_ + "/" + kDemoAssetFolder, ec);
@@ -115,6 +114,8 @@ void AssetRoot::leave() {
     if (!scratch_.empty()) {
         std::error_code ec;
         fs::remove_all(scratch_, ec);  // the link, not what it points to
+        for (int slot : scratchSlots_) cli::untrackTemporaryPath(slot);
+        scratchSlots_.clear();
         scratch_.clear();
         root_.clear();
     }

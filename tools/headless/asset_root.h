@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velorin {
 
@@ -16,9 +17,9 @@ public:
     AssetRoot& operator=(const AssetRoot&) = delete;
 
     // Resolves `folder` (empty: demos/velorin/assets under the working directory, else the copy
-    // installed beside the executable's folder in share/velorin/) and checks that
-    // every picture the demo reads is there. False with one line naming the folder tried, the first
-    // missing file and how to bake them.
+    // installed beside the executable's folder in share/velorin/) and checks that every picture the
+    // demo reads would load. False with a line naming the folder tried, the first picture that would
+    // not load and why, and how to bake them; then a line for each further one.
     bool locate(const std::string& folder, std::string& error);
 
     // The absolute asset folder, and a file in it ("velorin4.mp3").
@@ -35,6 +36,7 @@ private:
     std::string root_;
     std::string scratch_;
     std::string previous_;
+    std::vector<int> scratchSlots_;  // the scratch root's paths, removed on a signal
 };
 
 // The relative folder the demo reads its assets from.

@@ -1,5 +1,7 @@
 #include "platform/music_player.h"
 
+#include "platform/mp3_format.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sys/stat.h>
@@ -23,7 +25,9 @@ bool init() {
     // with it the demo, for good.
     struct stat info;
     const bool regularFile = stat(kMusicPath, &info) == 0 && S_ISREG(info.st_mode);
-    gMusic = regularFile ? Mix_LoadMUS(kMusicPath) : nullptr;
+    // Only MP3 data, as on Windows and in a captured video: under an .mp3 name the mixer would take
+    // other data for MP3 and play nothing.
+    gMusic = regularFile && fileHoldsMp3Stream(kMusicPath) ? Mix_LoadMUS(kMusicPath) : nullptr;
     return gMusic != nullptr;
 }
 

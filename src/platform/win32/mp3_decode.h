@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32/mp3_format.h"
+#include "platform/mp3_format.h"
 
 #include <cstddef>
 #include <cstdint>

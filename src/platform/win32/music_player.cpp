@@ -1,9 +1,9 @@
 #include "platform/music_player.h"
 
+#include "platform/mp3_format.h"
 #include "platform/runtime.h"
 #include "platform/runtime/file_read.h"
 #include "platform/win32/mp3_decode.h"
-#include "platform/win32/mp3_format.h"
 
 // Comes first: the headers after it use its types without including it.
 #include <windows.h>

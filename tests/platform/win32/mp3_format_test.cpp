@@ -1,4 +1,4 @@
-#include "platform/win32/mp3_format.h"
+#include "platform/mp3_format.h"
 
 #include <gtest/gtest.h>
 

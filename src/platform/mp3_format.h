@@ -22,6 +22,13 @@ struct Mp3Format {
 constexpr std::size_t kMaxMp3Search = std::size_t{1} << 20;
 bool findMp3Format(const uint8_t* bytes, std::size_t size, Mp3Format* format);
 
+// Whether the file at `path` counts as a playable soundtrack: its first kMaxMp3Search bytes after
+// the tag hold a Layer III stream. Both players decide by this (Linux before it hands the file to
+// its mixer, which would take WAV or module data under an .mp3 name for MP3 and play nothing), and
+// so does the capture tool before it puts a soundtrack into a video. Open only regular files:
+// opening a named pipe blocks.
+bool fileHoldsMp3Stream(const char* path);
+
 // Frames from `format.firstFrame` to the end, walking the frame headers; stops at the first byte
 // that does not start a frame of the same stream.
 int32_t countMp3Frames(const uint8_t* bytes, std::size_t size, const Mp3Format& format);

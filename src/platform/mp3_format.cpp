@@ -1,4 +1,7 @@
-#include "platform/win32/mp3_format.h"
+#include "platform/mp3_format.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace velorin {
 
@@ -88,6 +91,22 @@ int32_t countMp3Frames(const uint8_t* bytes, std::size_t size, const Mp3Format& 
         at += static_cast<std::size_t>(header.bytes);
     }
     return frames;
+}
+
+bool fileHoldsMp3Stream(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    // Past the tag (a cover picture can make it large), then the window findMp3Format searches and
+    // the frame that confirms the first one.
+    uint8_t header[10];
+    const std::size_t headerBytes = std::fread(header, 1, sizeof header, file);
+    const std::size_t tag = id3TagLength(header, headerBytes);
+    std::vector<uint8_t> bytes(kMaxMp3Search + (std::size_t{1} << 13));
+    std::size_t size = 0;
+    if (std::fseek(file, static_cast<long>(tag), SEEK_SET) == 0) size = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    Mp3Format format;
+    return findMp3Format(bytes.data(), size, &format);
 }
 
 }  // namespace velorin
