@@ -254,8 +254,9 @@ queue_job() {
 submit_chunks() {
   local list=$1 array=$1
   [ -n "$MAX_RUNNING" ] && array="$array%$MAX_RUNNING"
+  # --requeue: a task whose node fails is queued again and runs on another node.
   queue_job chunks "$list" _task CHUNK_JOB --job-name=velorin-chunk "--array=$array" "--cpus-per-task=$CPUS" \
-    "--output=$OUT/logs/chunk_%a.job%A.log"
+    --requeue --open-mode=append "--output=$OUT/logs/chunk_%a.job%A.log"
 }
 
 # The join, after every task of array job DEPENDENCY succeeded (none: at once).
@@ -384,9 +385,9 @@ cmd_submit() {
   scratch=$(mktemp -d)
   local audio_args=()
   [ "$AUDIO" = yes ] || audio_args=(--no-audio)
-  if ! "$CAPTURE" --check "${RENDER_ARGS[@]}" "${audio_args[@]}" --video "$scratch/$VIDEO" \
+  if ! "$CAPTURE" --check --quiet "${RENDER_ARGS[@]}" "${audio_args[@]}" --video "$scratch/$VIDEO" \
     --from "$FROM_MS" --to "$TO_MS" 2>"$scratch/why" ||
-    ! "$CAPTURE" --check "${RENDER_ARGS[@]}" --video "$scratch/chunk.mkv" --frame-range \
+    ! "$CAPTURE" --check --quiet "${RENDER_ARGS[@]}" --video "$scratch/chunk.mkv" --frame-range \
       "$FIRST_FRAME-$((END_FRAME - 1))" 2>>"$scratch/why"; then
     local why
     why=$(head -n1 "$scratch/why")
@@ -609,7 +610,17 @@ cmd_task() {
   render_arguments
   # The software renderer sizes its thread pool by the machine, not by the task's share of it.
   export LP_NUM_THREADS=${SLURM_CPUS_PER_TASK:-$CPUS}
-  echo "$PROGRAM: chunk $i, frames $CHUNK_FIRST-$CHUNK_LAST on $(hostname) with $LP_NUM_THREADS CPU(s)"
+  echo "$PROGRAM: chunk $i, frames $CHUNK_FIRST-$CHUNK_LAST on ${SLURMD_NODENAME:-$(hostname)} with $LP_NUM_THREADS CPU(s)"
+  # A task run again (requeued after its node failed, or resumed) may find its chunk already
+  # there: whole from a run that finished, or half-written by one whose node died.
+  if [ -e "$(chunk_file "$i")" ]; then
+    if check_chunk "$i"; then
+      echo "$PROGRAM: chunk $i is there and sound; nothing to render"
+      exit 0
+    fi
+    echo "$PROGRAM: chunk $i $CHECK_WHY; rendering it again"
+    rm -f "$(chunk_file "$i")"
+  fi
   exec "$CAPTURE" "${RENDER_ARGS[@]}" --frame-range "$CHUNK_FIRST-$CHUNK_LAST" --video "$(chunk_file "$i")" \
     --report "$(printf '%s/reports/chunk_%04d.json' "$OUT" "$i")" --overwrite --progress json
 }

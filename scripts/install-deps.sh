@@ -28,10 +28,11 @@ BUILD_PACKAGES=(
 )
 
 # The tests, benchmarks, window tests under a private X server, video captures, sanitizer and
-# fuzz builds, the one-node batch cluster the render-farm test starts on localhost, and python3 for
-# the namespace script the structure tests run and the performance comparison (scripts/perf-compare.sh
-# reads the capture reports). The compiler runtime comes through its unversioned package, which
-# follows the release's default clang.
+# fuzz builds, the three-node batch cluster the render-farm test starts in network namespaces of its
+# own (iproute2), python3 for the namespace script the structure tests run and the performance
+# comparison (scripts/perf-compare.sh reads the capture reports), and the Khronos reference GLSL
+# compiler that checks every shader the demo sends (tests/demo/reference_compiler_test.cpp). The
+# compiler runtime comes through its unversioned package, which follows the release's default clang.
 TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
@@ -50,6 +51,8 @@ TEST_PACKAGES=(
   libclang-rt-dev
   slurm-wlm
   munge
+  iproute2
+  glslang-tools
 )
 
 # The Windows packages and their tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),

@@ -11,9 +11,10 @@ what=${1:-all}
 
 # Left out of the ASan run, to keep it within the CI budget: the end-to-end tests that start the
 # whole program or the capture and inspect tools as child processes (the signal tests among them), the two full-demo frame runs of the
-# allocation count (hundreds of real frames on a software rasteriser; they run in ./test.sh), and
-# the asset baker's tests (a build-time tool, not the demo). The unit and GL tests of every area run.
-ASAN_EXCLUDE='^(platform\.ProgramTest\.|platform\.ProgramWithoutDisplay\.|demo\.CaptureTool\.WritesFrames|demo\.EscapeDuringLoading\.|capture\.VideoCapture\.Interrupted|capture\.Phases/StopSignal\.|capture\.StopSignals\.|capture\.VideoCapture\.TwoChunks|capture\.AssetFolder\.|capture\.InspectFrame\.SeveralTimes|capture\.CaptureGlErrors\.|reliability\.SteadyFrames\.|bake\.|test_bake_NOT_BUILT|test_e2e_NOT_BUILT)'
+# allocation count (hundreds of real frames on a software rasteriser; they run in ./test.sh), the
+# capture on softpipe (a minute of its single thread, several under the sanitizers; it compares
+# drivers' pictures and runs in ./test.sh), and the asset baker's tests (a build-time tool, not the demo). The unit and GL tests of every area run.
+ASAN_EXCLUDE='^(platform\.ProgramTest\.|platform\.ProgramWithoutDisplay\.|demo\.CaptureTool\.WritesFrames|demo\.EscapeDuringLoading\.|capture\.VideoCapture\.Interrupted|capture\.Phases/StopSignal\.|capture\.StopSignals\.|capture\.VideoCapture\.TwoChunks|capture\.AssetFolder\.|capture\.InspectFrame\.SeveralTimes|capture\.CaptureGlErrors\.|capture\.PortableRendering\.Softpipe|reliability\.SteadyFrames\.|bake\.|test_bake_NOT_BUILT|test_e2e_NOT_BUILT)'
 
 run_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORIN_SANITIZE=ON >/dev/null

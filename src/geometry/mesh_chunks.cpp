@@ -1,17 +1,12 @@
 #include "geometry/mesh_chunks.h"
 
 #include "geometry/mesh_builder.h"
+#include "geometry/quad_triangles.h"
 
 namespace velorin {
 
-namespace {
-
-constexpr int32_t kIndicesPerFace = 4;  // every mesh of the table draws quads
-
-}  // namespace
-
 int32_t splitIntoChunks(const MeshBuilder& builder, MeshChunk (&chunks)[kMaxChunksPerMesh]) {
-    const int32_t faces = builder.indices.count / kIndicesPerFace;
+    const int32_t faces = builder.indices.count / kQuadIndices;
     if (faces <= kChunkFaces) return 0;
     int32_t facesPerChunk = kChunkFaces;
     if (faces > facesPerChunk * kMaxChunksPerMesh) facesPerChunk = (faces + kMaxChunksPerMesh - 1) / kMaxChunksPerMesh;
@@ -20,11 +15,14 @@ int32_t splitIntoChunks(const MeshBuilder& builder, MeshChunk (&chunks)[kMaxChun
     for (int32_t firstFace = 0; firstFace < faces; firstFace += facesPerChunk) {
         const int32_t lastFace = firstFace + facesPerChunk < faces ? firstFace + facesPerChunk : faces;
         MeshChunk& chunk = chunks[count++];
-        chunk.firstIndex = firstFace * kIndicesPerFace;
-        chunk.indexCount = (lastFace - firstFace) * kIndicesPerFace;
-        const Vec3 first = builder.positions.data[builder.indices.data[chunk.firstIndex]];
+        // The ranges address the uploaded triangles; the bounds come from the builder's quads.
+        chunk.firstIndex = firstFace * kQuadTriangleIndices;
+        chunk.indexCount = (lastFace - firstFace) * kQuadTriangleIndices;
+        const int32_t firstQuadIndex = firstFace * kQuadIndices;
+        const int32_t endQuadIndex = lastFace * kQuadIndices;
+        const Vec3 first = builder.positions.data[builder.indices.data[firstQuadIndex]];
         Box box{first, first};
-        for (int32_t i = chunk.firstIndex; i < chunk.firstIndex + chunk.indexCount; ++i)
+        for (int32_t i = firstQuadIndex; i < endQuadIndex; ++i)
             extend(box, builder.positions.data[builder.indices.data[i]]);
         chunk.boundsMin = box.min;
         chunk.boundsMax = box.max;

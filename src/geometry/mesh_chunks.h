@@ -25,7 +25,8 @@ constexpr int32_t kChunkFaces = 4096;
 constexpr int32_t kMaxChunksPerMesh = 64;
 
 // Splits the builder's quads into runs of kChunkFaces (longer ones when the mesh would need more
-// than kMaxChunksPerMesh runs) and writes each run's index range and bounds. Returns the number of
+// than kMaxChunksPerMesh runs) and writes each run's index range in the uploaded triangle list
+// (six indices a quad, geometry/quad_triangles.h) and its bounds. Returns the number of
 // runs, 0 for a mesh drawn whole.
 int32_t splitIntoChunks(const MeshBuilder& builder, MeshChunk (&chunks)[kMaxChunksPerMesh]);
 

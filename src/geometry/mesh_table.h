@@ -67,7 +67,7 @@ using MeshGenerator = void (*)(MeshBuilder& builder);
 struct MeshRecipe {
     MeshRow row;  // the row's own position, so the table and the enumeration cannot drift apart
     MeshGenerator generator;
-    int32_t primitiveMode;  // a GL primitive; every row draws glenum::kQuads
+    int32_t primitiveMode;  // the builder's faces: every row builds glenum::kQuads (uploaded as triangles)
     int32_t attributeMask;
     const VertexLayout* layout;
     const char* name;  // for tools; nothing at run time looks meshes up by it
@@ -104,7 +104,8 @@ void fullScreenQuad(MeshBuilder& builder);
 Box buildMeshGeometry(MeshRow row, MeshBuilder& builder);
 
 // Device half: interleaves `builder` with `mask`/`layout` and hands vertices and indices to
-// `mesh`. Returns the index count.
+// `mesh`. Quad faces (primitiveMode glenum::kQuads) reach the device as two triangles each
+// (geometry/quad_triangles.h). Returns the index count the device draws.
 int32_t uploadMesh(RenderDevice& device, MeshHandle mesh, const MeshBuilder& builder, int32_t primitiveMode,
                    int32_t mask, const VertexLayout& layout);
 

@@ -1,4 +1,6 @@
 #include "geometry/mesh_table.h"
+#include "geometry/quad_triangles.h"
+#include "platform/runtime.h"
 #include "render/render_device.h"
 
 namespace velorin {
@@ -18,10 +20,23 @@ int32_t countBits(int32_t mask) {
 int32_t uploadMesh(RenderDevice& device, MeshHandle mesh, const MeshBuilder& builder, int32_t primitiveMode,
                    int32_t mask, const VertexLayout& layout) {
     InterleavedVertices vertices = builder.interleave(mask, layout);
-    device.setMeshData(mesh, static_cast<unsigned>(primitiveMode), layout.rows, countBits(mask), vertices.stride,
-                       vertices.byteCount, vertices.data, builder.indices.count * 4, builder.indices.data);
+    const int32_t* indices = builder.indices.data;
+    int32_t indexCount = builder.indices.count;
+    int32_t* triangles = nullptr;
+    unsigned deviceMode = static_cast<unsigned>(primitiveMode);
+    if (deviceMode == glenum::kQuads) {
+        // The device never draws quads: every driver would split them its own way.
+        indexCount = triangleIndexCount(builder.indices.count);
+        triangles = static_cast<int32_t*>(memAlloc(static_cast<std::size_t>(indexCount) * sizeof(int32_t)));
+        splitQuadsIntoTriangles(builder.indices.data, builder.indices.count, triangles);
+        indices = triangles;
+        deviceMode = glenum::kTriangles;
+    }
+    device.setMeshData(mesh, deviceMode, layout.rows, countBits(mask), vertices.stride, vertices.byteCount,
+                       vertices.data, indexCount * 4, indices);
+    if (triangles) memFree(triangles);
     vertices.release();
-    return builder.indices.count;
+    return indexCount;
 }
 
 bool buildMesh(RenderDevice& device, MeshRow row) {

@@ -5,9 +5,11 @@
 namespace velorin {
 
 const TextureFormatInfo kTextureFormats[kTextureFormatCount] = {
-    {GL_STENCIL_INDEX, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE},
-    {GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE},
-    {GL_DEPTH_STENCIL, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8},
+    // Sized depth and stencil formats: an unsized one leaves the precision to the driver (a
+    // 16-bit depth buffer loses distant lamps and rings the fogged sky).
+    {GL_STENCIL_INDEX8, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE},
+    {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+    {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8},
     {GL_R8, GL_RED, GL_UNSIGNED_BYTE},
     {GL_RG8, GL_RG, GL_UNSIGNED_BYTE},
     {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},

@@ -65,7 +65,9 @@
     X(glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)         \
     X(glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)                   \
     X(glBlendEquationSeparate, PFNGLBLENDEQUATIONSEPARATEPROC)       \
-    X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)
+    X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)               \
+    X(glBindVertexArray, PFNGLBINDVERTEXARRAYPROC)                   \
+    X(glGenVertexArrays, PFNGLGENVERTEXARRAYSPROC)
 
 // OpenGL 1.1 functions, linked directly.
 #define VELORIN_GL_LINKED_FUNCTIONS(X) \
@@ -95,7 +97,7 @@ namespace velorin {
 namespace glapi {
 
 inline constexpr int kLoadedSlotCount = 70;
-inline constexpr int kLoadedNameCount = 48;
+inline constexpr int kLoadedNameCount = 50;
 
 // The packed list: one NUL-terminated name per slot; a lone NUL is a slot left unloaded.
 // clang-format off
@@ -115,7 +117,8 @@ inline constexpr char kEntryPointList[] =
     "glUniformMatrix4fv\0" "\0"
     "glBindFramebuffer\0" "\0" "glCheckFramebufferStatus\0" "glDeleteFramebuffers\0"
     "glDrawBuffers\0" "glFramebufferTexture2D\0" "glGenFramebuffers\0" "\0" "\0" "\0"
-    "glBlendEquationSeparate\0" "glBlendFuncSeparate\0" "\0" "\0" "\0" "\0" "\0" "\0";
+    "glBlendEquationSeparate\0" "glBlendFuncSeparate\0" "\0"
+    "glBindVertexArray\0" "glGenVertexArrays\0" "\0" "\0" "\0";
 
 // Name of list entry `slot` ("" for an unloaded slot).
 constexpr std::string_view entryPointName(int slot) {

@@ -8,7 +8,7 @@ namespace glenum {
 
 // Primitive modes
 inline constexpr unsigned kTriangles = 0x0004;
-inline constexpr unsigned kQuads = 0x0007;
+inline constexpr unsigned kQuads = 0x0007;  // builder faces only: the device is never asked to draw quads
 
 // Blend equations and factors
 inline constexpr unsigned kFuncAdd = 0x8006;

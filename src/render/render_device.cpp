@@ -42,6 +42,8 @@ bool RenderDevice::init(GlProcLookup lookup, const char** missing) {
     anisotropyCeiling = (renderer && std::strstr(renderer, "llvmpipe")) ? 1.0f : 16.0f;
     // Every texel array the device uploads is tightly packed, whatever the width of a row.
     GL_CALL(glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+    GL_CALL(glGenVertexArrays)(1, &vertexArray);
+    GL_CALL(glBindVertexArray)(vertexArray);
     allocateTable(framebuffers, kFramebufferCapacity);
     allocateTable(programs, kProgramCapacity);
     allocateTable(textures, kTextureCapacity);

@@ -10,7 +10,7 @@
 //
 //   // Loading: create and fill resources. Handles count from 0 per table; -1 means none.
 //   MeshHandle mesh = device.createMesh();
-//   device.setMeshData(mesh, glenum::kQuads, layout, layoutCount, stride,
+//   device.setMeshData(mesh, glenum::kTriangles, layout, layoutCount, stride,
 //                      vertexBytes, vertices, indexBytes, indices);   // indexBytes 0: not indexed
 //   TextureHandle tex = device.createTexture();
 //   SamplerParams sampler = kDefaultSampler;
@@ -31,7 +31,7 @@
 //   device.draw(target.renderTarget(), rasterDepthLess, GeometryRef{mesh, indexCount}, state);
 //
 // Uniform names are kept by pointer: use literals or buffers that live as long as the program.
-// GL enum values for the records are in render/gl_enums.h (glenum::kQuads, glenum::kSrcAlpha, ...);
+// GL enum values for the records are in render/gl_enums.h (glenum::kTriangles, glenum::kSrcAlpha, ...);
 // rasterNoDepth / rasterDepthLess are filled by the static initialisers. createTextureStorage makes
 // a render-target texture. Nothing outside render/ may touch GL state; the caches rely on it.
 
@@ -136,6 +136,10 @@ struct RenderDevice {
     // spin forever in anisotropic sampling when a shader's texture gradients degenerate, so on that
     // driver textures are filtered without anisotropy; on every other driver nothing is clamped.
     float anisotropyCeiling = 16.0f;
+    // The one vertex array object, made and bound by init and never unbound: a core-profile
+    // context draws nothing without one, and each mesh's attribute setup lives in it as the
+    // compatibility profile's default object held it before.
+    unsigned vertexArray = 0;
 
     // Loads the GL entry points through `lookup`; false (with nothing allocated) when one is
     // missing, naming the first missing one in `*missing` when given. Otherwise allocates the

@@ -78,7 +78,13 @@ TEST(SequenceOptions, VideoRangeAndRateAreRead) {
     EXPECT_EQ(o.toMs, 14000);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.graphicsIndex, 0);
+    EXPECT_EQ(o.glProfile, 0);  // compatibility unless asked
     EXPECT_TRUE(o.times.empty());
+
+    CaptureOptions core;
+    r = parse({"--at", "12000", "--gl-profile", "core"}, core);
+    ASSERT_EQ(r.status, cli::Parsed::Run) << r.text;
+    EXPECT_EQ(core.glProfile, 1);
 
     // Both spellings of a value, a fractional rate and the encoder choices.
     CaptureOptions whole;
@@ -111,9 +117,9 @@ TEST(CaptureCommandLine, HelpAndVersionExitCleanlyWithText) {
         EXPECT_EQ(r.status, cli::Parsed::Exit) << flag;
         // Every option is listed, and the examples follow.
         for (const char* option :
-             {"--size",  "--quality", "--stereo",     "--assets",    "--at",       "--out",   "--report",
-              "--video", "--frames",  "--frame-name", "--fps",       "--from",     "--to",    "--codec",
-              "--crf",   "--pix-fmt", "--no-audio",   "--overwrite", "--progress", "--quiet", "--version"})
+             {"--size",    "--quality",  "--stereo",     "--gl-profile", "--assets", "--at",     "--out",   "--report",
+              "--video",   "--frames",   "--frame-name", "--fps",        "--from",   "--to",     "--codec", "--crf",
+              "--pix-fmt", "--no-audio", "--overwrite",  "--progress",   "--quiet",  "--version"})
             EXPECT_NE(r.text.find(option), std::string::npos) << option;
         EXPECT_NE(r.text.find("Examples:\n  velorin-capture "), std::string::npos) << r.text;
         // Long descriptions are broken so that the help fits a 100-column terminal.
@@ -138,6 +144,7 @@ TEST(CaptureCommandLine, RefusalsNameTheOptionAsTyped) {
         {{"--size", "+64x36"}, "--size"},
         {{"--size", "0x40x30"}, "--size"},
         {{"--quality", "ultra"}, "--quality: 'ultra'"},
+        {{"--gl-profile", "es"}, "--gl-profile: 'es'"},
         {{"--at", "177001"}, "past the end of the demo (177000 ms)"},
         {{"--at", "0x10"}, "--at: '0x10'"},
         {{"--at", "10,,20"}, "--at: ''"},

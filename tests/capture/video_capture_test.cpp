@@ -215,10 +215,10 @@ TEST(VideoCapture, InterruptedCaptureLeavesAPlayableVideoWithSoundOfWhatWasRende
 
 namespace {
 
-// ffmpeg's per-frame hashes of the decoded video stream, without the header comments.
-std::string frameHashes(const std::string& file) {
+// ffmpeg's per-frame hashes of the decoded video stream (or another), without the header comments.
+std::string frameHashes(const std::string& file, const char* stream = "0:v") {
     std::istringstream lines(
-        commandOutput({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v", "-f", "framemd5", "-"}));
+        commandOutput({"ffmpeg", "-v", "error", "-i", file, "-map", stream, "-f", "framemd5", "-"}));
     std::string hashes;
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line[0] != '#') hashes += line + "\n";
@@ -272,6 +272,105 @@ TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
               std::string::npos)
         << gap.stderrText();
     EXPECT_FALSE(fs::exists(scratch.path() + "/wrong.mkv"));
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+namespace {
+
+// Every file of a folder with its bytes, by name.
+std::vector<std::pair<std::string, std::string>> filesOf(const fs::path& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : entriesOf(dir)) files.emplace_back(name, readTextFile((dir / name).string()));
+    return files;
+}
+
+}  // namespace
+
+// --jobs renders in several processes and joins their work: the same frames, PNG files and sound
+// as one process, across a cut (the later chunks start from the updates the earlier shot made).
+TEST(VideoCapture, JobsGiveTheFramesFilesAndSoundOfOneProcess) {
+    if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-jobs-test");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::vector<std::string> common = {
+        "--size", "64x36", "--quality", "low", "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    const auto capture = [&](std::vector<std::string> args) {
+        args.insert(args.end(), common.begin(), common.end());
+        ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt", nullptr, scratch.path() + "/stdout.txt");
+        const int code = tool.started() ? tool.waitExit(kCaptureTimeoutMs) : -1;
+        EXPECT_EQ(code, 0) << tool.stderrText();
+        return code == 0 ? readTextFile(scratch.path() + "/stdout.txt") : std::string();
+    };
+    // 60 fps: frame times that Matroska's milliseconds round, so chunk after chunk must not drift.
+    const std::vector<std::string> sequence = {"--codec", "ffv1", "--fps", "60", "--from", "38000", "--to", "40000"};
+    const auto with = [&sequence](std::vector<std::string> args) {
+        args.insert(args.end(), sequence.begin(), sequence.end());
+        return args;
+    };
+    fs::create_directories(scratch.path() + "/one");
+    fs::create_directories(scratch.path() + "/three");
+    ASSERT_FALSE(capture(with({"--video", "one.mkv", "--frames", "one"})).empty());
+    const std::string summary = capture(with({"--video", "three.mkv", "--frames", "three", "--jobs", "3"}));
+    EXPECT_NE(summary.find("120 frame(s) of 64x36 at 60 fps written to three.mkv by 3 processes"), std::string::npos)
+        << summary;
+
+    const std::string frames = frameHashes(scratch.path() + "/one.mkv", "0:v");
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 120) << frames;
+    EXPECT_EQ(frameHashes(scratch.path() + "/three.mkv", "0:v"), frames);
+    const std::string sound = frameHashes(scratch.path() + "/one.mkv", "0:a");
+    EXPECT_FALSE(sound.empty());
+    EXPECT_EQ(frameHashes(scratch.path() + "/three.mkv", "0:a"), sound);
+    EXPECT_EQ(filesOf(scratch.path() + "/three"), filesOf(scratch.path() + "/one"));
+    // The chunks were working files only.
+    EXPECT_EQ(entriesOf(scratch.path()),
+              (std::vector<std::string>{"one", "one.mkv", "stderr.txt", "stdout.txt", "three", "three.mkv"}));
+
+    // Single frames dealt out over two processes are the files one process writes.
+    fs::create_directories(scratch.path() + "/at1");
+    fs::create_directories(scratch.path() + "/at2");
+    ASSERT_FALSE(capture({"--at", "38000,38900,39000,39500", "--out", "at1"}).empty());
+    ASSERT_FALSE(capture({"--at", "38000,38900,39000,39500", "--out", "at2", "--jobs", "2"}).empty());
+    EXPECT_EQ(filesOf(scratch.path() + "/at2"), filesOf(scratch.path() + "/at1"));
+    EXPECT_EQ(filesOf(scratch.path() + "/at1").size(), std::size_t{4});
+}
+
+// A process of --jobs killed mid-render (as the kernel kills one when memory runs out): its chunk
+// goes to another process and the video still equals one process's.
+TEST(VideoCapture, JobsCarryOnWhenTheKernelKillsAProcess) {
+    if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-jobs-kill-test");
+    ASSERT_FALSE(scratch.path().empty());
+    std::vector<std::string> args = {
+        "--size", "64x36", "--quality",  "low",      "--codec",
+        "ffv1",   "--fps", "60",         "--from",   "38000",
+        "--to",   "40000", "--no-audio", "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    {
+        std::vector<std::string> one = args;
+        one.insert(one.end(), {"--video", "one.mkv"});
+        ToolProcess tool(one, scratch.path(), scratch.path() + "/one.txt");
+        ASSERT_TRUE(tool.started());
+        ASSERT_EQ(tool.waitExit(kCaptureTimeoutMs), 0) << tool.stderrText();
+    }
+    args.insert(args.end(), {"--video", "three.mkv", "--jobs", "3", "--progress", "json"});
+    ToolProcess tool(args, scratch.path(), scratch.path() + "/stderr.txt", nullptr, scratch.path() + "/events.txt");
+    ASSERT_TRUE(tool.started());
+    // Once frames are coming, one of its processes dies.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCaptureTimeoutMs);
+    while (readTextFile(scratch.path() + "/events.txt").find("\"event\":\"frame\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string pid = std::to_string(tool.pid());
+    std::istringstream children(readTextFile("/proc/" + pid + "/task/" + pid + "/children"));
+    pid_t victim = 0;
+    children >> victim;
+    ASSERT_GT(victim, 0);
+    ASSERT_EQ(kill(victim, SIGKILL), 0);
+    ASSERT_EQ(tool.waitExit(kCaptureTimeoutMs), 0) << tool.stderrText();
+    EXPECT_NE(tool.stderrText().find("was killed by signal 9"), std::string::npos) << tool.stderrText();
+    EXPECT_EQ(frameHashes(scratch.path() + "/three.mkv"), frameHashes(scratch.path() + "/one.mkv"));
 }
 
 }  // namespace velorin

@@ -1,10 +1,11 @@
-// Pieces of a large mesh: together they are the whole index list in its order, each on quad
-// boundaries, each box holding exactly the vertices its faces use.
+// Pieces of a large mesh: together they are the whole uploaded triangle list in its order, each on
+// quad boundaries (six indices a quad), each box holding exactly the vertices its faces use.
 #include <gtest/gtest.h>
 
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_chunks.h"
 #include "geometry/mesh_table.h"
+#include "geometry/quad_triangles.h"
 
 namespace velorin {
 
@@ -51,13 +52,14 @@ TEST(MeshChunks, PiecesCoverTheFacesInOrderWithTightBoxes) {
         for (int32_t k = 0; k < count; ++k) {
             const MeshChunk& chunk = chunks[k];
             EXPECT_EQ(chunk.firstIndex, next) << "piece " << k;
-            EXPECT_EQ(chunk.indexCount % 4, 0) << "piece " << k;
+            EXPECT_EQ(chunk.indexCount % kQuadTriangleIndices, 0) << "piece " << k;
             if (k + 1 < count) {
-                EXPECT_EQ(chunk.indexCount, 4 * c.facesPerChunk) << "piece " << k;
+                EXPECT_EQ(chunk.indexCount, kQuadTriangleIndices * c.facesPerChunk) << "piece " << k;
             }
             next += chunk.indexCount;
             // The strip's faces of this piece span x from its first to one past its last face.
-            const int32_t firstFace = chunk.firstIndex / 4, lastFace = firstFace + chunk.indexCount / 4;
+            const int32_t firstFace = chunk.firstIndex / kQuadTriangleIndices;
+            const int32_t lastFace = firstFace + chunk.indexCount / kQuadTriangleIndices;
             EXPECT_EQ(chunk.boundsMin.x, static_cast<float>(firstFace)) << "piece " << k;
             EXPECT_EQ(chunk.boundsMax.x, static_cast<float>(lastFace)) << "piece " << k;
             EXPECT_EQ(chunk.boundsMin.y, 0.0f);
@@ -66,7 +68,7 @@ TEST(MeshChunks, PiecesCoverTheFacesInOrderWithTightBoxes) {
             EXPECT_EQ(chunk.boundsMax.z, 1.0f);
         }
         if (count > 0) {
-            EXPECT_EQ(next, builder.indices.count) << "the pieces must cover every index";
+            EXPECT_EQ(next, triangleIndexCount(builder.indices.count)) << "the pieces must cover every index";
         }
     }
 }
@@ -91,7 +93,7 @@ TEST(MeshChunks, LargeRowsOfTheTableArePiecesOfTheirMesh) {
         const GeometryRef piece = record.chunkGeometry(count - 1);
         EXPECT_EQ(piece.mesh, MeshHandle{7});
         EXPECT_EQ(piece.first, chunks[count - 1].firstIndex);
-        EXPECT_EQ(piece.first + piece.count, builder.indices.count);
+        EXPECT_EQ(piece.first + piece.count, triangleIndexCount(builder.indices.count));
     }
 }
 

@@ -54,13 +54,13 @@ TEST_F(MeshUpload, FullScreenQuadUploadsFourVerticesOfTwentyBytes) {
 
     const MeshRecord& record = meshRecord(MeshRow::FullScreenQuad);
     ASSERT_TRUE(record.mesh.valid());
-    EXPECT_EQ(record.indexCount, 4);
+    EXPECT_EQ(record.indexCount, 6);  // one quad as two triangles
     EXPECT_EQ(vertexBytes, 80);
-    EXPECT_EQ(indexBytes, 16);
+    EXPECT_EQ(indexBytes, 24);
     const MeshBuffer& mesh = device.meshes[record.mesh];
     EXPECT_EQ(mesh.stride, 20);
     EXPECT_EQ(mesh.attributeCount, 2);
-    EXPECT_EQ(mesh.primitive, 7u);
+    EXPECT_EQ(mesh.primitive, glenum::kTriangles);
     EXPECT_EQ(mesh.layout, PositionTexCoordLayout.rows);
     EXPECT_TRUE(mesh.hasIndexBuffer);
     EXPECT_EQ(record.boundsMin.x, 0.0f);
@@ -75,9 +75,9 @@ TEST_F(MeshUpload, SurfaceMeshUploadsFortyEightByteVerticesAndItsBounds) {
     stopGlCallLog();
 
     const MeshRecord& record = meshRecord(MeshRow::BridgeDeck);
-    EXPECT_EQ(record.indexCount, 24);
+    EXPECT_EQ(record.indexCount, 36);  // six quads, two triangles each
     EXPECT_EQ(vertexBytes, 24 * 48);
-    EXPECT_EQ(indexBytes, 24 * 4);
+    EXPECT_EQ(indexBytes, 36 * 4);
     const MeshBuffer& mesh = device.meshes[record.mesh];
     EXPECT_EQ(mesh.stride, 48);
     EXPECT_EQ(mesh.attributeCount, 4);

@@ -147,6 +147,23 @@ TEST_F(DeviceResourcesTest, AttachmentPointsCountDepthAttachmentsToo) {
     }
 }
 
+// Depth and stencil storage is created sized, so every driver gives the same precision: an unsized
+// depth format leaves the bits to the driver (16 of them lose distant lamps and ring the fog).
+TEST_F(DeviceResourcesTest, DepthAndStencilStorageIsSized) {
+    constexpr unsigned kInternalFormat = 0x1003, kDepthSize = 0x884A, kStencilSize = 0x88F1;
+    constexpr unsigned kDepth24 = 0x81A6, kDepth24Stencil8 = 0x88F0;
+    struct Case {
+        TextureFormat format;
+        int internalFormat, depthBits, stencilBits;
+    } const cases[] = {{kTextureDepth, kDepth24, 24, 0}, {kTextureDepthStencil, kDepth24Stencil8, 24, 8}};
+    for (const Case& c : cases) {
+        const unsigned name = device.textures[createTextureStorage(device, 4, 2, c.format)].name;
+        EXPECT_EQ(textureLevelParameter(name, 0, kInternalFormat), c.internalFormat) << c.format;
+        EXPECT_EQ(textureLevelParameter(name, 0, kDepthSize), c.depthBits) << c.format;
+        EXPECT_EQ(textureLevelParameter(name, 0, kStencilSize), c.stencilBits) << c.format;
+    }
+}
+
 TEST_F(DeviceResourcesTest, OffscreenTargetAdoptsExistingTexturesAndCreatesTheRest) {
     const TextureHandle shared = createTextureStorage(device, 8, 8, kTextureDepth);
     const TextureHandle existing[] = {TextureHandle{-1}, shared};

@@ -43,7 +43,7 @@ protected:
         state.uniforms.add(makeUniformTexture("first", textureA));
         state.uniforms.add(makeUniformInt("mode", 1));
         state.uniforms.add(makeUniformTexture("second", textureB));
-        quad = GeometryRef{mesh, 4};
+        quad = GeometryRef{mesh, kQuadVertexCount};
         device.draw(target.renderTarget(), rasterNoDepth, quad, state);
     }
 
@@ -54,8 +54,8 @@ protected:
 TEST_F(DrawCacheTest, IdenticalDrawCostsOnlyTheSeamlessEnableAndTheDraw) {
     startGlCallLog();
     device.draw(target.renderTarget(), rasterNoDepth, quad, state);
-    EXPECT_EQ(compareCallLog(
-                  {{"glEnable", {gltest::kCubeMapSeamless}}, {"glDrawArraysInstanced", {glenum::kQuads, 0, 4, 1}}}),
+    EXPECT_EQ(compareCallLog({{"glEnable", {gltest::kCubeMapSeamless}},
+                              {"glDrawArraysInstanced", {glenum::kTriangles, 0, kQuadVertexCount, 1}}}),
               "");
     // A copy of the state (other storage, same values) costs the same.
     RenderState copy(state);
@@ -241,7 +241,7 @@ TEST_F(DrawCacheTest, ViewportAndPolygonModeAreSentOnlyWhenChanged) {
     EXPECT_EQ(compareCallLog({{"glViewport", {0, 0, 2, 4}},
                               {"glPolygonMode", {0x0408, glenum::kLine}},
                               {"glEnable", {gltest::kCubeMapSeamless}},
-                              {"glDrawArraysInstanced", {glenum::kQuads, 0, 4, 3}}}),
+                              {"glDrawArraysInstanced", {glenum::kTriangles, 0, kQuadVertexCount, 3}}}),
               "");
     startGlCallLog();
     device.draw(corner, rasterNoDepth, quad, lines);

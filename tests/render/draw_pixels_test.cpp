@@ -28,7 +28,7 @@ protected:
         colourState.uniforms.add(makeUniform4f("colour", r, g, b, a));
     }
     void drawQuad(const RenderTarget& where) {
-        device.draw(where, rasterNoDepth, GeometryRef{quadMesh, 4}, colourState);
+        device.draw(where, rasterNoDepth, GeometryRef{quadMesh, kQuadVertexCount}, colourState);
     }
     std::string targetColourIs(const int (&rgba)[4], int tolerance = 1);
 };
@@ -53,31 +53,32 @@ std::string DrawPixelsTest::targetColourIs(const int (&rgba)[4], int tolerance) 
     return checkColumns(readPixels(target.framebuffer, size, size), size, 0, size, rgba, tolerance);
 }
 
-// A draw of part of a mesh starts at its first index (or vertex): of two side-by-side quads only
-// the second one is drawn.
+// A draw of part of a mesh starts at its first index (or vertex): of two side-by-side squares
+// (two triangles each) only the second one is drawn.
 TEST_F(DrawPixelsTest, ARangeOfAMeshDrawsOnlyItsFaces) {
-    static const float kTwoQuads[] = {-1, -1, 0, -1, 0, 1, -1, 1, 0, -1, 1, -1, 1, 1, 0, 1};
-    static const uint32_t kIndices[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    static const float kTwoQuads[] = {-1, -1, 0, -1, -1, 1, 0, -1, 0, 1, -1, 1,  //
+                                      0,  -1, 1, -1, 0,  1, 1, -1, 1, 1, 0,  1};
+    static const uint32_t kIndices[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     static const VertexAttributeDesc kXY[] = {{"position", 2, kAttributeFloat}};
     const ProgramHandle program = makeProgram(kQuadVertexShader, kColourFragmentShader);
     for (bool indexed : {false, true}) {
         SCOPED_TRACE(indexed ? "indexed" : "not indexed");
         const MeshHandle mesh = device.createMesh();
-        device.setMeshData(mesh, glenum::kQuads, kXY, 1, 8, sizeof kTwoQuads, kTwoQuads, indexed ? sizeof kIndices : 0,
-                           indexed ? kIndices : nullptr);
+        device.setMeshData(mesh, glenum::kTriangles, kXY, 1, 8, sizeof kTwoQuads, kTwoQuads,
+                           indexed ? sizeof kIndices : 0, indexed ? kIndices : nullptr);
         OffscreenTarget smallTarget = makeColourTarget(4, 4);
         device.clear(smallTarget.framebuffer, 0.0f, 0.0f);
         RenderState state;
         state.program = program;
         state.uniforms.add(makeUniform4f("colour", 1.0f, 1.0f, 1.0f, 1.0f));
-        device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4, 4}, state);
+        device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 6, 6}, state);
         const std::vector<uint8_t> pixels = readPixels(smallTarget.framebuffer, 4, 4);
         EXPECT_EQ(checkColumns(pixels, 4, 0, 2, {0, 0, 0, 0}), "");
         EXPECT_EQ(checkColumns(pixels, 4, 2, 4, {255, 255, 255, 255}), "");
     }
 }
 
-TEST_F(DrawPixelsTest, IndexedAndPlainQuadsFillTheirViewport) {
+TEST_F(DrawPixelsTest, IndexedAndPlainSquaresFillTheirViewport) {
     const ProgramHandle program = makeProgram(kQuadVertexShader, kColourFragmentShader);
     for (bool indexed : {false, true}) {
         SCOPED_TRACE(indexed ? "indexed" : "not indexed");
@@ -91,12 +92,12 @@ TEST_F(DrawPixelsTest, IndexedAndPlainQuadsFillTheirViewport) {
         RenderTarget leftHalf = smallTarget.renderTarget();
         leftHalf.width = 2;
         startGlCallLog();
-        device.draw(leftHalf, rasterNoDepth, GeometryRef{mesh, 4}, state);
+        device.draw(leftHalf, rasterNoDepth, GeometryRef{mesh, kQuadVertexCount}, state);
         EXPECT_EQ(glCallCount(indexed ? "glDrawElementsInstanced" : "glDrawArraysInstanced"), 1);
         if (indexed) {
             const GlCallRecord& call = glCallLogAt(glCallLogSize() - 1);
-            EXPECT_EQ(call.args[0], glenum::kQuads);
-            EXPECT_EQ(call.args[1], 4);
+            EXPECT_EQ(call.args[0], glenum::kTriangles);
+            EXPECT_EQ(call.args[1], kQuadVertexCount);
             EXPECT_EQ(call.args[2], gltest::kUnsignedInt);
             EXPECT_EQ(call.args[3], 0);  // offset 0 into the index buffer
         }
@@ -115,8 +116,8 @@ TEST_F(DrawPixelsTest, AttributesFollowTheLayoutOffsetsAndTypes) {
         float x, y;
         uint8_t r, g, b, a;
     };
-    static const Vertex kVertices[] = {
-        {-1, -1, 0, 255, 51, 255}, {1, -1, 0, 255, 51, 255}, {1, 1, 0, 255, 51, 255}, {-1, 1, 0, 255, 51, 255}};
+    static const Vertex kVertices[] = {{-1, -1, 0, 255, 51, 255}, {1, -1, 0, 255, 51, 255}, {-1, 1, 0, 255, 51, 255},
+                                       {1, -1, 0, 255, 51, 255},  {1, 1, 0, 255, 51, 255},  {-1, 1, 0, 255, 51, 255}};
     static_assert(sizeof(Vertex) == 12);
     const char* vertexShader = R"(#version 460
 layout(location = 0) in vec2 position;
@@ -131,11 +132,11 @@ void main() { fragColour = colour; }
 )";
     const ProgramHandle program = makeProgram(vertexShader, fragmentShader);
     const MeshHandle mesh = device.createMesh();
-    device.setMeshData(mesh, glenum::kQuads, kLayout, 2, sizeof(Vertex), sizeof kVertices, kVertices, 0, nullptr);
+    device.setMeshData(mesh, glenum::kTriangles, kLayout, 2, sizeof(Vertex), sizeof kVertices, kVertices, 0, nullptr);
     OffscreenTarget smallTarget = makeColourTarget(2, 2);
     RenderState state;
     state.program = program;
-    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadVertexCount}, state);
     EXPECT_TRUE(device.attributeEnabled[0]);
     EXPECT_TRUE(device.attributeEnabled[1]);
     EXPECT_FALSE(device.attributeEnabled[2]);
@@ -147,7 +148,7 @@ void main() { fragColour = colour; }
     state.program = plainColourProgram;
     state.uniforms.add(makeUniform4f("colour", 0, 0, 1, 1));
     startGlCallLog();
-    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{plain, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{plain, kQuadVertexCount}, state);
     EXPECT_EQ(glCallCount("glDisableVertexAttribArray"), 1);
     stopGlCallLog();
     EXPECT_FALSE(device.attributeEnabled[1]);
@@ -177,11 +178,11 @@ void main() { fragColour = texture(below, vec2(0.5)) + texture(above, vec2(0.5))
     state.program = program;
     state.uniforms.add(makeUniformTexture("below", below));
     state.uniforms.add(makeUniformTexture("above", above));
-    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadVertexCount}, state);
     EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {200, 0, 100, 255}), "");
 
     state.uniforms.items[1] = makeUniformTexture("above", never);
-    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadVertexCount}, state);
     EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {200, 0, 0, 255}, 0), "");
 }
 
@@ -202,7 +203,7 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
     for (int i = 0; i < 6; ++i) state.uniforms.add(makeUniform1f(n[i].c_str(), 0.1f));
     state.uniforms.add(makeUniform1f(n[6].c_str(), 0.5f));
 
-    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadVertexCount}, state);
     EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {77, 77, 128, 255}), "");
     const UniformCache& cache = device.programs[program].uniforms;
     for (int i = 0; i < 6; ++i) EXPECT_GE(cache.find(n[i].c_str()), 0) << n[i];
@@ -210,7 +211,7 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
 
     for (int repeat = 0; repeat < 2; ++repeat) {
         startGlCallLog();
-        device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+        device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadVertexCount}, state);
         EXPECT_EQ(compareCallLog({{"glGetUniformLocation", {static_cast<double>(device.programs[program].program)}},
                                   {"glUniform1fv", {}},
                                   {"glEnable", {gltest::kCubeMapSeamless}},
@@ -221,7 +222,7 @@ TEST_F(DrawPixelsTest, SevenCollidingUniformNamesStillDrawAndTheLastIsAlwaysSent
 
     state.uniforms.items[1] = makeUniform1f(n[1].c_str(), 0.3f);
     state.uniforms.items[6] = makeUniform1f(n[6].c_str(), 0.25f);
-    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(smallTarget.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadVertexCount}, state);
     EXPECT_EQ(checkColumns(readPixels(smallTarget.framebuffer, 2, 2), 2, 0, 2, {128, 77, 64, 255}), "");
 }
 
@@ -243,8 +244,9 @@ TEST_F(DrawPixelsTest, RefillingTheBoundMeshSetsItUpAgain) {
     // New layout stride and an index buffer, for the mesh the device has just set up.
     static const VertexAttributeDesc kLayout[] = {{"position", 2, kAttributeFloat}, {"unused", 1, kAttributeFloat}};
     static const float kPadded[] = {5, 5, 9, 6, 6, 9, -1, -1, 9, 1, -1, 9, 1, 1, 9, -1, 1, 9};
-    static const uint32_t kIndices[] = {2, 3, 4, 5};
-    device.setMeshData(quadMesh, glenum::kQuads, kLayout, 2, 12, sizeof kPadded, kPadded, sizeof kIndices, kIndices);
+    static const uint32_t kIndices[] = {2, 3, 5, 3, 4, 5};
+    device.setMeshData(quadMesh, glenum::kTriangles, kLayout, 2, 12, sizeof kPadded, kPadded, sizeof kIndices,
+                       kIndices);
     device.clear(target.framebuffer, 0, 0);
     startGlCallLog();
     drawQuad(target.renderTarget());

@@ -35,6 +35,7 @@ const char* const kNamedEntryPoints[] = {
     "glUniform4fv", "glUniform1iv", "glUniform2iv", "glUniform3iv", "glUniform4iv", "glUniformMatrix4fv",
     "glBindFramebuffer", "glCheckFramebufferStatus", "glDeleteFramebuffers", "glDrawBuffers",
     "glFramebufferTexture2D", "glGenFramebuffers", "glBlendEquationSeparate", "glBlendFuncSeparate",
+    "glBindVertexArray", "glGenVertexArrays",
 };
 // clang-format on
 
@@ -51,12 +52,12 @@ protected:
     }
 };
 
-TEST_F(EntryPointTest, ProbesThenLooksUpThe48NamesInListOrder) {
+TEST_F(EntryPointTest, ProbesThenLooksUpThe50NamesInListOrder) {
     RenderDevice device{};
     ASSERT_TRUE(device.init(recordingLookup));
-    ASSERT_EQ(gAsked.size(), 49u);
+    ASSERT_EQ(gAsked.size(), 51u);
     EXPECT_EQ(gAsked[0], "glGetStringi");
-    for (int i = 0; i < 48; ++i) EXPECT_EQ(gAsked[i + 1], kNamedEntryPoints[i]) << "position " << i;
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(gAsked[i + 1], kNamedEntryPoints[i]) << "position " << i;
     EXPECT_NE(device.meshes.items, nullptr);
     device.releaseTables();
 }
@@ -79,13 +80,13 @@ TEST_P(MissingEntryPointTest, InitFailsWithoutAllocatingOrCallingGl) {
     EXPECT_EQ(device.meshes.items, nullptr);
     EXPECT_EQ(device.meshes.count, 0);
     // A missing probe stops at once; any other missing name still has the whole list looked up.
-    size_t expectedLookups = std::strcmp(gMissing, "glGetStringi") == 0 ? 1u : 49u;
+    size_t expectedLookups = std::strcmp(gMissing, "glGetStringi") == 0 ? 1u : 51u;
     EXPECT_EQ(gAsked.size(), expectedLookups);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneNameMissing, MissingEntryPointTest,
                          ::testing::Values("glGetStringi", "glBindBuffer", "glDetachShader", "glCheckFramebufferStatus",
-                                           "glBlendFuncSeparate"));
+                                           "glBlendFuncSeparate", "glGenVertexArrays"));
 
 }  // namespace
 

@@ -42,16 +42,18 @@ void RenderDeviceTest::TearDown() {
 }
 
 MeshHandle RenderDeviceTest::makeQuadMesh(bool indexed) {
-    // Indexed: two off-screen vertices come first and the indices skip them.
-    static const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    // Two triangles, split as the mesh upload splits a quad. Indexed: two off-screen vertices come
+    // first and the indices skip them.
+    static const float kQuad[] = {-1, -1, 1, -1, -1, 1, 1, -1, 1, 1, -1, 1};
     static const float kPaddedQuad[] = {5, 5, 6, 6, -1, -1, 1, -1, 1, 1, -1, 1};
-    static const uint32_t kIndices[] = {2, 3, 4, 5};
+    static const uint32_t kIndices[] = {2, 3, 5, 3, 4, 5};
+    static_assert(sizeof kQuad / (2 * sizeof(float)) == kQuadVertexCount && sizeof kIndices / 4 == kQuadVertexCount);
     const MeshHandle mesh = device.createMesh();
     if (indexed)
-        device.setMeshData(mesh, glenum::kQuads, kPositionLayout, 1, 8, sizeof kPaddedQuad, kPaddedQuad,
+        device.setMeshData(mesh, glenum::kTriangles, kPositionLayout, 1, 8, sizeof kPaddedQuad, kPaddedQuad,
                            sizeof kIndices, kIndices);
     else
-        device.setMeshData(mesh, glenum::kQuads, kPositionLayout, 1, 8, sizeof kQuad, kQuad, 0, nullptr);
+        device.setMeshData(mesh, glenum::kTriangles, kPositionLayout, 1, 8, sizeof kQuad, kQuad, 0, nullptr);
     return mesh;
 }
 

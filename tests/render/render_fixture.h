@@ -43,9 +43,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A quad over the whole viewport, (x, y) floats per vertex; indexed meshes hold two unused
-    // vertices first, so a draw that ignored the indices would show.
+    // A square over the whole viewport as two triangles (kQuadVertexCount vertices or indices),
+    // (x, y) floats per vertex; indexed meshes hold two unused vertices first, so a draw that
+    // ignored the indices would show.
     MeshHandle makeQuadMesh(bool indexed);
+    static constexpr int kQuadVertexCount = 6;
     ProgramHandle makeProgram(const char* vertexSource, const char* fragmentSource);
     // An RGBA8 offscreen target of the given size.
     OffscreenTarget makeColourTarget(int width, int height);

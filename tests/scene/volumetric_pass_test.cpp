@@ -87,9 +87,10 @@ TextureHandle flatRandomTexture(uint8_t red) {
     return texture;
 }
 
-// A depth texture of the scene's size holding byte / 255 everywhere.
+// A depth texture of the scene's size holding byte / 255 everywhere (uploaded as 32-bit unsigned
+// normalised values, of which byte x 0x01010101 is exactly byte / 255).
 TextureHandle flatDepthTexture(uint8_t byte) {
-    std::vector<uint8_t> depth(kSceneSize * kSceneSize, byte);
+    std::vector<uint32_t> depth(kSceneSize * kSceneSize, byte * 0x01010101u);
     const TextureHandle texture = gWorld->device.createTexture();
     gWorld->device.setTextureImage(texture, kSceneSize, kSceneSize, kTextureDepth, depth.data(), &kDefaultSampler);
     return texture;

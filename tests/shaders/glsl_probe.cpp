@@ -20,6 +20,10 @@ void main() { gl_Position = vec4(position, 0.0, 1.0); }
 )";
 
 const VertexAttributeDesc kPositionLayout[] = {{"position", 2, kAttributeFloat}};
+
+// The probes' quads as the device draws every quad: two triangles, split as geometry/quad_triangles.h splits.
+const uint32_t kQuadTriangles[] = {0, 1, 3, 1, 2, 3};
+constexpr int kQuadTriangleCount = 6;
 const VertexAttributeDesc kSurfaceLayout[] = {{"vertexPosition", 3, kAttributeFloat},
                                               {"vertexNormal", 3, kAttributeFloat},
                                               {"vertexTangent", 4, kAttributeFloat},
@@ -122,7 +126,8 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
 
     static const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, 1};
     const MeshHandle mesh = device.createMesh();
-    device.setMeshData(mesh, glenum::kQuads, kPositionLayout, 1, 8, sizeof kQuad, kQuad, 0, nullptr);
+    device.setMeshData(mesh, glenum::kTriangles, kPositionLayout, 1, 8, sizeof kQuad, kQuad, sizeof kQuadTriangles,
+                       kQuadTriangles);
 
     OffscreenTarget target;
     const TextureFormat formats[] = {kTextureRgba32F};
@@ -132,7 +137,7 @@ std::vector<ProbeResult> GlslProbeTest::run(const std::string& includes, const s
     state.program = program;
     state.uniforms.add(makeUniformTexture("probeInputs", inputs));
     for (const Uniform& u : extra) state.uniforms.add(u);
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadTriangleCount}, state);
 
     std::vector<ProbeResult> results(static_cast<size_t>(count));
     device.bindFramebuffer(target.framebuffer);
@@ -171,7 +176,7 @@ std::vector<float> drawAndRead(RenderDevice& device, ProgramHandle program, Mesh
     state.program = program;
     for (const Uniform& u : standard) state.uniforms.add(u);
     for (const Uniform& u : uniforms) state.uniforms.add(u);
-    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, 4}, state);
+    device.draw(target.renderTarget(), rasterNoDepth, GeometryRef{mesh, kQuadTriangleCount}, state);
 
     std::vector<float> pixels(static_cast<size_t>(width) * height * 4);
     device.bindFramebuffer(target.framebuffer);
@@ -208,7 +213,8 @@ std::vector<float> GlslProbeTest::runSurface(const char* vertexFile, const char*
         -1, 1,  0, 0, 0, 1, 1, 0, 0, 1, 0, 1,
     };
     const MeshHandle mesh = device.createMesh();
-    device.setMeshData(mesh, glenum::kQuads, kSurfaceLayout, 4, 48, sizeof kQuad, kQuad, 0, nullptr);
+    device.setMeshData(mesh, glenum::kTriangles, kSurfaceLayout, 4, 48, sizeof kQuad, kQuad, sizeof kQuadTriangles,
+                       kQuadTriangles);
 
     // Eye at (0, 0, 2): view = translation by -2 along z; orthographic x, y; depth 0 at the quad.
     Mat4 view = identityMatrix();
@@ -230,7 +236,8 @@ std::vector<float> GlslProbeTest::runFullscreen(const char* fileName, int width,
     // The unit-square quad: screen y runs down, texture v runs up, as in the mesh table's quad.
     static const float kQuad[] = {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1};
     const MeshHandle mesh = device.createMesh();
-    device.setMeshData(mesh, glenum::kQuads, kQuadLayout, 2, 16, sizeof kQuad, kQuad, 0, nullptr);
+    device.setMeshData(mesh, glenum::kTriangles, kQuadLayout, 2, 16, sizeof kQuad, kQuad, sizeof kQuadTriangles,
+                       kQuadTriangles);
 
     // Unit-square screen projection: x' = 2x - 1, y' = 1 - 2y, z' = -z.
     Mat4 screen{};

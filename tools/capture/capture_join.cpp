@@ -43,6 +43,21 @@ std::string concatLine(const std::string& path) {
     return "file '" + quoted + "'\n";
 }
 
+// Each chunk's exact length for the concat list. Left to itself, the concat demuxer places a
+// chunk after the last timestamp of the one before, which Matroska keeps in whole milliseconds:
+// at 60 fps every chunk end is rounded, the error adds up chunk after chunk, and a frame lands in
+// its neighbour's slot. Lengths in microseconds that add up to each chunk's exact end (rounded
+// once) keep every frame at the time one uninterrupted capture gives it.
+std::string concatDuration(int64_t start, int64_t frames, int64_t rateNumerator, int64_t rateDenominator) {
+    const auto microseconds = [&](int64_t frame) {
+        return (frame * rateDenominator * 1000000 + rateNumerator / 2) / rateNumerator;
+    };
+    const long long length = microseconds(start + frames) - microseconds(start);
+    char text[48];
+    std::snprintf(text, sizeof(text), "duration %lld.%06lld\n", length / 1000000, length % 1000000);
+    return text;
+}
+
 std::string seconds(int64_t numerator, int64_t denominator) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(numerator) / static_cast<double>(denominator));
@@ -129,7 +144,9 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
         cli::untrackTemporaryPath(partialSlot);
     };
     std::string text = "ffconcat version 1.0\n";
-    for (const std::string& chunk : options.joinChunks) text += concatLine(chunk);
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        text += concatLine(options.joinChunks[i]) +
+                concatDuration(chunks[i].firstFrame - first, chunks[i].frames, rate.numerator, rate.denominator);
     if (!writeFileAtomically(list, text, error)) {
         untrack();
         return refuse(1);

@@ -23,7 +23,8 @@ const char kExamples[] =
     "  velorin-capture --frames seq --frame-name 'bridge_%05d.png' --fps 24 --from 39000 --to 41000\n"
     "  velorin-capture --assets ~/velorin/demos/velorin/assets --at 0 --progress json --overwrite\n"
     "  velorin-capture --video part0.mkv --codec ffv1 --fps 30 --frame-range 0-299   # a chunk\n"
-    "  velorin-capture --video whole.mkv --join part0.mkv --join part1.mkv";
+    "  velorin-capture --video whole.mkv --join part0.mkv --join part1.mkv\n"
+    "  velorin-capture --video demo.mkv --codec ffv1 --fps 30 --jobs auto   # every core busy";
 
 std::vector<std::string> namesOf(const auto& table) {
     std::vector<std::string> names;
@@ -70,11 +71,15 @@ cli::ParseResult refuse(const std::string& why) { return {cli::Parsed::Refused, 
 // The combinations each option needs, once every option is read.
 cli::ParseResult checkCombinations(CaptureOptions& o, const CLI::App& app) {
     const auto given = [&app](const char* name) { return app.get_option(name)->count() > 0; };
+    if (given("--jobs"))
+        for (const char* name : {"--join", "--profile", "--report"})
+            if (given(name))
+                return refuse(std::string(name) + " cannot be combined with --jobs (one process at a time only)");
     if (!o.joinChunks.empty()) {
         if (o.videoPath.empty()) return refuse("--join needs --video FILE for the joined video");
         for (const char* name :
              {"--at", "--out", "--report", "--frames", "--frame-name", "--fps", "--from", "--to", "--frame-range",
-              "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo", "--profile"})
+              "--codec", "--crf", "--pix-fmt", "--size", "--quality", "--stereo", "--gl-profile", "--profile"})
             if (given(name)) return refuse(std::string(name) + " cannot be combined with --join (the chunks decide)");
         return {};
     }
@@ -139,6 +144,9 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
     cli::addChoice(app, "--quality", o.graphicsIndex, {"low", "medium", "high"},
                    "Graphics quality as the setup dialog offers it (default high)");
     app.add_flag("--stereo", o.stereo, "Red/cyan anaglyph stereo");
+    cli::addChoice(app, "--gl-profile", o.glProfile, {"compatibility", "core"},
+                   "OpenGL context profile (default compatibility, what the demo asks for; core shows that it "
+                   "needs nothing only that profile offers)");
     cli::addText(app, "--assets", o.assetsDir, "DIR",
                  "The baked asset folder (textures/, velorin4.mp3); default demos/velorin/assets under the "
                  "working directory, else the installed ../share/velorin/demos/velorin/assets");
@@ -212,6 +220,20 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                    "Pixel format of the video (default yuv420p; odd sides are padded for 4:2:x)");
     app.add_flag_callback(
         "--no-audio", [&o] { o.audio = false; }, "A video without the soundtrack");
+    cli::addValue(app, "--jobs", "N|auto",
+                  "Render in N processes with the cores divided between them and join their work into one output "
+                  "(auto: one per core)",
+                  [&o](const std::string& text, std::string& why) {
+                      if (text == "auto") {
+                          o.jobs = 0;
+                          return true;
+                      }
+                      long n = 0;
+                      if (!cli::parseWholeNumber(text, 1, 256, n, why)) return false;
+                      o.jobs = static_cast<int>(n);
+                      return true;
+                  });
+    app.add_flag("--chunk-worker", o.chunkWorker)->group("");
     app.add_flag("--overwrite", o.overwrite, "Replace existing output files (otherwise refused)");
     app.add_flag("--check", o.checkOnly,
                  "Only judge the request as a capture would (options, every\n"

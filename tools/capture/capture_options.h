@@ -24,6 +24,7 @@ struct CaptureOptions {
     int height = 720;
     int graphicsIndex = 2;  // 0 low, 1 medium, 2 high
     bool stereo = false;
+    int glProfile = 0;           // 0 compatibility, 1 core
     std::vector<int32_t> times;  // demo times in ms, ascending, without repeats
     std::string outDir = ".";
     std::string reportPath;  // empty: no report
@@ -43,8 +44,10 @@ struct CaptureOptions {
     int crf = -1;                         // -1: the codec's default
     int pixelFormat = 0;                  // row of kPixelFormats
     bool audio = true;
-    bool checkOnly = false;  // --check: refuse or accept, then end without loading the demo
-    bool profile = false;    // --profile: time every pass of each frame
+    bool checkOnly = false;    // --check: refuse or accept, then end without loading the demo
+    bool profile = false;      // --profile: time every pass of each frame
+    int jobs = 1;              // --jobs: capture processes sharing the work (0: auto, from the cores)
+    bool chunkWorker = false;  // a process of --jobs: renders the chunks its parent hands it
 
     bool sequence() const { return !videoPath.empty() || !framesDir.empty(); }
 };

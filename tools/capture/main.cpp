@@ -10,6 +10,7 @@
 #include "capture_assets.h"
 #include "capture_checks.h"
 #include "capture_frame.h"
+#include "capture_jobs.h"
 #include "capture_join.h"
 #include "capture_options.h"
 #include "capture_output.h"
@@ -114,9 +115,15 @@ int main(int argc, char** argv) {
     CaptureProgress progress(options.progress);
     gProgress = &progress;
     const std::string padding = paddingNote(options);
-    if (!padding.empty() && !progress.quiet()) std::fprintf(stderr, "velorin-capture: %s\n", padding.c_str());
+    if (!padding.empty() && !progress.quiet() && !options.chunkWorker)
+        std::fprintf(stderr, "velorin-capture: %s\n", padding.c_str());
+    if (options.jobs != 1 && !options.chunkWorker) {
+        const int code = runCaptureJobs(options, assets.folder(), soundtrack, progress);
+        if (code >= 0) exitProcess(code);
+    }
 
-    const HeadlessChoices choices{options.width, options.height, options.graphicsIndex, options.stereo};
+    const HeadlessChoices choices{options.width, options.height, options.graphicsIndex, options.stereo,
+                                  options.glProfile == 1};
     HeadlessDemo headless;
     const SteadyClock::time_point loadStart = SteadyClock::now();
     gLastStep = loadStart;
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
     load.textures = headless.demo->textureSetLoader.loadTimes();
     load.profiled = options.profile;
     if (options.profile) endProfiledFrame(load.profile);
+    if (options.chunkWorker) exitProcess(runChunkWorker(*headless.demo, headless.config, options, progress));
     // Unlike the demo, the capture keeps the C library's heap policy after loading. The driver bins
     // each frame's commands into 64 KiB blocks and frees them once the frame is drawn; handing them
     // back to the system and faulting them in again costs every frame page faults and TLB

@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "render/diagnostics/gl_error_log.h"
+#include "render/diagnostics/gl_inspect.h"
 #include "render/render_device.h"
 
 namespace velorin {
@@ -26,8 +27,15 @@ bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, Loading
     fillWindowConfig(out.config, settings);
 
     const char* contextError = "";
-    if (!openOffscreenContext(out.config.windowWidth, out.config.windowHeight, &contextError)) {
+    const GlProfile profile = choices.coreProfile ? GlProfile::Core : GlProfile::Compatibility;
+    if (!openOffscreenContext(out.config.windowWidth, out.config.windowHeight, &contextError, profile)) {
         error = std::string("no offscreen OpenGL context: ") + contextError;
+        return false;
+    }
+    // A driver may hand out a compatibility context for a core request: that would check nothing.
+    constexpr unsigned kContextProfileMask = 0x9126, kContextCoreProfileBit = 0x1;
+    if (choices.coreProfile && (glIntegerState(kContextProfileMask) & kContextCoreProfileBit) == 0) {
+        error = "the driver gave no core-profile OpenGL context";
         return false;
     }
     // Every frame must come out of a clean GL error log: an error is a draw that did not happen as

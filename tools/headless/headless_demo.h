@@ -18,6 +18,7 @@ struct HeadlessChoices {
     int height = 720;
     int graphicsIndex = 2;
     bool stereo = false;
+    bool coreProfile = false;  // a core-profile context instead of the compatibility one
 };
 
 struct HeadlessDemo {

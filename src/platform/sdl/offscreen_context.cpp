@@ -17,14 +17,18 @@ void prepareOffscreenEnvironment() {
     requestGlCompatibilityProfile();
 }
 
-bool openOffscreenContext(int width, int height, const char** error) {
+bool openOffscreenContext(int width, int height, const char** error, GlProfile profile) {
     if (gContext) return true;
+    // Mesa's software driver gives 4.6 only when told to. Its compatibility override ("4.6COMPAT")
+    // answers a core request with a compatibility context, so a core request replaces it.
+    if (profile == GlProfile::Core) setenv("MESA_GL_VERSION_OVERRIDE", "4.6", 1);
     prepareOffscreenEnvironment();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile == GlProfile::Core ? SDL_GL_CONTEXT_PROFILE_CORE
+                                                                                : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 6);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -74,8 +74,9 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     if (format == 0) fatalError("Could not choose pixel format.");
     if (!SetPixelFormat(gDeviceContext, format, &kPixelFormat)) fatalError("Could not set pixel format.");
 
-    // The driver's default context: it keeps the fixed vertex setup (attributes without a vertex
-    // array object, quads) that a core profile would refuse.
+    // The driver's default context, a compatibility profile. The device needs nothing that only
+    // that profile offers (it binds its own vertex array object and draws triangles), so a core
+    // profile would do as well.
     HGLRC context = wglCreateContext(gDeviceContext);
     if (!context || !wglMakeCurrent(gDeviceContext, context)) fatalError("Could not create OpenGL rendering context.");
     glContext = context;

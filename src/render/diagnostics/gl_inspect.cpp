@@ -72,12 +72,14 @@ float textureParameterFloat(unsigned texture, unsigned pname) {
     return value;
 }
 
-int textureLevelWidth(unsigned texture, int level) {
+int textureLevelParameter(unsigned texture, int level, unsigned pname) {
     TextureBinding binding(texture);
-    GLint width = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
-    return width;
+    GLint value = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, pname, &value);
+    return value;
 }
+
+int textureLevelWidth(unsigned texture, int level) { return textureLevelParameter(texture, level, GL_TEXTURE_WIDTH); }
 
 unsigned framebufferAttachmentName(unsigned framebuffer, unsigned attachment) {
     static const auto query = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(

@@ -16,6 +16,8 @@ int glIntegerState(unsigned pname);
 float textureParameterFloat(unsigned texture, unsigned pname);
 // Width of a mip level of a 2D texture; 0 when the level has no image.
 int textureLevelWidth(unsigned texture, int level);
+// Any integer parameter of a mip level of a 2D texture (GL_TEXTURE_DEPTH_SIZE, ...).
+int textureLevelParameter(unsigned texture, int level, unsigned pname);
 // GL name of the object attached at `attachment` of a framebuffer (0 when none).
 unsigned framebufferAttachmentName(unsigned framebuffer, unsigned attachment);
 // Draw buffer i of a framebuffer (GL_NONE is 0).

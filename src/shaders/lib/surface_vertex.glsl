@@ -29,6 +29,11 @@ out vec3 position_os;
 out vec4 position_vs;
 out vec4 position_ws;
 
+// The depth pre-pass and the lit pass are different programs over this stage; invariance makes
+// them compute the same position, and so the same depth, on every driver, whatever each program's
+// compiler would otherwise fold or fuse differently.
+invariant gl_Position;
+
 void main() {
     texCoord = vertexTexCoord;
     normal_iws = normalize(mat3(ws_from_os) * vertexNormal);

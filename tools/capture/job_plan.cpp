@@ -1,0 +1,74 @@
+#include "job_plan.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace velorin {
+
+JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit) {
+    cores = std::max(cores, 1);
+    const int64_t wanted = requested > 0 ? requested : std::min<int64_t>(cores, std::max<int64_t>(memoryLimit, 1));
+    JobLayout layout;
+    layout.processes = static_cast<int>(std::max<int64_t>(1, std::min(wanted, units)));
+    // Rounded up: fewer processes than cores (memory, few frames) still keep every core busy.
+    layout.threadsEach = std::max(1, (cores + layout.processes - 1) / layout.processes);
+    return layout;
+}
+
+int64_t processesThatFit(int64_t footprint) {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    int64_t kilobytes = 0;
+    while (meminfo >> key >> kilobytes) {
+        // A quarter is left for whatever else grows meanwhile; should memory run out all the
+        // same, the kernel takes one of ours first and its chunk goes to another.
+        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 768 / std::max<int64_t>(footprint, 1));
+        meminfo.ignore(64, '\n');
+    }
+    return 1;
+}
+
+int64_t captureFootprint(int width, int height, bool stereo) {
+    // Measured at 1280x720 and 1920x1080 High: 1.2 and 1.4 GB resident at the peak, 1.0 at 160x90.
+    constexpr int64_t kBase = int64_t{1100} << 20;
+    constexpr int64_t kPerPixel = 200;
+    return kBase + kPerPixel * width * height * (stereo ? 2 : 1);
+}
+
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+FrameSpan nextChunk(int64_t next, int64_t remaining, int processes, int64_t smallest) {
+    const int64_t share = remaining / (2 * std::max(processes, 1));
+    int64_t length = std::min(remaining, std::max({share, smallest, int64_t{1}}));
+    if (remaining - length < smallest) length = remaining;  // no stub of a chunk at the end
+    return FrameSpan{next, next + length};
+}
+
+std::vector<int32_t> timesOfProcess(const std::vector<int32_t>& times, int index, int processes) {
+    std::vector<int32_t> mine;
+    for (std::size_t i = static_cast<std::size_t>(index); i < times.size(); i += static_cast<std::size_t>(processes))
+        mine.push_back(times[i]);
+    return mine;
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+long jsonNumberField(const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return -1;
+    return std::strtol(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+}  // namespace velorin

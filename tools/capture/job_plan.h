@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "video_plan.h"
+
+namespace velorin {
+
+// How `--jobs` shares the machine: how many capture processes, and how many rasteriser threads
+// each (LP_NUM_THREADS). Pure, so the choice can be checked without rendering.
+
+struct JobLayout {
+    int processes = 1;
+    int threadsEach = 0;  // LP_NUM_THREADS of each process
+};
+
+// `requested` processes (0: auto) on `cores` usable cores for `units` pieces of work (frames of a
+// sequence, --at times). Auto runs one process a core: a process alternates between its serial
+// part (scene update, command submission, the driver's set-up) on its main thread and the
+// rasteriser's part, so one rasteriser thread each keeps a core busy with either. Never more
+// processes than units; the cores are divided among the processes, rounded up, at least one
+// thread each.
+// With `memoryLimit` processes at most (auto only; an N asked for is taken as asked).
+JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit);
+
+// How many processes of `footprint` bytes each fit in three quarters of the memory the system has
+// available now (MemAvailable), at least 1.
+int64_t processesThatFit(int64_t footprint);
+
+// About what one capture process holds at this size: the textures, meshes and driver (about a
+// gigabyte at any size) plus the render targets, which grow with the pixels (twice in stereo).
+int64_t captureFootprint(int width, int height, bool stereo);
+
+// The cores this process may run on (its affinity mask, as taskset sets it), at least 1.
+int usableCores();
+
+// The next chunk the job runner hands to an idle process, starting at frame `next` with `remaining`
+// frames left for `processes` processes: half of an even share of what is left, at least
+// `smallest` frames, so chunks shrink towards the end and every process finishes at about the same
+// time whatever the frames cost.
+FrameSpan nextChunk(int64_t next, int64_t remaining, int processes, int64_t smallest);
+
+// The --at times process `index` of `processes` renders: every processes-th time from its own
+// index on, ascending, so each process sees later shots only after earlier ones.
+std::vector<int32_t> timesOfProcess(const std::vector<int32_t>& times, int index, int processes);
+
+// The value of a number field ("step":12) in a one-line JSON event of the capture's progress, or -1.
+long jsonNumberField(const std::string& line, const std::string& name);
+
+}  // namespace velorin
