@@ -84,7 +84,7 @@ struct FogStreet {
                              kProfileStreetLight};
         }
         bank.init(device, shaders->programs(), kLampCount, kShadowMapSize);
-        lights.shadowMaps = bank.handles;
+        lights.shadowMaps = bank.maps;
         lights.init(kLampCount, lamps);
         const float nearDistances[kLampCount] = {0.15f, 0.15f, 0.15f, 0.15f, 0.15f};
         bank.render(*renderer, 0, lights, nearDistances);

@@ -1,11 +1,8 @@
 #include "post/depth_of_field.h"
 #include "render/frame_pass.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 
-#include "platform/runtime.h"
 #include "render/formats.h"
 #include "render/program_table.h"
 #include "render/render_device.h"
@@ -17,82 +14,79 @@ void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const Pr
                    const GeometryRef& quad) {
     const TextureFormat formats[2] = {kTextureR8, kTextureR8};
     pass.init(device, width, height, 2, formats, programs[ProgramSlot::Coc], quad);
-    foregroundTexels =
-        static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
 }
 
-bool CocPass::run(TextureHandle depthTexture, float focusDistance) {
+void CocPass::run(TextureHandle depthTexture, float focusDistance) {
     const PassScope scope(FramePass::CircleOfConfusion);
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("depthMap", depthTexture));
     // With window depth z = 1 - near / d and near = 0.1, z * 10f + (1 - 10f) = 1 - f / d.
     list.add(makeUniform2f("cocMAD", 10.0f * focusDistance, 1.0f - 10.0f * focusDistance));
     pass.draw();
-
-    // The whole layer is read rather than sampled: one texel in front of the focus plane changes
-    // the picture. Reading needs no program or query object beyond the fixed sets. It waits for
-    // the frame so far to be drawn: little lost on a software rasteriser, whose threads draw the
-    // passes one after another anyway; a GPU loses the overlap with the commands that follow.
-    // An OR over every byte has no branch for the compiler to keep it from vectorising.
-    const OffscreenTarget& target = pass.target;
-    pass.device->readRed8(target.framebuffer, target.width, target.height, foregroundTexels);
-    const std::size_t count = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height);
-    uint8_t any = 0;
-    for (std::size_t i = 0; i < count; ++i) any |= foregroundTexels[i];
-    return any != 0;
 }
+
+namespace {
+
+// What the dilation's program draws (09_coc_dilate_fs.glsl, "mode").
+enum CocDilateMode : int32_t {
+    kDilateAlongAxis = 0,
+    kColumnMaximum = 1,
+    kTileMaximum = 2,
+    kTileSpread = 3,
+};
+
+}  // namespace
+
+int32_t cocReachTiles(int32_t size) { return (size + 2 + kCocTileSize - 1) / kCocTileSize; }
 
 void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                          const GeometryRef& quad) {
     const TextureFormat formats[1] = {kTextureR8};
-    intermediate.init(device, width, height, 1, formats, programs[ProgramSlot::CocDilate], quad);
+    const ProgramHandle program = programs[ProgramSlot::CocDilate];
+    intermediate.init(device, width, height, 1, formats, program, quad);
     finalTarget.init(device, width, height, 1, nullptr, formats);
 
     tilesX = (width + kCocTileSize - 1) / kCocTileSize;
     tilesY = (height + kCocTileSize - 1) / kCocTileSize;
-    const std::size_t tiles = static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY);
-    tileMax = static_cast<uint8_t*>(memAlloc(tiles));
-    spread = static_cast<uint8_t*>(memAlloc(tiles));
-    for (std::size_t t = 0; t < tiles; ++t) spread[t] = 255;
-    reachTexture = device.createTexture();
-    device.setTextureImage(reachTexture, tilesX, tilesY, kTextureR8, spread, &kDefaultSampler);
+    columnMax.init(device, width, tilesY, 1, formats, program, quad);
+    tileMax.init(device, tilesX, tilesY, 1, formats, program, quad);
+    spreadAcross.init(device, tilesX, tilesY, 1, formats, program, quad);
+    reach.init(device, tilesX, tilesY, 1, formats, program, quad);
+    device.clear(reach.target.framebuffer, 1.0f, 1.0f);
 }
 
-void CocDilatePass::setReach(const uint8_t* foregroundTexels, int32_t size) {
-    const int32_t width = finalTarget.width, height = finalTarget.height;
-    for (int32_t t = 0; t < tilesX * tilesY; ++t) tileMax[t] = 0;
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = tileMax + (y / kCocTileSize) * tilesX;
-        const uint8_t* texels = foregroundTexels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int32_t x = 0; x < width; ++x) row[x / kCocTileSize] = std::max(row[x / kCocTileSize], texels[x]);
-    }
-    // A gather tap lands up to `size` pixels away, and filtering (anisotropic on render targets)
-    // may touch the texels next to it: every tile within size + 2 pixels of this one, in both
-    // directions (the second pass gathers what the first spread).
-    const int32_t radius = (size + 2 + kCocTileSize - 1) / kCocTileSize;
-    for (int32_t ty = 0; ty < tilesY; ++ty)
-        for (int32_t tx = 0; tx < tilesX; ++tx) {
-            uint8_t largest = 0;
-            for (int32_t y = std::max(0, ty - radius); y <= std::min(tilesY - 1, ty + radius); ++y)
-                for (int32_t x = std::max(0, tx - radius); x <= std::min(tilesX - 1, tx + radius); ++x)
-                    largest = std::max(largest, tileMax[y * tilesX + x]);
-            spread[ty * tilesX + tx] = largest;
-        }
-    intermediate.device->updateTextureImage(reachTexture, spread);
+void CocDilatePass::drawReach(TextureHandle cocTexture, int32_t size) {
+    // One draw of the dilation's program as a maximum over runs of texels.
+    auto drawMaximum = [](FullscreenPass& pass, CocDilateMode mode, TextureHandle input, int32_t spread, float dx,
+                          float dy) {
+        UniformList& list = pass.begin();
+        list.add(makeUniformInt("mode", mode));
+        list.add(makeUniformTexture("texture0", input));
+        list.add(makeUniformInt("tileSize", kCocTileSize));
+        list.add(makeUniformInt("size", spread));
+        list.add(makeUniform2f("direction", dx, dy));
+        pass.draw();
+    };
+    drawMaximum(columnMax, kColumnMaximum, cocTexture, 0, 0.0f, 1.0f);
+    drawMaximum(tileMax, kTileMaximum, columnMax.texture(0), 0, 1.0f, 0.0f);
+    drawMaximum(spreadAcross, kTileSpread, tileMax.texture(0), cocReachTiles(size), 1.0f, 0.0f);
+    drawMaximum(reach, kTileSpread, spreadAcross.texture(0), cocReachTiles(size), 0.0f, 1.0f);
 }
 
 TextureHandle CocDilatePass::run(TextureHandle cocTexture, int32_t size) {
     UniformList& across = intermediate.begin();
+    across.add(makeUniformInt("mode", kDilateAlongAxis));
     across.add(makeUniformTexture("texture0", cocTexture));
-    across.add(makeUniformTexture("reachTiles", reachTexture));
+    across.add(makeUniformTexture("reachTiles", reachTexture()));
     across.add(makeUniformInt("tileSize", kCocTileSize));
     across.add(makeUniformInt("size", size));
     across.add(makeUniform2f("direction", 1.0f, 0.0f));
     intermediate.draw();
 
     UniformList& down = beginFullscreenDraw(intermediate.state, finalTarget.width, finalTarget.height);
+    down.add(makeUniformInt("mode", kDilateAlongAxis));
     down.add(makeUniformTexture("texture0", intermediate.texture(0)));
-    down.add(makeUniformTexture("reachTiles", reachTexture));
+    down.add(makeUniformTexture("reachTiles", reachTexture()));
     down.add(makeUniformInt("tileSize", kCocTileSize));
     down.add(makeUniformInt("size", size));
     down.add(makeUniform2f("direction", 0.0f, 1.0f));
@@ -183,8 +177,6 @@ void DofBlurPass::run(DofTapImages* taps, TextureHandle colorTexture, TextureHan
     drawBlurProgram(stage2, maxCocSize, pad, width, height + 2 * pad, false, second, 3);
 }
 
-void DofBlurPass::clear() { stage2.device->clear(stage2.target.framebuffer, 0.0f, 0.0f); }
-
 void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
                             const GeometryRef& quad) {
     const TextureFormat formats[1] = {kTextureR11G11B10F};
@@ -215,30 +207,22 @@ void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, flo
     taps.init(device, width / 2, height / 2, largestDofScale, programs, quad);
     for (DofBlurPass& blur : blurs) blur.init(device, width / 2, height / 2, programs, quad);
     composite.init(device, width, height, programs, quad);
-    nearLayerClear = false;  // new targets hold nothing known
 }
 
 TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera,
                                   int32_t renderHeight) {
-    const bool foreground = coc.run(sceneDepth, camera.focusDistance);
-    // Both near passes are entered in every frame, drawn or not, so that every frame's profile
-    // lists the same passes.
+    coc.run(sceneDepth, camera.focusDistance);
     TextureHandle nearCoc = coc.foreground();
     {
         const PassScope scope(FramePass::CocDilation);
-        if (foreground) {
-            const int32_t size = cocDilationSize(renderHeight, camera.dofScale);
-            dilate.setReach(coc.foregroundTexels, size);
-            nearCoc = dilate.run(nearCoc, size);
-        }
+        const int32_t size = cocDilationSize(renderHeight, camera.dofScale);
+        // A dilation of size 0 copies without reading the reach.
+        if (size > 0) dilate.drawReach(nearCoc, size);
+        nearCoc = dilate.run(nearCoc, size);
     }
     {
         const PassScope scope(FramePass::DofBlurNear);
-        if (foreground)
-            blurs[0].run(nullptr, sceneColor, nearCoc, camera.dofScale);
-        else if (!nearLayerClear)
-            blurs[0].clear();
-        nearLayerClear = !foreground;
+        blurs[0].run(nullptr, sceneColor, nearCoc, camera.dofScale);
     }
     {
         const PassScope scope(FramePass::DofBlurFar);

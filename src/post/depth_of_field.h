@@ -16,12 +16,10 @@ struct Camera;
 // Foreground CoC in attachment 0, background CoC in attachment 1, both R8 at full size.
 struct CocPass {
     FullscreenPass pass;
-    uint8_t* foregroundTexels = nullptr;  // room for the read-back foreground layer, set up by init
 
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
-    // focusDistance 0 puts everything behind the focus plane at full blur. Returns whether any
-    // foreground texel is above zero: the stored bytes themselves are tested, so a false is exact.
-    bool run(TextureHandle depthTexture, float focusDistance);
+    // focusDistance 0 puts everything behind the focus plane at full blur.
+    void run(TextureHandle depthTexture, float focusDistance);
     TextureHandle foreground() const { return pass.texture(0); }
     TextureHandle background() const { return pass.texture(1); }
 };
@@ -31,26 +29,39 @@ struct CocPass {
 //
 // Each pixel gathers only as far as the largest CoC around its tile can spread (the reach
 // texture, one texel per kCocTileSize square): a neighbour further away cannot pass the gather's
-// own test, so the result is the one of the full gather. Until setReach is called the reach is
-// full everywhere.
+// own test, so the result is the one of the full gather, and a pixel with no CoC around it reads
+// only itself. The reach is drawn on the GPU from the foreground CoC (drawReach) by the
+// dilation's program, as maxima over runs of texels: over each tile's pixel columns (a draw as
+// wide as the image, which a software rasteriser shares out among its threads by screen area),
+// then over the columns of each tile, then over the tiles within reach along x and along y (a
+// maximum is separable). Nothing is read back. Until drawReach is called the reach is full
+// everywhere.
 constexpr int32_t kCocTileSize = 16;
 
 struct CocDilatePass {
     FullscreenPass intermediate;
     OffscreenTarget finalTarget;
-    TextureHandle reachTexture;  // R8, tilesX x tilesY
+    FullscreenPass columnMax;     // R8, width x tilesY: the largest foreground CoC of each tile's pixel column
+    FullscreenPass tileMax;       // R8, tilesX x tilesY: the largest foreground CoC of each tile
+    FullscreenPass spreadAcross;  // R8, tilesX x tilesY: the tile maxima within reach along x
+    FullscreenPass reach;         // R8, tilesX x tilesY: the tile maxima within reach of each tile
     int32_t tilesX = 0;
     int32_t tilesY = 0;
-    uint8_t* tileMax = nullptr;  // per tile, then spread to the neighbouring tiles; set up by init
-    uint8_t* spread = nullptr;
 
     void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
-    // From the foreground CoC bytes of the full-size layer (bottom row first) and the size run will
-    // be given: the largest CoC within reach of each tile.
-    void setReach(const uint8_t* foregroundTexels, int32_t size);
+    // From the full-size foreground CoC and the size run will be given: the largest CoC within
+    // reach of each tile, into reachTexture().
+    void drawReach(TextureHandle cocTexture, int32_t size);
     // Returns the dilated texture. size 0 copies. The caller marks the pass.
     TextureHandle run(TextureHandle cocTexture, int32_t size);
+    TextureHandle reachTexture() const { return reach.texture(0); }
 };
+
+// Tiles of kCocTileSize pixels within reach of a dilation of `size`: a gather tap lands up to
+// `size` pixels away, and filtering (anisotropic on render targets) may touch the texels next to
+// it, so every tile within size + 2 pixels, in both directions (the second pass gathers what the
+// first spread).
+int32_t cocReachTiles(int32_t size);
 
 // The images the layer blurs take their taps from when the CoC is large. A tap i pixels from p
 // reads the filtered inputs at the position the centre tap of the pixel i further on reads, so
@@ -88,8 +99,6 @@ struct DofBlurPass {
     // within their padding is blurred through them; otherwise the taps read the inputs. The
     // pixels are the same either way.
     void run(DofTapImages* taps, TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize);
-    // What run writes for a layer whose CoC is zero everywhere: zero colour and zero CoC.
-    void clear();
     TextureHandle color() const { return stage2.texture(0); }
     TextureHandle coc() const { return stage2.texture(1); }
 };
@@ -113,16 +122,14 @@ struct DepthOfField {
     DofTapImages taps;     // for the far layer
     DofBlurPass blurs[2];  // the near layer, then the far one
     DofCompositePass composite;
-    // The near blur's outputs hold the zeros of a frame without foreground, cleared since it last ran.
-    bool nearLayerClear = false;
 
     // width x height: the internal size; the layer blurs take half of it (truncating).
     // largestDofScale: the largest camera dofScale that apply will be given.
     void init(RenderDevice& device, int32_t width, int32_t height, float largestDofScale, const ProgramSet& programs,
               const GeometryRef& quad);
-    // CoC, dilation, near blur, far blur, composite. Returns the composite texture. Without any
-    // foreground the dilation and the near blur would turn zeros into zeros: they are skipped and
-    // the near layer is cleared instead, once for a run of such frames.
+    // CoC, reach and dilation, near blur, far blur, composite. Returns the composite texture. Every
+    // pass is drawn in every frame: where there is no foreground, the dilation reads one texel per
+    // pixel (its reach is zero) and the near blur returns at its zero CoC.
     TextureHandle apply(TextureHandle sceneColor, TextureHandle sceneDepth, const Camera& camera, int32_t renderHeight);
 };
 

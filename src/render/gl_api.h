@@ -33,6 +33,7 @@
     X(glVertexAttrib4f, PFNGLVERTEXATTRIB4FPROC)                     \
     X(glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)           \
     X(glActiveTexture, PFNGLACTIVETEXTUREPROC)                       \
+    X(glTexImage3D, PFNGLTEXIMAGE3DPROC)                             \
     X(glGenerateMipmap, PFNGLGENERATEMIPMAPPROC)                     \
     X(glAttachShader, PFNGLATTACHSHADERPROC)                         \
     X(glCompileShader, PFNGLCOMPILESHADERPROC)                       \
@@ -64,6 +65,7 @@
     X(glDrawBuffers, PFNGLDRAWBUFFERSPROC)                           \
     X(glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)         \
     X(glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)                   \
+    X(glFramebufferTextureLayer, PFNGLFRAMEBUFFERTEXTURELAYERPROC)   \
     X(glBlendEquationSeparate, PFNGLBLENDEQUATIONSEPARATEPROC)       \
     X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)               \
     X(glBindVertexArray, PFNGLBINDVERTEXARRAYPROC)                   \
@@ -85,7 +87,6 @@
     X(glPixelStorei)                   \
     X(glPolygonMode)                   \
     X(glPolygonOffset)                 \
-    X(glReadPixels)                    \
     X(glTexImage2D)                    \
     X(glTexParameterf)                 \
     X(glTexParameteri)                 \
@@ -97,7 +98,7 @@ namespace velorin {
 namespace glapi {
 
 inline constexpr int kLoadedSlotCount = 70;
-inline constexpr int kLoadedNameCount = 50;
+inline constexpr int kLoadedNameCount = 52;
 
 // The packed list: one NUL-terminated name per slot; a lone NUL is a slot left unloaded.
 // clang-format off
@@ -107,7 +108,7 @@ inline constexpr char kEntryPointList[] =
     "glDrawArraysInstanced\0" "glDrawElementsInstanced\0" "\0"
     "glBindAttribLocation\0" "glDisableVertexAttribArray\0" "glEnableVertexAttribArray\0" "\0"
     "glVertexAttrib1f\0" "\0" "glVertexAttrib3f\0" "glVertexAttrib4f\0" "glVertexAttribPointer\0" "\0"
-    "glActiveTexture\0" "\0" "glGenerateMipmap\0" "\0"
+    "glActiveTexture\0" "glTexImage3D\0" "glGenerateMipmap\0" "\0"
     "glAttachShader\0" "glCompileShader\0" "glCreateProgram\0" "glCreateShader\0"
     "glDeleteProgram\0" "glDeleteShader\0" "glDetachShader\0" "glGetProgramInfoLog\0"
     "glGetProgramiv\0" "glGetShaderInfoLog\0" "glGetShaderiv\0" "glLinkProgram\0"
@@ -116,7 +117,7 @@ inline constexpr char kEntryPointList[] =
     "glUniform1iv\0" "glUniform2iv\0" "glUniform3iv\0" "glUniform4iv\0" "\0" "\0"
     "glUniformMatrix4fv\0" "\0"
     "glBindFramebuffer\0" "\0" "glCheckFramebufferStatus\0" "glDeleteFramebuffers\0"
-    "glDrawBuffers\0" "glFramebufferTexture2D\0" "glGenFramebuffers\0" "\0" "\0" "\0"
+    "glDrawBuffers\0" "glFramebufferTexture2D\0" "glGenFramebuffers\0" "glFramebufferTextureLayer\0" "\0" "\0"
     "glBlendEquationSeparate\0" "glBlendFuncSeparate\0" "\0"
     "glBindVertexArray\0" "glGenVertexArrays\0" "\0" "\0" "\0";
 

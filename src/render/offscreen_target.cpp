@@ -8,7 +8,7 @@
 namespace velorin {
 
 void OffscreenTarget::init(RenderDevice& device, int targetWidth, int targetHeight, int count,
-                           const TextureHandle* existing, const TextureFormat* formats) {
+                           const TextureHandle* existing, const TextureFormat* formats, const int* layers) {
     width = targetWidth;
     height = targetHeight;
     textureList = new (memAlloc(sizeof(IntArray<TextureHandle>))) IntArray<TextureHandle>(count);
@@ -17,7 +17,7 @@ void OffscreenTarget::init(RenderDevice& device, int targetWidth, int targetHeig
         textureList->add(adopt ? existing[i] : createTextureStorage(device, width, height, formats[i]));
     }
     textures = textureList->items;
-    framebuffer = device.createFramebuffer(textures, count);
+    framebuffer = device.createFramebuffer(textures, count, layers);
 }
 
 }  // namespace velorin

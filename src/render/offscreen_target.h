@@ -19,9 +19,10 @@ struct OffscreenTarget {
     TextureHandle* textures = nullptr;  // in attachment order
 
     // Attaches `count` textures: existing[i] when `existing` is given and existing[i] is a
-    // texture, else new storage of formats[i].
+    // texture, else new storage of formats[i]. An existing array texture attaches layer layers[i]
+    // (layer 0 without `layers`).
     void init(RenderDevice& device, int width, int height, int count, const TextureHandle* existing,
-              const TextureFormat* formats);
+              const TextureFormat* formats, const int* layers = nullptr);
     // The whole target as a draw destination.
     RenderTarget renderTarget() const { return RenderTarget{framebuffer, 0, 0, width, height}; }
 };

@@ -34,6 +34,31 @@ GLuint savedBinding(GLenum query) {
     return static_cast<GLuint>(name);
 }
 
+// What binding and attaching a texture need to know of its storage.
+void describeTexture(DeviceTexture& texture, int width, int height, int layers, GLenum target,
+                     const TextureFormatInfo& info) {
+    texture.width = width;
+    texture.height = height;
+    texture.layers = layers;
+    texture.target = target;
+    texture.format = info.format;
+    texture.type = info.type;
+}
+
+// Wrap R only matters for cube maps, which are never created.
+void setWraps(GLenum target, const SamplerParams& sampler) {
+    GL_CALL(glTexParameteri)(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(sampler.wrapS));
+    GL_CALL(glTexParameteri)(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(sampler.wrapT));
+}
+
+// Render-target storage: no mipmaps, and a little anisotropy whatever the sampler asks.
+void setRenderTargetSampling(GLenum target, const SamplerParams& sampler, float anisotropyCeiling) {
+    GL_CALL(glTexParameteri)(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler.minFilter));
+    GL_CALL(glTexParameteri)(target, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler.magFilter));
+    GL_CALL(glTexParameterf)(target, GL_TEXTURE_MAX_ANISOTROPY, std::min(2.0f, anisotropyCeiling));
+    setWraps(target, sampler);
+}
+
 }  // namespace
 
 bool RenderDevice::init(GlProcLookup lookup, const char** missing) {
@@ -120,11 +145,7 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
                                    const SamplerParams* sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
     DeviceTexture& texture = textures[handle];
-    texture.width = width;
-    texture.height = height;
-    texture.target = GL_TEXTURE_2D;
-    texture.format = info.format;
-    texture.type = info.type;
+    describeTexture(texture, width, height, 0, GL_TEXTURE_2D, info);
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
@@ -142,16 +163,29 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
         const float anisotropy = std::min(sampler->maxAnisotropy, anisotropyCeiling);
         GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, anisotropy);
+        setWraps(GL_TEXTURE_2D, *sampler);
     } else {
-        // Render-target storage: no mipmaps, and a little anisotropy whatever the sampler asks.
-        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
-        GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(sampler->magFilter));
-        GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, std::min(2.0f, anisotropyCeiling));
+        setRenderTargetSampling(GL_TEXTURE_2D, *sampler, anisotropyCeiling);
     }
-    // Wrap R only matters for cube maps, which are never created.
-    GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(sampler->wrapS));
-    GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(sampler->wrapT));
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
+}
+
+void RenderDevice::setTextureArrayImage(TextureHandle handle, int width, int height, int layers, TextureFormat format,
+                                        const void* data, const SamplerParams& sampler) {
+    const TextureFormatInfo& info = kTextureFormats[format];
+    DeviceTexture& texture = textures[handle];
+    describeTexture(texture, width, height, layers, GL_TEXTURE_2D_ARRAY, info);
+
+    GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D_ARRAY);
+    GL_CALL(glBindTexture)(GL_TEXTURE_2D_ARRAY, texture.name);
+    {
+        const PassScope scope(FramePass::TextureUpload);
+        const GLint internalFormat = static_cast<GLint>(info.internalFormat);
+        GL_CALL(glTexImage3D)
+        (GL_TEXTURE_2D_ARRAY, 0, internalFormat, width, height, layers, 0, info.format, info.type, data);
+    }
+    setRenderTargetSampling(GL_TEXTURE_2D_ARRAY, sampler, anisotropyCeiling);
+    GL_CALL(glBindTexture)(GL_TEXTURE_2D_ARRAY, saved);
 }
 
 void RenderDevice::updateTextureImage(TextureHandle handle, const void* data) {
@@ -200,7 +234,7 @@ void RenderDevice::buildProgram(ProgramHandle handle, const ShaderSource* source
     GL_CALL(glLinkProgram)(program.program);
 }
 
-FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachments, int count) {
+FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachments, int count, const int* layers) {
     DeviceFramebuffer framebuffer{};
     if (count > 0) {
         framebuffer.width = textures[attachments[0]].width;
@@ -232,13 +266,22 @@ FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachmen
             if (colourCount < 4) drawBuffers[colourCount++] = point;
             break;
         }
-        GL_CALL(glFramebufferTexture2D)(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, texture.name, 0);
+        if (texture.target == GL_TEXTURE_2D_ARRAY)
+            GL_CALL(glFramebufferTextureLayer)(GL_FRAMEBUFFER, point, texture.name, 0, layers ? layers[i] : 0);
+        else
+            GL_CALL(glFramebufferTexture2D)(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, texture.name, 0);
     }
     GL_CALL(glDrawBuffers)(colourCount, drawBuffers);
 
     framebuffers[handle] = framebuffer;
     framebuffers.count = handle.index + 1;
     return handle;
+}
+
+TextureHandle createTextureArrayStorage(RenderDevice& device, int width, int height, int layers, TextureFormat format) {
+    const TextureHandle texture = device.createTexture();
+    device.setTextureArrayImage(texture, width, height, layers, format, nullptr, kDefaultSampler);
+    return texture;
 }
 
 TextureHandle createTextureStorage(RenderDevice& device, int width, int height, TextureFormat format) {

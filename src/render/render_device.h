@@ -76,7 +76,8 @@ struct DeviceTexture {
     unsigned name;
     int width;
     int height;
-    unsigned target;  // GL_TEXTURE_2D once an image has been set, else 0
+    int layers;       // images of a 2D array texture; 0 for a 2D texture
+    unsigned target;  // GL_TEXTURE_2D or GL_TEXTURE_2D_ARRAY once storage has been set, else 0
     unsigned format;  // GL pixel format of its TextureFormat; picks the framebuffer attachment point
     unsigned type;    // GL component type of its TextureFormat
 };
@@ -156,6 +157,11 @@ struct RenderDevice {
     // data null creates render-target storage.
     void setTextureImage(TextureHandle texture, int width, int height, TextureFormat format, const void* data,
                          const SamplerParams* sampler);
+    // `layers` images of width x height in one 2D array texture, read in a shader through one
+    // sampler2DArray; a framebuffer draws into one layer of it. data: the layers one after the
+    // other, or null for render-target storage. Sampled like render targets, without mipmaps.
+    void setTextureArrayImage(TextureHandle texture, int width, int height, int layers, TextureFormat format,
+                              const void* data, const SamplerParams& sampler);
     // Replaces all texels of a texture made by setTextureImage, same size and format. Uploads take
     // tightly packed rows of any width.
     void updateTextureImage(TextureHandle texture, const void* data);
@@ -163,17 +169,14 @@ struct RenderDevice {
     // sources: vertex then fragment. Rebuilds in place and forgets every cached uniform value.
     void buildProgram(ProgramHandle program, const ShaderSource* sources);
     // Attaches the textures in order (at most 4 colour attachments); leaves the framebuffer bound.
-    FramebufferHandle createFramebuffer(const TextureHandle* textures, int count);
+    // An array texture attaches layer layers[i] (layer 0 without `layers`).
+    FramebufferHandle createFramebuffer(const TextureHandle* textures, int count, const int* layers = nullptr);
 
     // The one draw call.
     void draw(const RenderTarget& target, const RasterState& raster, const GeometryRef& geometry,
               const RenderState& state);
     // Clears the whole framebuffer: colour to (red, green, 0, 0), depth to 1.
     void clear(FramebufferHandle framebuffer, float red, float green);
-    // Copies the red channel of the framebuffer's first colour attachment into `out` as
-    // width x height bytes, bottom row first, without row padding. Waits until the drawing into
-    // the attachment is done.
-    void readRed8(FramebufferHandle framebuffer, int width, int height, uint8_t* out);
 
     // The cached binding steps of a draw.
     void bindFramebuffer(FramebufferHandle framebuffer);
@@ -189,5 +192,7 @@ TextureHandle createTextureStorage(RenderDevice& device, int width, int height, 
 // The same with `sampler`'s filters and wraps.
 TextureHandle createSampledTextureStorage(RenderDevice& device, int width, int height, TextureFormat format,
                                           const SamplerParams& sampler);
+// A 2D array texture of `layers` such images, default sampler.
+TextureHandle createTextureArrayStorage(RenderDevice& device, int width, int height, int layers, TextureFormat format);
 
 }  // namespace velorin

@@ -34,13 +34,6 @@ void RenderDevice::clear(FramebufferHandle framebuffer, float red, float green) 
     GL_CALL(glClear)(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void RenderDevice::readRed8(FramebufferHandle framebuffer, int width, int height, uint8_t* out) {
-    bindFramebuffer(framebuffer);
-    // Rows of any width land back to back; other readers set the alignment they need themselves.
-    GL_CALL(glPixelStorei)(GL_PACK_ALIGNMENT, 1);
-    GL_CALL(glReadPixels)(0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, out);
-}
-
 void RenderDevice::bindFramebuffer(FramebufferHandle handle) {
     if (handle == boundFramebuffer) return;
     GL_CALL(glBindFramebuffer)(GL_FRAMEBUFFER, handle.valid() ? framebuffers[handle].name : 0);

@@ -29,7 +29,6 @@ struct LightElementNames {
     char colours[kMaxLights][kElementNameBytes];
     char profiles[kMaxLights][kElementNameBytes];
     char lcsFromOs[kMaxLights][kElementNameBytes];
-    char shadowMaps[kMaxLights][kElementNameBytes];
 };
 
 const LightElementNames& lightElementNames() {
@@ -41,7 +40,6 @@ const LightElementNames& lightElementNames() {
             formatElementName("lightColors", 11, i, names.colours[i]);
             formatElementName("lightProfiles", 13, i, names.profiles[i]);
             formatElementName("lcs_from_os", 11, i, names.lcsFromOs[i]);
-            formatElementName("shadowMaps", 10, i, names.shadowMaps[i]);
         }
         formatted = true;
     }
@@ -52,14 +50,21 @@ const LightElementNames& lightElementNames() {
 
 namespace {
 
-// Element `slot` of the light arrays: light `light` with its clip space from the object's space.
-void addLightElement(UniformList& list, const LightElementNames& names, int32_t slot, const Light& light,
-                     const Mat4& lcs_from_os) {
+// The layer the shaders read light `index`'s map from; -1 (unshadowed) without one.
+float shadowLayer(const LightSet& set, int32_t index) {
+    return set.shadowMaps.texture.valid() && index < set.shadowMaps.layers ? static_cast<float>(index) : -1.0f;
+}
+
+// Element `slot` of the light arrays: light `index` of the set with its clip space from the
+// object's space.
+void addLightElement(UniformList& list, const LightElementNames& names, int32_t slot, const LightSet& set,
+                     int32_t index, const Mat4& lcs_from_os) {
+    const Light& light = set.lights[index];
     // w = 1 marks a positional light: the shaders take position - w * surface point.
     list.add(makeUniform4f(names.positions[slot], light.position.x, light.position.y, light.position.z, 1.0f));
     list.add(makeUniform3f(names.colours[slot], light.colour.x, light.colour.y, light.colour.z));
     list.add(makeUniform4f(names.profiles[slot], static_cast<float>(light.profile),
-                           scalar::cosf(light.coneAngle * 0.5f), light.frontDistance, 0.0f));
+                           scalar::cosf(light.coneAngle * 0.5f), light.frontDistance, shadowLayer(set, index)));
     list.add(makeUniformMat4(names.lcsFromOs[slot], lcs_from_os));
 }
 
@@ -72,9 +77,8 @@ void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_fro
     list.add(makeUniformInt("numberOfLights", set.count));
     list.add(makeUniform3f("ambientLight", set.ambient.x, set.ambient.y, set.ambient.z));
     for (int32_t i = 0; i < shaderLightCount(set); ++i)
-        addLightElement(list, names, i, set.lights[i], set.lcs_from_ws[i] * ws_from_os);
-    if (set.shadowMaps)
-        for (int32_t i = 0; i < kMaxLights; ++i) list.add(makeUniformTexture(names.shadowMaps[i], set.shadowMaps[i]));
+        addLightElement(list, names, i, set, i, set.lcs_from_ws[i] * ws_from_os);
+    list.add(makeUniformTexture("shadowMaps", set.shadowMaps.texture));
 }
 
 void selectLights(const LightSet& set, const Mat4& ws_from_os, const Vec3& boxMin, const Vec3& boxMax,
@@ -96,12 +100,8 @@ void setLightUniforms(UniformList& list, const LightSet& set, const LightSelecti
     list.add(makeUniformInt("numberOfLights", selection.count));
     list.add(makeUniform3f("ambientLight", set.ambient.x, set.ambient.y, set.ambient.z));
     for (int32_t k = 0; k < selection.count; ++k)
-        addLightElement(list, names, k, set.lights[selection.indices[k]], selection.lcs_from_os[k]);
-    if (!set.shadowMaps) return;
-    for (int32_t k = 0; k < kMaxLights; ++k) {
-        const int32_t light = k < selection.count ? selection.indices[k] : k;
-        list.add(makeUniformTexture(names.shadowMaps[k], set.shadowMaps[light]));
-    }
+        addLightElement(list, names, k, set, selection.indices[k], selection.lcs_from_os[k]);
+    list.add(makeUniformTexture("shadowMaps", set.shadowMaps.texture));
 }
 
 void addMediumUniforms(UniformList& list, const Medium& medium) {

@@ -7,7 +7,7 @@
 //   Light lights[6];                         // scene-owned, rebuilt every frame
 //   lights[i] = Light{position, rotation, Vec3{15, 15, 15}, 2.617994f, 0.0f, kProfileStreetLight};
 //   lightSet.ambient = Vec3{};
-//   lightSet.shadowMaps = shadowMaps.handles;   // once, at build
+//   lightSet.shadowMaps = shadowMaps.maps;      // once, at build
 //   lightSet.init(6, lights);                // scales each colour by its cone: once per frame
 //
 //   Medium medium{Vec3{v.x, v.y, v.z}, v.w * v.w, 0.007f, 0.75f};
@@ -74,12 +74,19 @@ float coneNormalisation(float coneAngle);
 // The unit direction a light shines along: its rotation applied to -Z.
 Vec3 lightDirection(const Light& light);
 
+// The shadow maps of a light set: one 2D array texture, the map of light i in layer i. A light
+// without a layer (i >= layers, or no texture) is unshadowed.
+struct ShadowMapArray {
+    TextureHandle texture;
+    int32_t layers = 0;
+};
+
 struct LightSet {
     int32_t count = 0;
     Vec3 ambient;  // sent as "ambientLight"; no shader uses it
     Light* lights = nullptr;
-    const TextureHandle* shadowMaps = nullptr;  // 16 moment textures (none past the bank), or null
-    Mat4 lcs_from_ws[kMaxLights] = {};          // written by the shadow pass for lights that render a map
+    ShadowMapArray shadowMaps;          // moment maps, or none
+    Mat4 lcs_from_ws[kMaxLights] = {};  // written by the shadow pass for lights that render a map
 
     // Stores the array and multiplies each light's colour by coneNormalisation. Call once per
     // frame after the lights were rebuilt: it scales in place.
@@ -108,12 +115,13 @@ void selectLights(const LightSet& set, const Mat4& ws_from_os, const Vec3& boxMi
                   LightSelection& selection);
 
 // Appends "numberOfLights", "ambientLight", then per light "lightPositions[i]", "lightColors[i]",
-// "lightProfiles[i]", "lcs_from_os[i]" (= lcs_from_ws[i] * ws_from_os), and, when the set has
-// shadow maps, all 16 "shadowMaps[i]" textures. Element names are formatted once per run.
+// "lightProfiles[i]" (its w the light's shadow-map layer, -1 for none), "lcs_from_os[i]"
+// (= lcs_from_ws[i] * ws_from_os), and last the "shadowMaps" texture. That one is sent even when
+// the set has none, so that the array sampler never shares a texture unit with a 2D one.
+// Element names are formatted once per run.
 void setLightUniforms(UniformList& list, const LightSet& set, const Mat4& ws_from_os);
-// The same for the selected lights only: element k is light indices[k], "numberOfLights" the
-// selection's count, "shadowMaps[k]" that light's map; elements past the count keep their own maps,
-// so every texture unit keeps a texture of the same kind.
+// The same for the selected lights only: element k is light indices[k] with that light's layer,
+// "numberOfLights" the selection's count.
 void setLightUniforms(UniformList& list, const LightSet& set, const LightSelection& selection);
 
 // Appends "mediumColor" and "mediumDensity".

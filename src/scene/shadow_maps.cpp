@@ -17,19 +17,20 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     device = &renderDevice;
     count = mapCount < kShadowMapCapacity ? mapCount : kShadowMapCapacity;
     size = mapSize;
-    intermediateTexture = createTextureStorage(renderDevice, size, size, kTextureRg32F);
+    intermediateTexture = createTextureArrayStorage(renderDevice, size, size, 1, kTextureRg32F);
+    depthTexture = createTextureStorage(renderDevice, size, size, kTextureDepth);
+    maps.texture =
+        count > 0 ? createTextureArrayStorage(renderDevice, size, size, count, kTextureRg32F) : TextureHandle{};
+    maps.layers = count;
 
     const GeometryRef quad = fullScreenQuadGeometry();
     const ProgramHandle blurProgram = programs[ProgramSlot::GaussianBlur];
     const TextureFormat formats[2] = {kTextureRg32F, kTextureDepth};
-    for (int32_t i = 0; i < kShadowMapCapacity; ++i) {
-        if (i >= count) {
-            handles[i] = TextureHandle{};
-            continue;
-        }
-        targets[i].init(renderDevice, size, size, 2, nullptr, formats);
-        handles[i] = targets[i].textures[0];
-        blurs[i].init(renderDevice, blurProgram, handles[i], intermediateTexture, size, size, kTextureRg32F, quad);
+    for (int32_t i = 0; i < count; ++i) {
+        const TextureHandle attachments[2] = {maps.texture, depthTexture};
+        const int layers[2] = {i, 0};
+        targets[i].init(renderDevice, size, size, 2, attachments, formats, layers);
+        blurs[i].init(renderDevice, blurProgram, maps.texture, intermediateTexture, size, size, kTextureRg32F, quad, i);
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-// Variance shadow maps: one bank per scene of RG32F depth-moment textures, rendered every frame
-// from each spot light and softened with a separable 9-tap Gaussian.
+// Variance shadow maps: one bank per scene of RG32F depth-moment maps, the layers of one 2D array
+// texture (map i in layer i), rendered every frame from each spot light and softened with a
+// separable 9-tap Gaussian. The lit and scattering programs read every map through one sampler.
 //
 // Usage:
 //
 //   // Scene build (loading):
 //   shadowMaps.init(device, shaderTable, 11, 512);
-//   lightSet.shadowMaps = shadowMaps.handles;        // entry i belongs to light i, none beyond count
+//   lightSet.shadowMaps = shadowMaps.maps;           // layer i belongs to light i, none beyond count
 //
 //   // Scene update, after LightSet::init and the submit of the scene's objects:
 //   float nearDistances[6] = {0.15f, ...};
@@ -26,6 +27,7 @@
 #include "render/program_table.h"
 #include "render/render_state.h"
 #include "render/separable_blur.h"
+#include "scene/lights.h"
 
 namespace velorin {
 
@@ -38,17 +40,18 @@ constexpr int32_t kShadowMapSize = 512;
 
 struct ShadowMaps {
     int32_t count = 0;
-    TextureHandle handles[kShadowMapCapacity];
-    OffscreenTarget targets[kShadowMapCapacity];
+    ShadowMapArray maps;                          // count layers of moments
+    TextureHandle depthTexture;                   // shared by every map's draw, cleared before each
+    OffscreenTarget targets[kShadowMapCapacity];  // layer i of the maps with the depth; none past count
     SeparableBlurPass blurs[kShadowMapCapacity];  // into the shared intermediate along x, back along y
-    TextureHandle intermediateTexture;
+    TextureHandle intermediateTexture;            // a one-layer array texture
     int32_t size = 0;
     RenderDevice* device = nullptr;
     // What each map was last rendered from; 0: not rendered since init or invalidate.
     uint64_t signatures[kShadowMapCapacity] = {};
 
-    // Creates the shared intermediate texture, then maps 0..mapCount-1 (moments + depth) and their
-    // blur passes; handles past mapCount stay none.
+    // Creates the shared intermediate and depth textures, the array of mapCount layers, and the
+    // target and blur pass of each layer.
     void init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize);
     // One depth-moment pass over the draw list per light, then the blurs of the maps drawn.
     // nearDistances holds one near-plane distance per light. Lights beyond the bank's maps are

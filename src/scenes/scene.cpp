@@ -18,7 +18,7 @@ constexpr float kSceneNearPlane = 0.1f;
 Scene::Scene() {
     lightSet.count = 0;
     lightSet.lights = nullptr;
-    lightSet.shadowMaps = nullptr;
+    lightSet.shadowMaps = ShadowMapArray{};
 }
 
 void Scene::update(Clock clock) { (void)clock; }
@@ -30,7 +30,7 @@ void Scene::buildCommon(const SceneBuildInputs& inputs, int32_t mapCount) {
     depthTexture = inputs.depthTexture;
     volumetricPass = inputs.volumetricPass;
     shadowMaps.init(*device, *inputs.programs, mapCount, kSceneShadowMapSize);
-    lightSet.shadowMaps = shadowMaps.handles;
+    lightSet.shadowMaps = shadowMaps.maps;
 }
 
 void Scene::updateMedium(const ParamCurve& curve, int32_t sceneTime, float scatteringIntensity,

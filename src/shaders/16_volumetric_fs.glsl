@@ -74,7 +74,7 @@ vec3 march(vec3 start, vec3 end, float offset) {
             float s = mix(endt, startt, x);
             vec3 position = ray.o + ray.d * s;
             vec4 p = mix(E, S, x);
-            float visibility = getShadowAttenuation(shadowMaps[i], p);
+            float visibility = getShadowAttenuation(shadowMaps, lightProfiles[i].w, p);
             vec3 lightVec = cone.c - position;
             float Ldist = length(lightVec);
             vec3 intensity = stepWeight * visibility * getLightProfile(p, lightProfiles[i], time) *

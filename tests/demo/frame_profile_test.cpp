@@ -47,11 +47,7 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
         // One time in each scene (bridge, street, skate park, railway, lamp row) and the title card.
         for (const int32_t t : {12000, 27000, 46000, 63000, 100500, 144000}) {
             SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << " at " << t);
-            const int32_t shot = demo.timeline.shotIndexAt(t);
-            demo.replayShotUpdates(replayed, shot);
-            replayed = shot;
-            Clock clock;
-            clock.now = clock.elapsed = t;
+            const Clock clock = replayTo(demo, t, replayed);
             gInsidePasses = 0;
             gDepth = 0;
             gEntered.clear();

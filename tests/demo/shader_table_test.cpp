@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "demo/shader_table.h"
@@ -122,6 +123,29 @@ TEST_F(ShaderPrograms, TableBuildsOneProgramPerStepInSlotOrder) {
     EXPECT_FALSE(table.step(kShaderProgramCount));
     EXPECT_EQ(device_.programs.count, kShaderProgramCount) << "a step past the table created a program";
     EXPECT_EQ(table.program(ProgramSlot::Overlay), ProgramHandle{13});
+}
+
+// OpenGL 4.6 and WebGL 2 guarantee 16 texture units per stage, and many browsers report exactly
+// that. Every program as the device builds it (the table's sources with their defines) stays within
+// them, and no sampler is an array: the web's shading language cannot index one by a variable.
+// Each program's count is recorded as a property ("samplers_<slot>") in the test's XML output.
+TEST_F(ShaderPrograms, EveryProgramUsesAtMostSixteenSamplersAndNoSamplerArray) {
+    constexpr int kPortableSamplerUnits = 16;
+    ShaderTable table(device_);
+    int largest = 0;
+    for (int i = 0; table.step(i); ++i) {
+        const unsigned program = device_.programs[table.program(static_cast<ProgramSlot>(i))].program;
+        ASSERT_GE(programUniformLocation(program, "cs_from_vs"), 0) << "slot " << i << " did not link";
+        const ProgramSamplers samplers = programSamplers(program);
+        EXPECT_LE(samplers.units, kPortableSamplerUnits) << "slot " << i;
+        EXPECT_EQ(samplers.arrays, 0) << "slot " << i;
+        RecordProperty("samplers_" + std::to_string(i), samplers.units);
+        largest = std::max(largest, samplers.units);
+    }
+    // The lit programs read their material textures and the shadow maps: the count cannot be 0.
+    EXPECT_GE(largest, 4);
+    const unsigned lit = device_.programs[table.program(ProgramSlot::LitTexturedParallaxAo)].program;
+    EXPECT_GE(programUniformLocation(lit, "shadowMaps"), 0) << "the lit program reads the maps by one sampler";
 }
 
 // A table built for fewer light profiles still builds and links every program, whatever the set.

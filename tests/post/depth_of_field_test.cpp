@@ -76,6 +76,14 @@ protected:
         return calls;
     }
 
+    // The reach tiles, one byte each, bottom row first.
+    std::vector<uint8_t> reachBytes(const CocDilatePass& pass) {
+        const std::vector<uint8_t> rgba = readBytes(pass.reach.target.framebuffer, pass.tilesX, pass.tilesY);
+        std::vector<uint8_t> red;
+        for (size_t i = 0; i < rgba.size(); i += 4) red.push_back(rgba[i]);
+        return red;
+    }
+
     // What the composite reads of the near blur: the colour's red, green and blue, then the CoC.
     std::vector<float> nearLayer() {
         const FramebufferHandle framebuffer = dof.blurs[0].stage2.target.framebuffer;
@@ -179,39 +187,60 @@ TEST_F(DepthOfFieldTest, GatheringOnlyWithinReachGivesTheBytesOfTheFullGather) {
         limited.init(device(), kWideW, kWideH, kLargestDofScale, shaders().programs(), quad());
         full.dilate.run(input, size);
         const std::vector<uint8_t> expected = readBytes(full.dilate.finalTarget.framebuffer, kWideW, kWideH);
-        limited.dilate.setReach(cocValues.data(), size);
+        limited.dilate.drawReach(input, size);
         limited.dilate.run(input, size);
         const std::vector<uint8_t> out = readBytes(limited.dilate.finalTarget.framebuffer, kWideW, kWideH);
         for (int i = 0; i < kWideW * kWideH; ++i) ASSERT_EQ(out[i * 4], expected[i * 4]) << "pixel " << i;
-        const int tiles = limited.dilate.tilesX * limited.dilate.tilesY;
-        const int unreached = static_cast<int>(std::count(limited.dilate.spread, limited.dilate.spread + tiles, 0));
+        const std::vector<uint8_t> reach = reachBytes(limited.dilate);
+        const int unreached = static_cast<int>(std::count(reach.begin(), reach.end(), 0));
         if (size == 3) {
-            EXPECT_GE(unreached, tiles / 3) << "the reach should leave many tiles without a gather";
+            EXPECT_GE(unreached, static_cast<int>(reach.size()) / 3)
+                << "the reach should leave many tiles without a gather";
         }
-        EXPECT_EQ(*std::max_element(limited.dilate.spread, limited.dilate.spread + tiles), 255);
+        EXPECT_EQ(*std::max_element(reach.begin(), reach.end()), 255);
     }
 }
 
 // The reach of a tile is the largest CoC of the tiles within size + 2 pixels of it, and nothing
-// beyond.
+// beyond; tiles cut by the image's edge take only the texels inside it.
 TEST_F(DepthOfFieldTest, ReachSpreadsEachTilesLargestCocOverTheDilationRadius) {
     std::vector<uint8_t> cocValues(kW * kH, 0);
     cocValues[3 * kW + 40] = 90;  // tile (2, 0)
-    dof.dilate.setReach(cocValues.data(), 3);
+    cocValues[3 * kW + 41] = 60;  // the same tile: its maximum stays 90
+    dof.dilate.drawReach(byteTexture(kW, kH, cocValues, kTextureR8), 3);
     ASSERT_EQ(dof.dilate.tilesX, 3);
     ASSERT_EQ(dof.dilate.tilesY, 2);
-    const uint8_t expected[6] = {0, 90, 90, 0, 90, 90};  // bottom tile row first
-    for (int t = 0; t < 6; ++t) EXPECT_EQ(dof.dilate.spread[t], expected[t]) << "tile " << t;
-    dof.dilate.setReach(cocValues.data(), 15);  // 17 pixels: two tiles away
-    for (int t = 0; t < 6; ++t) EXPECT_EQ(dof.dilate.spread[t], 90) << "tile " << t;
+    const std::vector<uint8_t> maxima = readBytes(dof.dilate.tileMax.target.framebuffer, 3, 2);
+    const uint8_t expectedMaxima[6] = {0, 0, 90, 0, 0, 0};  // bottom tile row first
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(maxima[t * 4], expectedMaxima[t]) << "tile " << t;
+    std::vector<uint8_t> reach = reachBytes(dof.dilate);
+    const uint8_t expected[6] = {0, 90, 90, 0, 90, 90};
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(reach[t], expected[t]) << "tile " << t;
+    dof.dilate.drawReach(byteTexture(kW, kH, cocValues, kTextureR8), 15);  // 17 pixels: two tiles away
+    reach = reachBytes(dof.dilate);
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(reach[t], 90) << "tile " << t;
+
+    // 40 x 20: the last column of tiles is 8 pixels wide, the top row 4 high.
+    constexpr int kCutW = 40, kCutH = 20;
+    DepthOfField cut;
+    cut.init(device(), kCutW, kCutH, kLargestDofScale, shaders().programs(), quad());
+    std::vector<uint8_t> corner(kCutW * kCutH, 0);
+    corner[(kCutH - 1) * kCutW + kCutW - 1] = 200;
+    cut.dilate.drawReach(byteTexture(kCutW, kCutH, corner, kTextureR8), 3);
+    ASSERT_EQ(cut.dilate.tilesX, 3);
+    ASSERT_EQ(cut.dilate.tilesY, 2);
+    const std::vector<uint8_t> columns = readBytes(cut.dilate.columnMax.target.framebuffer, kCutW, 2);
+    for (int i = 0; i < kCutW * 2; ++i) EXPECT_EQ(columns[i * 4], i == kCutW + kCutW - 1 ? 200 : 0) << "column " << i;
+    const std::vector<uint8_t> cutMaxima = readBytes(cut.dilate.tileMax.target.framebuffer, 3, 2);
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(cutMaxima[t * 4], t == 5 ? 200 : 0) << "tile " << t;
 }
 
-// CoC, far blur (two stages, each after its tap image at the scale of these cases) and composite;
-// with a foreground also the dilation and the near blur (two draws each).
-constexpr long long kDrawsWithoutNear = 6;
-constexpr long long kDrawsWithNear = 10;
+// CoC, reach (column and tile maxima, spread along x and y), dilation, near blur, far blur (two
+// stages, each after its tap image at the scale of these cases) and composite, in every frame,
+// foreground or not.
+constexpr long long kDrawsPerFrame = 1 + 4 + 2 + 2 + 4 + 1;
 
-TEST_F(DepthOfFieldTest, NearLayerIsDrawnExactlyWhenSomeForegroundCocIsAboveZero) {
+TEST_F(DepthOfFieldTest, EveryPassIsDrawnInEveryFrame) {
     constexpr float kFocus = 5.0f;
     // The foreground CoC is focus / distance - 1; stored as a byte, 1.2 / 255 rounds to 1, the
     // smallest foreground there is.
@@ -234,49 +263,38 @@ TEST_F(DepthOfFieldTest, NearLayerIsDrawnExactlyWhenSomeForegroundCocIsAboveZero
         SCOPED_TRACE(c.name);
         const TextureHandle depth = depthWithOnePixel(500.0f, 7, 5, c.pixelDistance);
         const Calls calls = countedApply(c.focus, 0.25f, color, depth);
+        EXPECT_EQ(calls.draws, kDrawsPerFrame);
+        EXPECT_EQ(calls.clears, 0);
+        // The fixture itself: exactly the cases with foreground hold a foreground texel, and the
+        // near layer holds some CoC exactly then.
         const std::vector<uint8_t> foreground = readBytes(dof.coc.pass.target.framebuffer, kW, kH, 0);
-        // The fixture itself: exactly the cases with foreground hold a foreground texel.
         EXPECT_EQ(foreground[(5 * kW + 7) * 4] != 0, c.foreground);
-        EXPECT_EQ(calls.draws, c.foreground ? kDrawsWithNear : kDrawsWithoutNear);
-        EXPECT_EQ(dof.nearLayerClear, !c.foreground);
+        const std::vector<float> near = nearLayer();
+        const bool anyNear =
+            std::any_of(near.end() - (kW / 2) * (kH / 2), near.end(), [](float v) { return v > 0.0f; });
+        EXPECT_EQ(anyNear, c.foreground);
     }
 }
 
-TEST_F(DepthOfFieldTest, SkippedNearLayerComposesTheSamePixelsAsTheDrawnOne) {
+// Without foreground the near blur writes the zeros the composite would read from a cleared near
+// layer, also right after a frame with a foreground: the picture is the one without a near layer.
+TEST_F(DepthOfFieldTest, NearLayerWithoutForegroundComposesAsACleared) {
     const float focus = 5.0f, scale = 0.25f;
     const TextureHandle color = stripes();
-    const TextureHandle depth = splitDepth(focus, 500.0f);
-    ASSERT_EQ(countedApply(focus, scale, color, depth).draws, kDrawsWithoutNear);
-    const std::vector<float> skipped = readFloats(dof.composite.pass.target.framebuffer, kW, kH);
-
-    // The same frame with the near passes drawn as they would be with a foreground.
-    const TextureHandle nearCoc = dof.dilate.run(dof.coc.foreground(), cocDilationSize(kH, scale));
-    dof.blurs[0].run(nullptr, color, nearCoc, scale);
-    dof.composite.run(dof.blurs[0].color(), dof.blurs[0].coc(), color, dof.blurs[1].color(), dof.blurs[1].coc());
-    const std::vector<float> drawn = readFloats(dof.composite.pass.target.framebuffer, kW, kH);
-    ASSERT_EQ(skipped.size(), drawn.size());
-    for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(skipped[i], drawn[i]) << "component " << i;
-}
-
-TEST_F(DepthOfFieldTest, NearLayerReadsZeroAfterAForegroundFrameAndIsClearedOnce) {
-    const float focus = 5.0f, scale = 0.25f;
-    const TextureHandle color = stripes();
-    const Calls withForeground = countedApply(focus, scale, color, splitDepth(2.5f, 500.0f));
-    EXPECT_EQ(withForeground.draws, kDrawsWithNear);
+    countedApply(focus, scale, color, splitDepth(2.5f, 500.0f));
     const std::vector<float> blurredNear = nearLayer();
     ASSERT_NE(std::count(blurredNear.begin(), blurredNear.end(), 0.0f), static_cast<long>(blurredNear.size()))
-        << "the foreground frame left no near layer to clear";
+        << "the foreground frame left no near layer to overwrite";
 
-    const TextureHandle noForeground = splitDepth(focus, 500.0f);
-    const Calls first = countedApply(focus, scale, color, noForeground);
-    EXPECT_EQ(first.draws, kDrawsWithoutNear);
-    EXPECT_EQ(first.clears, 1);
+    countedApply(focus, scale, color, splitDepth(focus, 500.0f));
     for (const float v : nearLayer()) ASSERT_EQ(v, 0.0f);
+    const std::vector<float> drawn = readFloats(dof.composite.pass.target.framebuffer, kW, kH);
 
-    const Calls second = countedApply(focus, scale, color, noForeground);
-    EXPECT_EQ(second.draws, kDrawsWithoutNear);
-    EXPECT_EQ(second.clears, 0) << "a layer already clear was cleared again";
-    for (const float v : nearLayer()) ASSERT_EQ(v, 0.0f);
+    device().clear(dof.blurs[0].stage2.target.framebuffer, 0.0f, 0.0f);
+    dof.composite.run(dof.blurs[0].color(), dof.blurs[0].coc(), color, dof.blurs[1].color(), dof.blurs[1].coc());
+    const std::vector<float> cleared = readFloats(dof.composite.pass.target.framebuffer, kW, kH);
+    ASSERT_EQ(cleared.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(cleared[i], drawn[i]) << "component " << i;
 }
 
 TEST_F(DepthOfFieldTest, DilationRadiusFollowsTheOutputHeight) {

@@ -28,14 +28,14 @@ const char* const kNamedEntryPoints[] = {
     "glBindBuffer", "glBindBufferBase", "glBufferData", "glDeleteBuffers", "glGenBuffers",
     "glDrawArraysInstanced", "glDrawElementsInstanced", "glBindAttribLocation", "glDisableVertexAttribArray",
     "glEnableVertexAttribArray", "glVertexAttrib1f", "glVertexAttrib3f", "glVertexAttrib4f",
-    "glVertexAttribPointer", "glActiveTexture", "glGenerateMipmap", "glAttachShader", "glCompileShader",
+    "glVertexAttribPointer", "glActiveTexture", "glTexImage3D", "glGenerateMipmap", "glAttachShader", "glCompileShader",
     "glCreateProgram", "glCreateShader", "glDeleteProgram", "glDeleteShader", "glDetachShader",
     "glGetProgramInfoLog", "glGetProgramiv", "glGetShaderInfoLog", "glGetShaderiv", "glLinkProgram",
     "glShaderSource", "glUseProgram", "glGetUniformLocation", "glUniform1fv", "glUniform2fv", "glUniform3fv",
     "glUniform4fv", "glUniform1iv", "glUniform2iv", "glUniform3iv", "glUniform4iv", "glUniformMatrix4fv",
     "glBindFramebuffer", "glCheckFramebufferStatus", "glDeleteFramebuffers", "glDrawBuffers",
-    "glFramebufferTexture2D", "glGenFramebuffers", "glBlendEquationSeparate", "glBlendFuncSeparate",
-    "glBindVertexArray", "glGenVertexArrays",
+    "glFramebufferTexture2D", "glGenFramebuffers", "glFramebufferTextureLayer", "glBlendEquationSeparate",
+    "glBlendFuncSeparate", "glBindVertexArray", "glGenVertexArrays",
 };
 // clang-format on
 
@@ -52,12 +52,12 @@ protected:
     }
 };
 
-TEST_F(EntryPointTest, ProbesThenLooksUpThe50NamesInListOrder) {
+TEST_F(EntryPointTest, ProbesThenLooksUpThe52NamesInListOrder) {
     RenderDevice device{};
     ASSERT_TRUE(device.init(recordingLookup));
-    ASSERT_EQ(gAsked.size(), 51u);
+    ASSERT_EQ(gAsked.size(), 53u);
     EXPECT_EQ(gAsked[0], "glGetStringi");
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(gAsked[i + 1], kNamedEntryPoints[i]) << "position " << i;
+    for (int i = 0; i < 52; ++i) EXPECT_EQ(gAsked[i + 1], kNamedEntryPoints[i]) << "position " << i;
     EXPECT_NE(device.meshes.items, nullptr);
     device.releaseTables();
 }
@@ -80,7 +80,7 @@ TEST_P(MissingEntryPointTest, InitFailsWithoutAllocatingOrCallingGl) {
     EXPECT_EQ(device.meshes.items, nullptr);
     EXPECT_EQ(device.meshes.count, 0);
     // A missing probe stops at once; any other missing name still has the whole list looked up.
-    size_t expectedLookups = std::strcmp(gMissing, "glGetStringi") == 0 ? 1u : 51u;
+    size_t expectedLookups = std::strcmp(gMissing, "glGetStringi") == 0 ? 1u : 53u;
     EXPECT_EQ(gAsked.size(), expectedLookups);
 }
 

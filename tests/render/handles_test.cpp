@@ -19,7 +19,7 @@ namespace {
 
 template <typename... Args>
 constexpr bool blurInitTakes = std::is_invocable_v<decltype(&SeparableBlurPass::init), SeparableBlurPass&,
-                                                   RenderDevice&, Args..., const GeometryRef&>;
+                                                   RenderDevice&, Args..., const GeometryRef&, int32_t>;
 
 template <typename Record, typename Key>
 concept TableTakes = requires(const DeviceTable<Record>& table, Key key) {
@@ -88,7 +88,7 @@ TEST(Handles, DeviceCallsAndTablesTakeOnlyTheirOwnKind) {
 }
 
 TEST(Handles, TheSeparableBlurTakesProgramTexturesAndFormatInOrder) {
-    // Program, image, intermediate, width, height, format.
+    // Program, image, intermediate, width, height, format (then the quad and the image's layer).
     EXPECT_TRUE((blurInitTakes<ProgramHandle, TextureHandle, TextureHandle, int32_t, int32_t, TextureFormat>));
     EXPECT_FALSE((blurInitTakes<TextureHandle, ProgramHandle, TextureHandle, int32_t, int32_t, TextureFormat>));
     EXPECT_FALSE((blurInitTakes<ProgramHandle, TextureHandle, TextureHandle, int32_t, int32_t, int32_t>));

@@ -48,11 +48,25 @@ protected:
         return texture;
     }
 
+    // RGBA32F array of `layers`, zero except for 1 in every channel at (x + layer, y) of each layer.
+    TextureHandle impulseLayers(int width, int height, int layers, int x, int y) {
+        const size_t layerTexels = static_cast<size_t>(width) * height;
+        std::vector<float> texels(layerTexels * layers * 4, 0.0f);
+        for (int layer = 0; layer < layers; ++layer)
+            for (int c = 0; c < 4; ++c)
+                texels[(layer * layerTexels + static_cast<size_t>(y) * width + x + layer) * 4 + c] = 1.0f;
+        const TextureHandle texture = device.createTexture();
+        device.setTextureArrayImage(texture, width, height, layers, kTextureRgba32F, texels.data(), kDefaultSampler);
+        return texture;
+    }
+
     // Red channel of the pass's image after the blur, bottom row first.
-    std::vector<float> readImage(const SeparableBlurPass& pass) {
-        const int w = pass.finalTarget.width, h = pass.finalTarget.height;
+    std::vector<float> readImage(const SeparableBlurPass& pass) { return readRed(pass.finalTarget); }
+
+    std::vector<float> readRed(const OffscreenTarget& target) {
+        const int w = target.width, h = target.height;
         std::vector<float> rgba(static_cast<size_t>(w) * h * 4);
-        device.bindFramebuffer(pass.finalTarget.framebuffer);
+        device.bindFramebuffer(target.framebuffer);
         readFramebufferRgba32f(0, 0, w, h, rgba.data());
         std::vector<float> red(static_cast<size_t>(w) * h);
         for (size_t i = 0; i < red.size(); ++i) red[i] = rgba[i * 4];
@@ -60,38 +74,56 @@ protected:
     }
 };
 
-TEST_F(SeparableBlurTest, GaussianSpreadsAnImpulseByOneTexelPerTapAlongEachAxis) {
+// The shadow maps' blur: one layer of an array texture, in place, through a one-layer intermediate.
+TEST_F(SeparableBlurTest, GaussianSpreadsAnImpulseByOneTexelPerTapAlongEachAxisOfItsLayer) {
     // Sizes differ per axis so that a step taken from the wrong side's size lands between texels.
     struct Case {
         int width, height;
         bool sharedIntermediate;
     };
     const Case cases[] = {{16, 16, true}, {24, 12, false}, {12, 20, true}};
+    constexpr int kLayers = 3, kLayer = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        const int cx = c.width / 2, cy = c.height / 2;
-        const TextureHandle image = impulseImage(c.width, c.height, cx, cy);
-        const TextureHandle shared =
-            c.sharedIntermediate ? createTextureStorage(device, c.width, c.height, kTextureRgba32F) : TextureHandle{};
+        const int cx = c.width / 2 - 1, cy = c.height / 2;
+        const TextureHandle image = impulseLayers(c.width, c.height, kLayers, cx, cy);
+        const TextureHandle shared = c.sharedIntermediate
+                                         ? createTextureArrayStorage(device, c.width, c.height, 1, kTextureRgba32F)
+                                         : TextureHandle{};
         SeparableBlurPass pass;
         pass.init(device, blurProgram("15_gaussian_blur_fs.glsl"), image, shared, c.width, c.height, kTextureRgba32F,
-                  quad);
+                  quad, kLayer);
 
-        // The image is blurred in place; the intermediate is the given texture or one of its own.
+        // The image is blurred in place; the intermediate is the given texture or one of its own,
+        // an array texture either way.
         EXPECT_EQ(pass.finalTarget.textures[0], image);
         if (c.sharedIntermediate)
             EXPECT_EQ(pass.intermediateTarget.textures[0], shared);
         else
             EXPECT_NE(pass.intermediateTarget.textures[0], image);
+        EXPECT_EQ(device.textures[pass.intermediateTarget.textures[0]].layers, 1);
         EXPECT_EQ(pass.intermediateTarget.width, c.width);
         EXPECT_EQ(pass.intermediateTarget.height, c.height);
 
         pass.run();
         const std::vector<float> out = readImage(pass);
+        const int x0 = cx + kLayer;  // the impulse of this layer
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
-                ASSERT_NEAR(out[static_cast<size_t>(y) * c.width + x], kernel(x - cx) * kernel(y - cy), 1e-6f)
+                ASSERT_NEAR(out[static_cast<size_t>(y) * c.width + x], kernel(x - x0) * kernel(y - cy), 1e-6f)
                     << "at " << x << ", " << y;
+        // The other layers keep their impulses.
+        for (int layer : {0, 2}) {
+            OffscreenTarget other;
+            const TextureFormat formats[1] = {kTextureRgba32F};
+            const int layers[1] = {layer};
+            other.init(device, c.width, c.height, 1, &image, formats, layers);
+            const std::vector<float> kept = readRed(other);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    ASSERT_EQ(kept[static_cast<size_t>(y) * c.width + x], x == cx + layer && y == cy ? 1.0f : 0.0f)
+                        << "layer " << layer << " at " << x << ", " << y;
+        }
     }
 }
 

@@ -186,7 +186,7 @@ TEST_P(SceneLightingFormulas, FlatGroundMatchesCpuEvaluation) {
 
     Light light{Vec3{1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{4.0f, 3.0f, 2.0f}, 2.0f, 0.0f, c.profile};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     lights.init(1, &light);
     // The light's clip space as the shadow pass would store it, over a map cleared to (1, 1) the way
     // the pass leaves a light without shadows: the profile applies, nothing is shadowed.
@@ -253,7 +253,7 @@ TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
         // Alone, through the real shadow pass: the image stays black.
         Light black{Vec3{-1.0f, 3.0f, 0.5f}, pointingDown(), Vec3{0, 0, 0}, 2.0f, 0.0f, profile};
         LightSet alone;
-        alone.shadowMaps = gWorld->bank.handles;
+        alone.shadowMaps = gWorld->bank.maps;
         alone.init(1, &black);
         gWorld->bank.render(*gWorld->renderer, 1500, alone, nearDistances);
         for (float element : alone.lcs_from_ws[0].m) ASSERT_EQ(element, 0.0f) << "the pass wrote a matrix";
@@ -272,7 +272,7 @@ TEST_F(SceneLighting, BlackLightAddsNothingEvenWithoutALightMatrix) {
         const Mat4 lcs = cameraMatrices(lightCamera, 1.0f, 0.15f).viewProjection;
         gWorld->device.clear(gWorld->bank.targets[0].framebuffer, 1.0f, 1.0f);
         LightSet both, one;
-        both.shadowMaps = one.shadowMaps = gWorld->bank.handles;
+        both.shadowMaps = one.shadowMaps = gWorld->bank.maps;
         both.init(2, pair);
         one.init(1, &single);
         both.lcs_from_ws[0] = one.lcs_from_ws[0] = lcs;
@@ -308,7 +308,7 @@ TEST_F(ShadowMapPass, BoxCastsAShadowOnTheGround) {
     submitGroundAndBox(material);
     Light light{Vec3{3.0f, 5.0f, 0.0f}, pointingDown(), Vec3{5.0f, 5.0f, 5.0f}, 2.0f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     lights.init(1, &light);
     const float nearDistances[1] = {0.15f};
     gWorld->bank.render(*gWorld->renderer, 1500, lights, nearDistances);
@@ -353,7 +353,7 @@ TEST_F(ShadowMapPass, MomentsHoldLightDepthAndTheBlurSoftensEdges) {
     // Straight above the box, so the box covers the middle of the map.
     Light light{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileStreetLight};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     lights.init(1, &light);
     const float nearDistances[1] = {0.15f};
     gWorld->bank.render(*gWorld->renderer, 0, lights, nearDistances);
@@ -399,7 +399,7 @@ TEST_F(ShadowMapPass, LightsWithoutAProperConeOrColourLeaveTheirMapClear) {
         // First a light that does render, so the map holds depths; then the skipped light.
         Light shadowing{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileCone};
         LightSet lights;
-        lights.shadowMaps = gWorld->bank.handles;
+        lights.shadowMaps = gWorld->bank.maps;
         lights.init(1, &shadowing);
         gWorld->bank.render(*gWorld->renderer, 0, lights, nearDistances);
         ASSERT_LT(readMap()[(kMapSize / 2 * kMapSize + kMapSize / 2) * 4], 0.99f);
@@ -418,12 +418,20 @@ TEST_F(ShadowMapPass, LightsWithoutAProperConeOrColourLeaveTheirMapClear) {
     }
 }
 
-TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
+TEST_F(ShadowMapPass, BankLayersAndEmptyListDrawsNothing) {
+    // One array texture of the bank's layers; a target per layer, none past them.
+    const ShadowMaps& bank = gWorld->bank;
+    ASSERT_TRUE(bank.maps.texture.valid());
+    EXPECT_EQ(bank.maps.layers, bank.count);
+    const DeviceTexture& maps = gWorld->device.textures[bank.maps.texture];
+    EXPECT_EQ(maps.target, 0x8C1Au);  // GL_TEXTURE_2D_ARRAY
+    EXPECT_EQ(maps.layers, bank.count);
     for (int i = 0; i < kShadowMapCapacity; ++i) {
-        if (i < gWorld->bank.count) {
-            EXPECT_TRUE(gWorld->bank.handles[i].valid()) << i;
+        if (i < bank.count) {
+            EXPECT_EQ(bank.targets[i].textures[0], bank.maps.texture) << i;
+            EXPECT_EQ(bank.targets[i].textures[1], bank.depthTexture) << i;
         } else {
-            EXPECT_EQ(gWorld->bank.handles[i], TextureHandle{-1});
+            EXPECT_FALSE(bank.targets[i].framebuffer.valid()) << i;
         }
     }
     // An empty list leaves the target as cleared.
@@ -434,6 +442,48 @@ TEST_F(ShadowMapPass, BankHandlesAndEmptyListDrawsNothing) {
     for (float v : pixels) ASSERT_EQ(v, 0.0f);
 }
 
+// Two maps in one array texture share the depth buffer and the blur's intermediate: each layer
+// holds what a bank of its light alone would hold, and redrawing one leaves the other as it was.
+TEST_F(ShadowMapPass, EachLayerHoldsItsOwnLightsMapAndKeepsItWhenAnotherIsRedrawn) {
+    const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
+    submitGroundAndBox(material);
+    ShadowMaps pair;
+    pair.init(gWorld->device, gWorld->shaders->programs(), 2, kMapSize);
+    auto readLayer = [&](const ShadowMaps& bank, int layer) {
+        gWorld->device.bindFramebuffer(bank.targets[layer].framebuffer);
+        setReadAttachment(0);
+        std::vector<float> texels(kMapSize * kMapSize * 4);
+        readFramebufferRgba32f(0, 0, kMapSize, kMapSize, texels.data());
+        return texels;
+    };
+    const float nearDistances[2] = {0.15f, 0.15f};
+    Light lights[2] = {Light{Vec3{1.0f, 5.0f, 0.0f}, pointingDown(), Vec3{1, 1, 1}, 2.0f, 0.0f, kProfileCone},
+                       Light{Vec3{-2.0f, 4.0f, 1.0f}, pointingDown(), Vec3{1, 1, 1}, 1.5f, 0.0f, kProfileCone}};
+    LightSet both;
+    both.shadowMaps = pair.maps;
+    both.init(2, lights);
+    pair.render(*gWorld->renderer, 0, both, nearDistances);
+    const std::vector<float> layer0 = readLayer(pair, 0), layer1 = readLayer(pair, 1);
+    EXPECT_NE(layer0, layer1);
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Light alone = lights[i];
+        LightSet single;
+        single.shadowMaps = gWorld->bank.maps;
+        single.init(1, &alone);
+        gWorld->bank.invalidate();
+        gWorld->bank.render(*gWorld->renderer, 0, single, nearDistances);
+        EXPECT_EQ(readLayer(gWorld->bank, 0), i == 0 ? layer0 : layer1);
+    }
+
+    lights[1].position = Vec3{-1.0f, 4.0f, 1.0f};
+    both.init(2, lights);
+    pair.render(*gWorld->renderer, 0, both, nearDistances);
+    EXPECT_EQ(readLayer(pair, 0), layer0) << "redrawing layer 1 changed layer 0";
+    EXPECT_NE(readLayer(pair, 1), layer1);
+}
+
 }  // namespace
 
 // A map is drawn again exactly when what it shows can have changed: the light or a caster moved.
@@ -441,7 +491,7 @@ TEST_F(ShadowMapPass, RedrawsOnlyWhenALightOrACasterInItsViewMoved) {
     const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
     Light light{Vec3{3.0f, 5.0f, 0.0f}, pointingDown(), Vec3{5.0f, 5.0f, 5.0f}, 2.0f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     const float nearDistances[1] = {0.15f};
     auto renderCountingDraws = [&](const Mat4& boxPlacement) {
         gWorld->renderer->clear();

@@ -193,25 +193,21 @@ TEST(LightCone, InitScalesEachColourOnce) {
     EXPECT_NEAR(lights[1].colour.y, 10.0f * coneNormalisation(2.443461f), 1e-3f);
 }
 
-TEST(LightUniforms, EmptySetSendsCountAmbientAndAllSixteenMaps) {
-    TextureHandle maps[16];
-    for (int i = 0; i < 10; ++i) maps[i] = TextureHandle{100 + i};
+TEST(LightUniforms, EmptySetSendsCountAmbientAndTheMapArray) {
     LightSet set;
-    set.shadowMaps = maps;
+    set.shadowMaps = ShadowMapArray{TextureHandle{100}, 10};
     RenderState state;
     setLightUniforms(state.uniforms, set, identity());
 
-    ASSERT_EQ(state.uniforms.count, 18);
+    ASSERT_EQ(state.uniforms.count, 3);
     EXPECT_STREQ(state.uniforms.items[0].name, "numberOfLights");
     EXPECT_EQ(state.uniforms.items[0].valueType, kUniformInt);
     EXPECT_EQ(state.uniforms.items[0].values.i[0], 0);
     EXPECT_STREQ(state.uniforms.items[1].name, "ambientLight");
-    for (int i = 0; i < 16; ++i) {
-        const Uniform& u = state.uniforms.items[2 + i];
-        EXPECT_EQ(u.valueType, kUniformTexture);
-        EXPECT_EQ(uniformTexture(u), maps[i]);
-        EXPECT_EQ(std::string(u.name), "shadowMaps[" + std::to_string(i) + "]");
-    }
+    const Uniform& maps = state.uniforms.items[2];
+    EXPECT_STREQ(maps.name, "shadowMaps");
+    EXPECT_EQ(maps.valueType, kUniformTexture);
+    EXPECT_EQ(uniformTexture(maps), TextureHandle{100});
 }
 
 TEST(LightUniforms, PerLightValuesInOrderAndNamesFormattedOnce) {
@@ -227,10 +223,12 @@ TEST(LightUniforms, PerLightValuesInOrderAndNamesFormattedOnce) {
     RenderState first;
     setLightUniforms(first.uniforms, set, ws_from_os);
     const UniformList& list = first.uniforms;
-    ASSERT_EQ(list.count, 2 + 2 * 4);  // no shadow maps in the set: no sampler entries
+    // No shadow maps in the set: the array uniform still comes last, with no texture, so that its
+    // sampler takes a unit of its own.
+    ASSERT_EQ(list.count, 2 + 2 * 4 + 1);
     const char* order[] = {"numberOfLights",   "ambientLight",   "lightPositions[0]", "lightColors[0]",
                            "lightProfiles[0]", "lcs_from_os[0]", "lightPositions[1]", "lightColors[1]",
-                           "lightProfiles[1]", "lcs_from_os[1]"};
+                           "lightProfiles[1]", "lcs_from_os[1]", "shadowMaps"};
     for (int i = 0; i < list.count; ++i) EXPECT_STREQ(list.items[i].name, order[i]);
 
     const Uniform* position = findUniform(list, "lightPositions[1]");
@@ -241,7 +239,8 @@ TEST(LightUniforms, PerLightValuesInOrderAndNamesFormattedOnce) {
     EXPECT_EQ(profile->values.f[0], 3.0f);
     EXPECT_NEAR(profile->values.f[1], std::cos(1.0f), 1e-6f);
     EXPECT_EQ(profile->values.f[2], 0.5f);
-    EXPECT_EQ(profile->values.f[3], 0.0f);
+    EXPECT_EQ(profile->values.f[3], -1.0f) << "without maps no light has a layer";
+    EXPECT_FALSE(uniformTexture(list.items[list.count - 1]).valid());
     const Uniform* lcs = findUniform(list, "lcs_from_os[1]");
     const Mat4 expected = set.lcs_from_ws[1] * ws_from_os;
     for (int k = 0; k < 16; ++k) EXPECT_EQ(lcs->values.f[k], expected.m[k]) << k;

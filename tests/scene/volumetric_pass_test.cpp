@@ -376,7 +376,7 @@ TEST_F(VolumetricPassTest, LightWithoutAProperConeIsMarchedOverTheWholeSegment) 
     // light clip matrix is zero, every sample lies outside the map).
     Light light{Vec3{0.3f, 1.2f, 1.5f}, pointingDown(), Vec3{1.0f, 0.8f, 0.6f}, 3.6f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     lights.init(1, &light);
     ASSERT_LE(std::cos(light.coneAngle * 0.5f), 0.0f);
     const Medium medium{Vec3{0.8f, 0.85f, 0.9f}, 0.2f, 1.5f, 0.3f};
@@ -394,7 +394,7 @@ TEST_F(VolumetricPassTest, SkyPixelsMarchOnlyTheFirstEightyUnits) {
     // is. A march of the whole segment would spread 8 samples over kilometres and see nothing.
     Light light{Vec3{2.0f, 0.5f, -60.0f}, pointingDown(), Vec3{30.0f, 30.0f, 30.0f}, 3.5f, 0.0f, kProfileNone};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     lights.init(1, &light);
     const Medium medium{Vec3{1.0f, 1.0f, 1.0f}, 0.0f, 1.0f, 0.0f};
     Camera camera;
@@ -534,7 +534,7 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
                0.0f,
                kProfileParkingLight};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     lights.init(1, &lamp);
     const Medium medium{Vec3{0.8f, 0.85f, 0.9f}, 0.25f, 2.0f, 0.6f};
     const CameraMatrices camera = sideView();
@@ -645,7 +645,7 @@ TEST_F(VolumetricPassTest, NothingToScatterLeavesTheSceneBitIdentical) {
     for (const Case& c : cases) {
         Light lamp{Vec3{0, 5, 0}, pointingDown(), c.colour, 1.0f, 0.0f, kProfileCone};
         LightSet lights;
-        lights.shadowMaps = gWorld->bank.handles;
+        lights.shadowMaps = gWorld->bank.maps;
         lights.init(1, &lamp);
         const Medium medium{Vec3{0.9f, 0.9f, 0.9f}, 0.05f, c.intensity, 0.2f};
         drawScene(scene, lights, medium, matrices, 0.3f, 0.6f);  // a coloured sky
@@ -668,7 +668,7 @@ TEST_F(VolumetricPassTest, SpotLightInFogShowsALitConeFadingWithDistanceAndCutBy
     // the cone from the side.
     Light lamp{Vec3{0, 5, 0}, pointingDown(), Vec3{1, 1, 1}, 1.0f, 0.0f, kProfileCone};
     LightSet lights;
-    lights.shadowMaps = gWorld->bank.handles;
+    lights.shadowMaps = gWorld->bank.maps;
     lights.init(1, &lamp);
     const Medium medium{Vec3{0.9f, 0.9f, 0.9f}, 0.05f, 1.0f, 0.2f};
     const CameraMatrices matrices = sideView();

@@ -109,12 +109,15 @@ TEST_F(Scenes, EachUpdateFillsItsDrawListLightsShadowMapsAndMedium) {
         EXPECT_EQ(world->renderer->count, c.drawItems);
         ASSERT_EQ(s.lightSet.count, c.lights);
         EXPECT_EQ(s.shadowMaps.count, c.maps);
-        EXPECT_EQ(s.lightSet.shadowMaps, s.shadowMaps.handles);
+        EXPECT_EQ(s.lightSet.shadowMaps.texture, s.shadowMaps.maps.texture);
+        EXPECT_EQ(s.lightSet.shadowMaps.layers, c.maps);
+        EXPECT_GE(c.maps, c.lights) << "every light has a layer";
         // Every light has a proper cone, so each renders its map and gets its light-clip matrix;
-        // maps past the lights are never rendered, and handles past the bank are none.
+        // maps past the lights are never rendered, and the bank has no targets past its layers.
         for (int32_t i = 0; i < c.lights; ++i) EXPECT_FALSE(isZero(s.lightSet.lcs_from_ws[i])) << "light " << i;
         for (int32_t i = c.lights; i < kMaxLights; ++i) EXPECT_TRUE(isZero(s.lightSet.lcs_from_ws[i])) << i;
-        for (int32_t i = c.maps; i < kShadowMapCapacity; ++i) EXPECT_EQ(s.shadowMaps.handles[i], TextureHandle{-1});
+        for (int32_t i = c.maps; i < kShadowMapCapacity; ++i)
+            EXPECT_FALSE(s.shadowMaps.targets[i].framebuffer.valid()) << "map " << i;
 
         for (const LightCase& l : kLights)
             if (l.scene == c.scene) expectLight(s.lightSet.lights[l.light], l);

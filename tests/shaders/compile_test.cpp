@@ -163,10 +163,10 @@ struct UniformExpectation {
     const char* names[24];
 };
 
-#define LIGHT_UNIFORMS                                                                                 \
-    "numberOfLights", "lightColors[0]", "lightColors[15]", "lightPositions[0]", "lightPositions[15]",  \
-        "lightProfiles[0]", "lightProfiles[15]", "lcs_from_os[0]", "lcs_from_os[15]", "shadowMaps[0]", \
-        "shadowMaps[15]", "mediumColor", "mediumDensity", "time"
+#define LIGHT_UNIFORMS                                                                                             \
+    "numberOfLights", "lightColors[0]", "lightColors[15]", "lightPositions[0]", "lightPositions[15]",              \
+        "lightProfiles[0]", "lightProfiles[15]", "lcs_from_os[0]", "lcs_from_os[15]", "shadowMaps", "mediumColor", \
+        "mediumDensity", "time"
 #define SURFACE_UNIFORMS "cs_from_vs", "vs_from_os", "vs_from_ws", "ws_from_os"
 
 const UniformExpectation kUniformExpectations[] = {
@@ -177,13 +177,13 @@ const UniformExpectation kUniformExpectations[] = {
      {"texture0", "texture1", "center", "exposure", "vignetting", "saturation", "bloomColor", "lift", "gamma", "gain"}},
     {6, {"texture0", "texture1"}},
     {7, {"depthMap", "cocMAD"}},
-    {8, {"texture0", "reachTiles", "tileSize", "size", "direction"}},
+    {8, {"mode", "texture0", "reachTiles", "tileSize", "size", "direction"}},
     {9, {"maxCocSize", "resolution", "texture0", "texture1"}},
     {10, {"maxCocSize", "resolution", "texture0", "texture1", "texture2"}},
     {11, {"texture0", "texture1", "texture2", "texture3", "texture4"}},
     {12, {"texture0", "opacity", "position", "scale"}},
     {13, {"texture0", "opacity", "position", "scale", "shadowOffset", "shadowColor", "fgColor", "bgColor"}},
-    {14, {"texture0", "direction"}},
+    {14, {"texture0", "layer", "direction"}},
     {15,
      {LIGHT_UNIFORMS, "resolution", "ws_from_cs", "depthMap", "randomTexture", "forwardScatteringStrength",
       "scatteringIntensity", "marchingSteps"}},
@@ -212,9 +212,10 @@ TEST_F(ShaderInterfaceTest, ProgramsReadTheUniformNamesThePassesSet) {
 }
 
 TEST_F(ShaderInterfaceTest, LightArraysHoldExactlyTheLightSetsCapacity) {
-    // The build defines MAX_LIGHTS from kMaxLights: the shadow bank and the light set fill elements
-    // 0..kMaxLights-1 by name, and each of those must exist while the one after must not.
-    const char* const arrays[] = {"lightColors", "lightPositions", "lightProfiles", "lcs_from_os", "shadowMaps"};
+    // The build defines MAX_LIGHTS from kMaxLights: the light set fills elements 0..kMaxLights-1
+    // by name, and each of those must exist while the one after must not. The shadow maps are one
+    // array texture behind one sampler, not an array of samplers.
+    const char* const arrays[] = {"lightColors", "lightPositions", "lightProfiles", "lcs_from_os"};
     for (int slot : {15, 17, 19, 21, 23}) {
         unsigned program = programFor(slot, nullptr);
         ASSERT_NE(program, 0u) << "slot " << slot;
@@ -224,6 +225,8 @@ TEST_F(ShaderInterfaceTest, LightArraysHoldExactlyTheLightSetsCapacity) {
             EXPECT_GE(programUniformLocation(program, last.c_str()), 0) << "slot " << slot << " " << last;
             EXPECT_LT(programUniformLocation(program, beyond.c_str()), 0) << "slot " << slot << " " << beyond;
         }
+        EXPECT_GE(programUniformLocation(program, "shadowMaps"), 0) << "slot " << slot;
+        EXPECT_LT(programUniformLocation(program, "shadowMaps[1]"), 0) << "slot " << slot;
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(GlslProbeTest, CircleOfConfusionSplitsAroundTheFocusDistance) {
 TEST_F(GlslProbeTest, DilationSpreadsACocOnlyAsFarAsItsRadius) {
     // One pixel of CoC 0.55 in a row; with size 6 it reaches 3.3 pixels, so 3 either side. The
     // reach texture (one texel: the tile's largest reachable CoC) bounds the gather: a full or an
-    // exact reach changes nothing, a reach of 0 keeps only the nearest neighbour.
+    // exact reach changes nothing, a reach of 0 gathers nothing and keeps each pixel's own CoC.
     const int w = 15;
     std::vector<float> coc(w * 4, 0.0f);
     coc[7 * 4] = 0.55f;
@@ -143,20 +143,23 @@ TEST_F(GlslProbeTest, DilationSpreadsACocOnlyAsFarAsItsRadius) {
     }
     auto cut = dilate(6, 0.0f);
     ASSERT_FALSE(cut.empty());
-    for (int x = 0; x < w; ++x) EXPECT_NEAR(cut[x * 4], std::abs(x - 7) <= 1 ? 0.55f : 0.0f, 1e-5f) << "x " << x;
+    for (int x = 0; x < w; ++x) EXPECT_NEAR(cut[x * 4], x == 7 ? 0.55f : 0.0f, 1e-5f) << "x " << x;
 
     auto copy = dilate(0, 1.0f);
     ASSERT_FALSE(copy.empty());
     for (int x = 0; x < w; ++x) EXPECT_EQ(copy[x * 4], coc[x * 4]) << "size 0 copies, x " << x;
 }
 
+// The blur reads the layer it is given: layer 1 holds the impulse, layers 0 and 2 a flat 0.5.
 TEST_F(GlslProbeTest, GaussianBlurSpreadsAnImpulseByTheBinomialWeights) {
     const int w = 11;
-    std::vector<float> impulse(w * 4, 0.0f);
-    for (int c = 0; c < 4; ++c) impulse[5 * 4 + c] = 1.0f;
-    auto pixels = runFullscreen("15_gaussian_blur_fs.glsl", w, 1,
-                                {makeUniformInt("pass", 0), makeUniformTexture("texture0", makeTexture(w, 1, impulse)),
-                                 makeUniform2f("direction", 1.0f / w, 0)});
+    std::vector<float> layers(3 * w * 4, 0.5f);
+    std::fill(layers.begin() + w * 4, layers.begin() + 2 * w * 4, 0.0f);
+    for (int c = 0; c < 4; ++c) layers[(w + 5) * 4 + c] = 1.0f;
+    auto pixels =
+        runFullscreen("15_gaussian_blur_fs.glsl", w, 1,
+                      {makeUniformInt("pass", 0), makeUniformTexture("texture0", makeArrayTexture(w, 1, 3, layers)),
+                       makeUniformInt("layer", 1), makeUniform2f("direction", 1.0f / w, 0)});
     ASSERT_FALSE(pixels.empty());
     float sum = 0;
     for (int x = 0; x < w; ++x) {

@@ -152,6 +152,12 @@ TextureHandle GlslProbeTest::makeTexture(int width, int height, const std::vecto
     return texture;
 }
 
+TextureHandle GlslProbeTest::makeArrayTexture(int width, int height, int layers, const std::vector<float>& rgba) {
+    const TextureHandle texture = device.createTexture();
+    device.setTextureArrayImage(texture, width, height, layers, kTextureRgba32F, rgba.data(), kDefaultSampler);
+    return texture;
+}
+
 TextureHandle GlslProbeTest::makeFlatTexture(int width, int height, float r, float g, float b, float a) {
     std::vector<float> rgba;
     for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, a});

@@ -31,6 +31,8 @@ protected:
     // A float RGBA texture of width x height from rgba (bottom row first), linear, clamped.
     TextureHandle makeTexture(int width, int height, const std::vector<float>& rgba);
     TextureHandle makeFlatTexture(int width, int height, float r, float g, float b, float a);
+    // The same as a 2D array texture of `layers` (rgba holds them one after the other).
+    TextureHandle makeArrayTexture(int width, int height, int layers, const std::vector<float>& rgba);
 
     // Draws the embedded full-screen fragment source `fileName` with vertex source 00 into a
     // width x height target of `outputs` RGBA32F attachments, after the standard uniforms of that

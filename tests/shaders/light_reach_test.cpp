@@ -143,7 +143,7 @@ TEST(LightReach, AnUnsetLightMatrixDecidesNothing) {
 }
 
 // The selection keeps the set's order, leaves out black lights and those out of reach, and the
-// uniforms give element k the k-th selected light with its own map; later elements keep theirs.
+// uniforms give element k the k-th selected light with its own map layer, and the one array.
 TEST(LightReach, SelectedLightsBecomeTheLeadingElements) {
     Light lights[4] = {testLight(kProfileStreetLight, 0.0f), testLight(kProfileStreetLight, 0.0f),
                        testLight(kProfileStreetLight, 0.0f), testLight(kProfileNone, 0.0f)};
@@ -154,9 +154,7 @@ TEST(LightReach, SelectedLightsBecomeTheLeadingElements) {
     LightSet set;
     set.count = 4;
     set.lights = lights;
-    TextureHandle maps[kMaxLights];
-    for (int32_t i = 0; i < kMaxLights; ++i) maps[i] = TextureHandle{100 + i};
-    set.shadowMaps = maps;
+    set.shadowMaps = ShadowMapArray{TextureHandle{100}, 3};  // light 3 has no map
     for (int32_t i = 0; i < 4; ++i) set.lcs_from_ws[i] = lightClipFromWorld(lights[i]);
 
     const Mat4 ws_from_os = translation(0.0f, 0.0f, -5.5f);
@@ -184,13 +182,13 @@ TEST(LightReach, SelectedLightsBecomeTheLeadingElements) {
     EXPECT_EQ(find("lightColors[1]")->values.f[2], 7.0f);
     EXPECT_EQ(find("lightColors[2]"), nullptr) << "only the selected lights are sent";
     EXPECT_EQ(find("lightProfiles[1]")->values.f[0], static_cast<float>(kProfileNone));
-    const int32_t expectedMaps[kMaxLights] = {101, 103, 102, 103, 104, 105, 106, 107,
-                                              108, 109, 110, 111, 112, 113, 114, 115};
-    for (int32_t k = 0; k < kMaxLights; ++k) {
-        const Uniform* map = find("shadowMaps[" + std::to_string(k) + "]");
-        ASSERT_NE(map, nullptr) << k;
-        EXPECT_EQ(uniformTexture(*map).index, expectedMaps[k]) << k;
-    }
+    EXPECT_EQ(find("lightProfiles[0]")->values.f[3], 1.0f) << "light 1 reads layer 1";
+    EXPECT_EQ(find("lightProfiles[1]")->values.f[3], -1.0f) << "light 3 is past the bank: unshadowed";
+    const Uniform* maps = find("shadowMaps");
+    ASSERT_NE(maps, nullptr);
+    EXPECT_EQ(maps->valueType, kUniformTexture);
+    EXPECT_EQ(uniformTexture(*maps).index, 100);
+    EXPECT_EQ(find("shadowMaps[0]"), nullptr) << "no sampler array";
 }
 
 }  // namespace

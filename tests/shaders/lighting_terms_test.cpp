@@ -291,9 +291,17 @@ TEST_F(GlslProbeTest, ParallaxSearchOverAFlatHeightLandsOnTheHeightPlane) {
 }
 
 TEST_F(GlslProbeTest, VarianceShadowLookupReadsTheMapOnlyInsideTheLightView) {
-    // A map whose moments say "occluder at depth 0.4, no variance": points behind it are dark
-    // inside the light's view and lit outside it or behind the light.
-    const TextureHandle map = makeFlatTexture(4, 4, 0.4f, 0.16f, 0, 1);
+    // Layer 1 of the maps holds moments that say "occluder at depth 0.4, no variance": points behind
+    // it are dark inside the light's view and lit outside it or behind the light. Layers 0 and 2
+    // say "occluder at 0.1", which would shadow every case inside the view. Without a layer (-1)
+    // every point is lit.
+    std::vector<float> moments;
+    for (int layer = 0; layer < 3; ++layer)
+        for (int i = 0; i < 16; ++i) {
+            const float z = layer == 1 ? 0.4f : 0.1f;
+            moments.insert(moments.end(), {z, z * z, 0, 1});
+        }
+    const TextureHandle maps = makeArrayTexture(4, 4, 3, moments);
     std::vector<ProbeInputs> cases = {
         {0.2f, -0.3f, 0.0f, 1.0f},   // window depth 0.5, inside: shadowed
         {0.2f, -0.3f, -0.4f, 1.0f},  // window depth 0.3, in front of the occluder: lit
@@ -302,14 +310,17 @@ TEST_F(GlslProbeTest, VarianceShadowLookupReadsTheMapOnlyInsideTheLightView) {
         {1.0f, -1.0f, 0.0f, 1.0f},   // on the border of the view (inclusive): shadowed
     };
     auto results =
-        run("uniform sampler2D shadowMap;\n#include \"lib/shadow.glsl\"\n",
-            "result = vec4(getLightVisibility(shadowMap, in0), getShadowAttenuation(shadowMap, in0), 0.0, 0.0);", cases,
-            {makeUniformTexture("shadowMap", map)});
+        run("uniform sampler2DArray shadowMaps;\n#include \"lib/shadow.glsl\"\n",
+            "result = vec4(getLightVisibility(shadowMaps, 1.0, in0), getShadowAttenuation(shadowMaps, 1.0, in0),"
+            " getLightVisibility(shadowMaps, -1.0, in0), getShadowAttenuation(shadowMaps, -1.0, in0));",
+            cases, {makeUniformTexture("shadowMaps", maps)});
     ASSERT_EQ(results.size(), cases.size());
     const float expected[] = {0, 1, 1, 1, 0};
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(results[i][0], expected[i]) << "soft, case " << i;
         EXPECT_EQ(results[i][1], expected[i]) << "hard, case " << i;
+        EXPECT_EQ(results[i][2], 1.0f) << "soft without a layer, case " << i;
+        EXPECT_EQ(results[i][3], 1.0f) << "hard without a layer, case " << i;
     }
 }
 

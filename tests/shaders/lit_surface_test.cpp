@@ -61,15 +61,13 @@ class LitSurfaceTest : public GlslProbeTest {
 protected:
     std::vector<Uniform> lightUniforms() {
         static const Mat4 zero{};  // every point outside the light's map: unshadowed
-        return {makeUniform1f("mediumDensity", kDensity),
-                makeUniform3f("mediumColor", kMedium.x, kMedium.y, kMedium.z),
-                makeUniform1f("time", 0.0f),
-                makeUniformInt("numberOfLights", 1),
+        return {makeUniform1f("mediumDensity", kDensity), makeUniform3f("mediumColor", kMedium.x, kMedium.y, kMedium.z),
+                makeUniform1f("time", 0.0f), makeUniformInt("numberOfLights", 1),
                 makeUniform4f("lightPositions[0]", kLight.x, kLight.y, kLight.z, 1),
                 makeUniform3f("lightColors[0]", kLightColour.x, kLightColour.y, kLightColour.z),
-                makeUniform4f("lightProfiles[0]", -1, 0.5f, 0, 0),
-                makeUniformMat4("lcs_from_os[0]", zero),
-                makeUniform3f("specularColor", kF0, kF0, kF0)};
+                makeUniform4f("lightProfiles[0]", -1, 0.5f, 0, 0), makeUniformMat4("lcs_from_os[0]", zero),
+                // No maps, but a unit of its own: an array sampler may not share one with 2D samplers.
+                makeUniformTexture("shadowMaps", TextureHandle{}), makeUniform3f("specularColor", kF0, kF0, kF0)};
     }
 
     void expectShading(const std::vector<float>& pixels, const Material& m, const std::string& what) {

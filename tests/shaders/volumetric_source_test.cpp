@@ -73,8 +73,9 @@ protected:
              makeUniform1f("mediumDensity", s.density),
              makeUniformTexture("depthMap", makeFlatTexture(width, height, s.depth, 0, 0, 1)),
              makeUniformTexture("randomTexture", makeFlatTexture(256, 256, s.jitter, 0, 0, 0)),
-             makeUniform1f("forwardScatteringStrength", s.g), makeUniform1f("scatteringIntensity", s.intensity),
-             makeUniformInt("marchingSteps", s.steps)});
+             // No maps, but a unit of its own: an array sampler may not share one with 2D samplers.
+             makeUniformTexture("shadowMaps", TextureHandle{}), makeUniform1f("forwardScatteringStrength", s.g),
+             makeUniform1f("scatteringIntensity", s.intensity), makeUniformInt("marchingSteps", s.steps)});
     }
 };
 

@@ -90,6 +90,13 @@ long long glCallCount(const char* name) {
     return 0;
 }
 
+std::vector<std::string> glCalledFunctions() {
+    std::vector<std::string> names;
+    for (int slot = 0; slot < glapi::kSlotCount; ++slot)
+        if (gCounts[slot] > 0) names.emplace_back(glapi::slotName(slot));
+    return names;
+}
+
 int glCallLogSize() { return gLogSize; }
 const GlCallRecord& glCallLogAt(int i) { return gLog[i]; }
 const char* glCallName(const GlCallRecord& call) { return glapi::slotName(call.slot); }

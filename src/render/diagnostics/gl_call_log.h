@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velorin {
 
@@ -25,6 +26,9 @@ bool glCallLogActive();
 long long glCallTotal();
 // Calls to the function of that GL name since the log was last emptied.
 long long glCallCount(const char* name);
+// The functions called since the log was last emptied, each named once, in table order: complete
+// however many calls went past the logged capacity.
+std::vector<std::string> glCalledFunctions();
 int glCallLogSize();
 const GlCallRecord& glCallLogAt(int i);
 const char* glCallName(const GlCallRecord& call);

@@ -47,6 +47,7 @@ void resetGlStateToInitial() {
     for (GLenum unit = 0; unit < 32; ++unit) {
         GL_CALL(glActiveTexture)(GL_TEXTURE0 + unit);
         GL_CALL(glBindTexture)(GL_TEXTURE_2D, 0);
+        GL_CALL(glBindTexture)(GL_TEXTURE_2D_ARRAY, 0);
     }
     GL_CALL(glActiveTexture)(GL_TEXTURE0);
     GL_CALL(glPolygonMode)(GL_FRONT_AND_BACK, GL_FILL);

@@ -6,7 +6,7 @@ namespace velorin {
 // disturbs, so a device's caches stay true. Names are GL object names (DeviceTexture::name etc.).
 
 // Puts the bindings and switches a new RenderDevice assumes back to GL's initial values: default
-// framebuffer, no program, no buffers, no enabled vertex attributes, no textures on units 0..31
+// framebuffer, no program, no buffers, no enabled vertex attributes, no 2D or 2D array textures on units 0..31
 // (unit 0 active), fill mode, no culling, no depth test (depth less, writes on), no clip distance,
 // blending off with the default functions. For test processes that make several devices.
 void resetGlStateToInitial();

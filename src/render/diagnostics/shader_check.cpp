@@ -26,6 +26,7 @@ struct ShaderCheckApi {
     PFNGLGETUNIFORMLOCATIONPROC getUniformLocation;
     PFNGLGETATTRIBLOCATIONPROC getAttribLocation;
     PFNGLGETFRAGDATALOCATIONPROC getFragDataLocation;
+    PFNGLGETACTIVEUNIFORMPROC getActiveUniform;
     bool complete;
 };
 
@@ -57,8 +58,59 @@ const ShaderCheckApi& api() {
         resolve(a.getUniformLocation, "glGetUniformLocation", a.complete);
         resolve(a.getAttribLocation, "glGetAttribLocation", a.complete);
         resolve(a.getFragDataLocation, "glGetFragDataLocation", a.complete);
+        resolve(a.getActiveUniform, "glGetActiveUniform", a.complete);
     }
     return a;
+}
+
+// Every sampler type of OpenGL 4.6: float, signed and unsigned integer.
+constexpr GLenum kSamplerTypes[] = {
+    GL_SAMPLER_1D,
+    GL_SAMPLER_2D,
+    GL_SAMPLER_3D,
+    GL_SAMPLER_CUBE,
+    GL_SAMPLER_1D_SHADOW,
+    GL_SAMPLER_2D_SHADOW,
+    GL_SAMPLER_1D_ARRAY,
+    GL_SAMPLER_2D_ARRAY,
+    GL_SAMPLER_1D_ARRAY_SHADOW,
+    GL_SAMPLER_2D_ARRAY_SHADOW,
+    GL_SAMPLER_2D_MULTISAMPLE,
+    GL_SAMPLER_2D_MULTISAMPLE_ARRAY,
+    GL_SAMPLER_CUBE_SHADOW,
+    GL_SAMPLER_BUFFER,
+    GL_SAMPLER_2D_RECT,
+    GL_SAMPLER_2D_RECT_SHADOW,
+    GL_SAMPLER_CUBE_MAP_ARRAY,
+    GL_SAMPLER_CUBE_MAP_ARRAY_SHADOW,
+    GL_INT_SAMPLER_1D,
+    GL_INT_SAMPLER_2D,
+    GL_INT_SAMPLER_3D,
+    GL_INT_SAMPLER_CUBE,
+    GL_INT_SAMPLER_1D_ARRAY,
+    GL_INT_SAMPLER_2D_ARRAY,
+    GL_INT_SAMPLER_2D_MULTISAMPLE,
+    GL_INT_SAMPLER_2D_MULTISAMPLE_ARRAY,
+    GL_INT_SAMPLER_BUFFER,
+    GL_INT_SAMPLER_2D_RECT,
+    GL_INT_SAMPLER_CUBE_MAP_ARRAY,
+    GL_UNSIGNED_INT_SAMPLER_1D,
+    GL_UNSIGNED_INT_SAMPLER_2D,
+    GL_UNSIGNED_INT_SAMPLER_3D,
+    GL_UNSIGNED_INT_SAMPLER_CUBE,
+    GL_UNSIGNED_INT_SAMPLER_1D_ARRAY,
+    GL_UNSIGNED_INT_SAMPLER_2D_ARRAY,
+    GL_UNSIGNED_INT_SAMPLER_2D_MULTISAMPLE,
+    GL_UNSIGNED_INT_SAMPLER_2D_MULTISAMPLE_ARRAY,
+    GL_UNSIGNED_INT_SAMPLER_BUFFER,
+    GL_UNSIGNED_INT_SAMPLER_2D_RECT,
+    GL_UNSIGNED_INT_SAMPLER_CUBE_MAP_ARRAY,
+};
+
+bool isSamplerType(GLenum type) {
+    for (GLenum sampler : kSamplerTypes)
+        if (type == sampler) return true;
+    return false;
 }
 
 bool usable(std::string& log) {
@@ -134,6 +186,24 @@ void deleteProgramObject(unsigned program) {
 
 int programUniformLocation(unsigned program, const char* name) {
     return api().complete ? api().getUniformLocation(program, name) : -1;
+}
+
+ProgramSamplers programSamplers(unsigned program) {
+    ProgramSamplers samplers;
+    if (!api().complete || program == 0) return samplers;
+    const ShaderCheckApi& gl = api();
+    GLint active = 0;
+    gl.getProgramiv(program, GL_ACTIVE_UNIFORMS, &active);
+    for (GLint i = 0; i < active; ++i) {
+        GLchar name[256];
+        GLint size = 0;
+        GLenum type = 0;
+        gl.getActiveUniform(program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
+        if (!isSamplerType(type)) continue;
+        samplers.units += size;
+        if (size > 1) ++samplers.arrays;
+    }
+    return samplers;
 }
 
 int programAttributeLocation(unsigned program, const char* name) {

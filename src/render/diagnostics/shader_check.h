@@ -22,6 +22,14 @@ void deleteProgramObject(unsigned program);
 // Introspection of a linked program; -1 when the name is not active (unused names are removed
 // by the compiler, so only names the program really reads can be checked this way).
 int programUniformLocation(unsigned program, const char* name);
+
+// The active samplers of a linked program (GL_ACTIVE_UNIFORMS): the texture units they take,
+// each element of a sampler array counted, and how many of them are arrays.
+struct ProgramSamplers {
+    int units = 0;
+    int arrays = 0;
+};
+ProgramSamplers programSamplers(unsigned program);
 int programAttributeLocation(unsigned program, const char* name);
 int programOutputLocation(unsigned program, const char* name);
 

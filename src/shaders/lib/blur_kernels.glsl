@@ -7,13 +7,21 @@
 const float kGaussianWeights[5] =
     float[5](0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162);
 
-// Separable 9-tap Gaussian around texel p along `step` (one texel along the blur axis). Every tap
-// lies on a texel centre, so reading texels gives what linear filtering there would, for less work.
-vec4 directionalGaussianBlurTexels(sampler2D image, ivec2 p, ivec2 step) {
-    vec4 sum = kGaussianWeights[0] * texelClamped(image, p);
+// One texel of an array layer, with coordinates past the edge clamped to it as the render
+// targets' sampler does.
+vec4 layerTexelClamped(sampler2DArray image, int layer, ivec2 p) {
+    return texelFetch(image, ivec3(clamp(p, ivec2(0), textureSize(image, 0).xy - 1), layer), 0);
+}
+
+// Separable 9-tap Gaussian around texel p of one layer along `step` (one texel along the blur
+// axis). Every tap lies on a texel centre, so reading texels gives what linear filtering there
+// would, for less work.
+vec4 directionalGaussianBlurTexels(sampler2DArray image, int layer, ivec2 p, ivec2 step) {
+    vec4 sum = kGaussianWeights[0] * layerTexelClamped(image, layer, p);
     for (int k = 1; k <= 4; ++k) {
         ivec2 offset = k * step;
-        sum += kGaussianWeights[k] * (texelClamped(image, p + offset) + texelClamped(image, p - offset));
+        sum += kGaussianWeights[k] *
+               (layerTexelClamped(image, layer, p + offset) + layerTexelClamped(image, layer, p - offset));
     }
     return sum;
 }

@@ -44,7 +44,8 @@ struct ComplexBlur {
 
 // One 1-D pass at this pixel; each tap is weighted by its own CoC so sharp pixels stay out of
 // blurred ones, and the sums are renormalised by the kernel's complex magnitude. Resampling runs
-// the centre tap alone.
+// the centre tap alone. The inputs have no mip levels: every read names level 0, since most are
+// taken after a pixel may have returned, where implicit derivatives are undefined.
 ComplexBlur convolution1D_complex(sampler2D srcReal, sampler2D srcImag, sampler2D cocMap,
                                   vec2 direction) {
     ComplexBlur r;
@@ -56,7 +57,7 @@ ComplexBlur convolution1D_complex(sampler2D srcReal, sampler2D srcImag, sampler2
     r.centreCoC = 0.0;
     vec3 sum = vec3(0.0);
     vec2 p = gl_FragCoord.xy;
-    float radius = maxCocSize * resolution.y * texture(cocMap, (p + float(tapOffset) * direction) / tapScale).x;
+    float radius = maxCocSize * resolution.y * textureLod(cocMap, (p + float(tapOffset) * direction) / tapScale, 0.0).x;
     if (resampling) radius = 0.25;  // int(2 radius) = 0 taps either side
     if (radius <= 0.0) return r;
     int taps = int(2.0 * radius);
@@ -65,12 +66,12 @@ ComplexBlur convolution1D_complex(sampler2D srcReal, sampler2D srcImag, sampler2
         vec2 uv = (p + float(i + tapOffset) * direction) / tapScale;
         vec3 w = f_complex(x);
         sum += w;
-        float o = texture(cocMap, uv).x;
-        vec3 re = texture(srcReal, uv).rgb;
+        float o = textureLod(cocMap, uv, 0.0).x;
+        vec3 re = textureLod(srcReal, uv, 0.0).rgb;
 #ifdef DOF_REAL_INPUT
         vec3 im = re;
 #else
-        vec3 im = texture(srcImag, uv).rgb;
+        vec3 im = textureLod(srcImag, uv, 0.0).rgb;
 #endif
         r.real += re * w.x * o;
         r.imag += im * w.y * o;

@@ -1,7 +1,7 @@
 #ifndef LIB_LIGHT_PROFILES_GLSL
 #define LIB_LIGHT_PROFILES_GLSL
 // Shapes of the spot lights, evaluated in each light's clip space (p = position in light clip
-// space, prof = (profile id, cos of half cone, front distance, unused)).
+// space, prof = (profile id, cos of half cone, front distance, shadow-map layer)).
 #include "lib/common.glsl"
 
 // The profiles a program handles, one bit each: 1 none, 2 cone, 4 projector (and any id not

@@ -9,8 +9,9 @@ uniform int numberOfLights;
 uniform mat4 lcs_from_os[MAX_LIGHTS];
 uniform vec3 lightColors[MAX_LIGHTS];
 uniform vec4 lightPositions[MAX_LIGHTS];  // w = 1 for a positional light
-uniform vec4 lightProfiles[MAX_LIGHTS];   // profile id, cos(half cone angle), front distance, 0
-uniform sampler2D shadowMaps[MAX_LIGHTS];
+// Profile id, cos(half cone angle), front distance, shadow-map layer (-1: unshadowed).
+uniform vec4 lightProfiles[MAX_LIGHTS];
+uniform sampler2DArray shadowMaps;  // every light's moment map, one layer each
 uniform vec3 ambientLight;  // sent with the lights; no shader has an ambient term
 
 uniform vec3 mediumColor;

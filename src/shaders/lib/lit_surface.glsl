@@ -138,7 +138,7 @@ void main() {
         // a black colour is still NaN.
         if (lightColors[i] == vec3(0.0)) continue;
         vec4 position_lcs = lcs_from_os[i] * vec4(position_os, 1.0);
-        float visibility = getLightVisibility(shadowMaps[i], position_lcs);
+        float visibility = getLightVisibility(shadowMaps, lightProfiles[i].w, position_lcs);
         vec3 lightVec = lightPositions[i].xyz - lightPositions[i].w * position_ws.xyz;
         float Ldist = length(lightVec);
         vec3 lightIntensity = visibility * getLightProfile(position_lcs, lightProfiles[i], time) *
