@@ -48,13 +48,13 @@ std::string syntheticJpeg(int width, int height, int channels) {
     return jpeg;
 }
 
-// Writes every file the photo sets read, at the set's size, and enters the scratch directory.
+// Writes every file the photo sets read, at the set's size, under a scratch asset root.
 struct SyntheticAssets {
     fs::path root;
     SyntheticAssets() {
         char pattern[] = "/tmp/velorin-texture-bench-XXXXXX";
         root = mkdtemp(pattern);
-        const fs::path dir = root / "demos/velorin/assets/textures";
+        const fs::path dir = root / "textures";
         fs::create_directories(dir);
         std::map<std::string, std::string> cache;  // one encoded picture per size and channel count
         for (int set = 1; set < kTextureSetCount; ++set) {
@@ -65,27 +65,31 @@ struct SyntheticAssets {
                 auto it = cache.find(key);
                 if (it == cache.end())
                     it = cache.emplace(key, syntheticJpeg(job.width, job.height, file.channelCount)).first;
-                std::ofstream(root / file.path, std::ios::binary) << it->second;
+                std::ofstream(root / file.name, std::ios::binary) << it->second;
             }
         }
-        fs::current_path(root);
     }
     ~SyntheticAssets() { fs::remove_all(root); }
 };
 
-void ensureAssets() { static SyntheticAssets assets; }
+// The scratch asset root, written on first use.
+const char* ensureAssets() {
+    static SyntheticAssets assets;
+    static const std::string root = assets.root.string();
+    return root.c_str();
+}
 
 }  // namespace
 
 static void BM_TextureSetCpuWork(benchmark::State& state) {
-    ensureAssets();
+    const char* root = ensureAssets();
     perm(0);
     const int set = static_cast<int>(state.range(0));
     const TextureSetJob& job = textureSetRow(set);
     auto* rgba = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(job.width) * job.height * 4));
     for (auto _ : state) {
         FloatImage image;
-        buildTextureSetImage(job, image);
+        buildTextureSetImage(job, image, root);
         int first = 0;
         for (int i = 0; i < job.textureCount; ++i) {
             packTextureChannels(image, first, job.channelCounts[i], rgba);

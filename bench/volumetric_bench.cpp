@@ -24,6 +24,7 @@
 #include "scene/shadow_maps.h"
 #include "scene/volumetric_pass.h"
 #include "timeline/camera.h"
+#include "timeline/frame_facts.h"
 
 namespace velorin {
 
@@ -83,7 +84,7 @@ struct FogStreet {
                              0.0f,
                              kProfileStreetLight};
         }
-        bank.init(device, shaders->programs(), kLampCount, kShadowMapSize);
+        bank.init(device, shaders->programs(), kLampCount, kFrameFacts.shadowMapSize);
         lights.shadowMaps = bank.maps;
         lights.init(kLampCount, lamps);
         const float nearDistances[kLampCount] = {0.15f, 0.15f, 0.15f, 0.15f, 0.15f};

@@ -19,6 +19,7 @@ BUILD_PACKAGES=(
   libgtk-3-dev
   libstb-dev
   libcli11-dev
+  nlohmann-json3-dev
   libgl-dev
   libegl-dev
   libgl1-mesa-dri

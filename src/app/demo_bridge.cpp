@@ -1,15 +1,14 @@
 #include "app/demo_bridge.h"
 
-#include "demo/loading_screen.h"
+#include "demo/asset_path.h"
 #include "platform/events.h"
 #include "platform/fatal_error.h"
-#include "platform/gl_lookup.h"
-#include "platform/runtime.h"
+#include "platform/music_player.h"
+#include "platform/settings.h"
 #include "platform/window.h"
-#include "render/render_device.h"
+#include "render/window_config.h"
 
 #include <cstdio>
-#include <new>
 
 namespace velorin {
 
@@ -22,30 +21,39 @@ void presentLoadingWindow() {
     if (gLoadingWindow) gLoadingWindow->swapBuffers();
 }
 
+bool openDemoWindow(void* context, const WindowConfig& config, const char**) {
+    DriverWindow& target = *static_cast<DriverWindow*>(context);
+    const Settings& s = *target.settings;
+    target.window->create(config.windowWidth, config.windowHeight, s.monitorLeft, s.monitorTop, s.monitorWidth,
+                          s.monitorHeight, config.fullscreen);
+    gLoadingWindow = target.window;
+    return true;
+}
+
+void openMusic(void*) { MusicPlayer::init(AssetPath(kDemoAssetFolder, kMusicFile).c_str()); }
+
 }  // namespace
 
-RenderDevice* createRenderDevice(GlProcLookup lookup) {
-    void* storage = memAllocZeroed(1, sizeof(RenderDevice));
-    if (!storage) return nullptr;
-    RenderDevice* device = new (storage) RenderDevice();
-    const char* missing = nullptr;
-    if (!device->init(lookup, &missing)) {
-        // Said out loud and with a failing exit code: ending quietly with 0 would tell a script or
-        // a launcher that the demo ran.
-        char message[192];
-        std::snprintf(message, sizeof message,
-                      "The OpenGL driver lacks %s. The demo needs OpenGL 4.6 with the compatibility profile.",
-                      missing ? missing : "an entry point");
-        fatalError(message);
-    }
-    return device;
+StartupPieces driverStartupPieces(DriverWindow& window, GlProcLookup lookup) {
+    StartupPieces pieces;
+    pieces.context = &window;
+    pieces.openContext = openDemoWindow;
+    pieces.beforeLoad = openMusic;
+    pieces.lookup = lookup;
+    pieces.pump = pumpMessages;
+    pieces.present = presentLoadingWindow;
+    return pieces;
 }
 
-void prepareLoadingScreen(RenderDevice& device, Window& window, int width, int height) {
-    gLoadingWindow = &window;
-    LoadingScreen::init(device, pumpMessages, presentLoadingWindow, width, height);
+void endOnMissingEntryPoint(const Startup& startup) {
+    if (startup.failure != StartupFailure::MissingEntryPoint) return;
+    // Said out loud and with a failing exit code: ending quietly with 0 would tell a script or a
+    // launcher that the demo ran.
+    char message[192];
+    std::snprintf(message, sizeof message,
+                  "The OpenGL driver lacks %s. The demo needs OpenGL 4.6 with the compatibility profile.",
+                  *startup.detail ? startup.detail : "an entry point");
+    fatalError(message);
 }
-
-void finishLoadingScreen() { LoadingScreen::finish(); }
 
 }  // namespace velorin

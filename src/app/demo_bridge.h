@@ -1,21 +1,24 @@
 #pragma once
 
+#include "demo/demo_startup.h"
 #include "platform/gl_lookup.h"
 
 namespace velorin {
 
-struct RenderDevice;
+struct Settings;
 struct Window;
 
-// The driver's ties to the demo library: the device on the window's context and the loading
-// screen drawn into that window.
+// The driver's platform pieces for the shared start-up (demo/demo_startup.h): the demo window
+// opened on the chosen monitor gives the context, the loading screen pumps its messages and swaps
+// it, and the music is opened before loading.
+struct DriverWindow {
+    Window* window = nullptr;
+    const Settings* settings = nullptr;
+};
+StartupPieces driverStartupPieces(DriverWindow& window, GlProcLookup lookup = lookupGlProc);
 
-// Allocates, zeroes, constructs and initialises the device, looking the OpenGL entry points up
-// through `lookup`. A missing OpenGL entry point ends the
-// process through fatalError, naming it; null only when the allocation fails. Never released: the
-// process ends right after the driver.
-RenderDevice* createRenderDevice(GlProcLookup lookup = lookupGlProc);
-void prepareLoadingScreen(RenderDevice& device, Window& window, int width, int height);
-void finishLoadingScreen();
+// Ends the process through fatalError when the driver lacks an OpenGL entry point, naming it;
+// returns otherwise (an allocation failure leaves the driver to end quietly).
+void endOnMissingEntryPoint(const Startup& startup);
 
 }  // namespace velorin

@@ -3,6 +3,7 @@
 #include "app/demo_bridge.h"
 #include "app/main_loop.h"
 #include "app/window_config_fill.h"
+#include "demo/asset_path.h"
 #include "demo/demo.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -44,33 +45,26 @@ int runDriver() {
     fillWindowConfig(config, *settings);
     Clock clock;
 
+    // The window, device, loading screen, music and loading; the loop starts right after.
     Window window;
-    window.create(config.windowWidth, config.windowHeight, settings->monitorLeft, settings->monitorTop,
-                  settings->monitorWidth, settings->monitorHeight, config.fullscreen);
+    DriverWindow target{&window, settings};
+    const Startup startup = startDemo(config, kDemoAssetFolder, driverStartupPieces(target));
+    endOnMissingEntryPoint(startup);
+    if (startup.demo) {
+        returnLargeFreedBlocksToSystem();
 
-    RenderDevice* device = createRenderDevice();
-    if (device) {
-        prepareLoadingScreen(*device, window, config.windowWidth, config.windowHeight);
-        MusicPlayer::init();
-        {
-            Demo demo(*device);
-            demo.load(config);
-            finishLoadingScreen();
-            returnLargeFreedBlocksToSystem();
+        // Clock and music start together, so loading time never shifts picture against sound.
+        clock.startAt(currentTimeMs());
+        MusicPlayer::play();
 
-            // Clock and music start together, so loading time never shifts picture against sound.
-            clock.startAt(currentTimeMs());
-            MusicPlayer::play();
-
-            LoopTarget target{&demo, &window};
-            MainLoopCalls calls;
-            calls.context = &target;
-            calls.pump = pumpForLoop;
-            calls.now = readClock;
-            calls.frame = drawFrame;
-            calls.swap = present;
-            runMainLoop(clock, calls);
-        }
+        LoopTarget loop{startup.demo, &window};
+        MainLoopCalls calls;
+        calls.context = &loop;
+        calls.pump = pumpForLoop;
+        calls.now = readClock;
+        calls.frame = drawFrame;
+        calls.swap = present;
+        runMainLoop(clock, calls);
     }
     window.destroy();
     return 0;

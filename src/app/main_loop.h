@@ -6,11 +6,6 @@
 
 namespace velorin {
 
-// How long the demo plays; the loop stops once the clock is strictly past it.
-constexpr int32_t kDemoLengthMs = 177000;
-
-inline bool demoTimeIsOver(const Clock& clock) { return clock.elapsed > kDemoLengthMs; }
-
 // What one loop iteration talks to, so the loop runs the same against the real window, clock and
 // demo as against a scripted clock in tests.
 struct MainLoopCalls {

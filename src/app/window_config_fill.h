@@ -6,7 +6,7 @@ namespace velorin {
 
 struct Settings;
 
-// Fills every field from confirmed dialog choices; full screen takes the chosen monitor's size.
+// Fills every field from confirmed dialog choices (through the WindowChoices they hold).
 void fillWindowConfig(WindowConfig& config, const Settings& settings);
 
 }  // namespace velorin

@@ -41,6 +41,27 @@ void Demo::frame(Clock clock) {
     drawOverlays(final, clock);
 }
 
+Clock Demo::seek(int32_t t, DemoSeek& state) {
+    const int32_t shotIndex = timeline.shotIndexAt(t);
+    replayShotUpdates(state.replayedShots, shotIndex);
+    if (shotIndex > state.replayedShots) state.replayedShots = shotIndex;
+    Clock clock;
+    clock.now = t;
+    clock.elapsed = t;
+    return clock;
+}
+
+void Demo::renderTime(int32_t t, DemoSeek& state) { frame(seek(t, state)); }
+
+const Shot* Demo::updateTime(int32_t t, DemoSeek& state) {
+    Clock clock = seek(t, state);
+    const Shot* shot = timeline.shotAt(t);
+    if (!shot) return nullptr;
+    clock.sceneTime = shot->sceneTime(t);
+    updateScene(*shot, clock);
+    return shot;
+}
+
 void Demo::replayShotUpdates(int32_t firstShot, int32_t endShot) {
     for (int32_t i = firstShot < 0 ? 0 : firstShot; i < endShot && i < timeline.count(); ++i) {
         const Shot& shot = timeline.shot(i);

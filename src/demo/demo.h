@@ -24,27 +24,40 @@ struct SceneRenderer;
 struct WindowConfig;
 struct Shot;
 
-// The overlay cards' picture files, relative to the working directory, by overlay image.
+// Where a program that renders chosen times stands: how far the earlier shots' updates have been
+// replayed. Its times must come in ascending order.
+struct DemoSeek {
+    int32_t replayedShots = 0;
+};
+
+// The overlay cards' picture files, relative to the asset root, by overlay image.
 extern const char* const kOverlayFiles[kOverlayImageCount];
 
 // The top-level object of the demo: owns what loading creates and renders one frame per call.
 // What a frame shows depends on the clock alone (plus the shared materials that earlier shots'
-// scene updates changed, see replayShotUpdates).
+// scene updates changed, see seek).
 class Demo {
 public:
     explicit Demo(RenderDevice& device);
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
 
-    // Creates every resource in 75 progress steps (the loading screen must be initialised).
-    void load(WindowConfig& config);
+    // Creates every resource in 75 progress steps (the loading screen must be initialised), reading
+    // every file under `assetRoot` (the demo passes kDemoAssetFolder). The root must outlive load.
+    void load(WindowConfig& config, const char* assetRoot);
     // The clock by value: the frame fills in its own copy's scene time.
     void frame(Clock clock);
 
-    // For tools that render a chosen time: runs once each, in playback order, the scene updates of
-    // shots [firstShot, endShot), each at its last millisecond, so shared state (materials that
-    // scenes animate) is as playback leaves it. To render time t, replay [0, timeline.shotIndexAt(t)).
-    void replayShotUpdates(int32_t firstShot, int32_t endShot);
+    // "Render time t", the one way capture, inspect and the tests show a chosen time. seek brings
+    // the shared state (materials that scenes animate) to what playback leaves before t: the
+    // updates of the shots before t's, not yet replayed, each once in playback order. It returns
+    // t's clock for frame.
+    Clock seek(int32_t t, DemoSeek& state);
+    // seek, then the frame.
+    void renderTime(int32_t t, DemoSeek& state);
+    // seek, then t's shot updated at t as the frame would update it, without drawing (what the
+    // frame would draw is then in the scene renderer). t's shot, or null past the last.
+    const Shot* updateTime(int32_t t, DemoSeek& state);
 
     WindowConfig* config = nullptr;
     RenderDevice* device = nullptr;
@@ -68,6 +81,10 @@ public:
     SceneSet scenes;  // built by load, kept until the process ends
 
 private:
+    // Runs once each, in playback order, the scene updates of shots [firstShot, endShot), each at
+    // its last millisecond, so shared state is as playback leaves it.
+    void replayShotUpdates(int32_t firstShot, int32_t endShot);
+
     // The steps of the frame that belong to other parts of the system. Each is the single place
     // where that part is called from.
     void updateScene(const Shot& shot, Clock clock);
@@ -81,7 +98,7 @@ private:
     void setUpPostProcessing();
     void setUpAnaglyphPass();
     void setUpDepthOfField();
-    void setUpOverlays();
+    void setUpOverlays(const char* assetRoot);
     void setUpVolumetricPass(int marchingSteps);
     void buildSceneContents();
     void buildSceneGraph();

@@ -29,9 +29,9 @@ void Demo::drawOverlays(const RenderTarget& destination, Clock clock) {
 // ---- loading
 
 const char* const kOverlayFiles[kOverlayImageCount] = {
-    "demos/velorin/assets/textures/overlay_description.png",
-    "demos/velorin/assets/textures/overlay_title.png",
-    "demos/velorin/assets/textures/overlay_credits.png",
+    "textures/overlay_description.png",
+    "textures/overlay_title.png",
+    "textures/overlay_credits.png",
 };
 
 // The passes read the full-screen quad, built by the mesh steps before these run.
@@ -48,11 +48,10 @@ void Demo::setUpDepthOfField() {
                       fullScreenQuadGeometry());
 }
 
-void Demo::setUpOverlays() {
-    overlays.device = device;
-    overlays.quad = fullScreenQuadGeometry();
-    for (int i = 0; i < kOverlayImageCount; ++i) loadOverlayImage(*device, overlays.textures[i], kOverlayFiles[i]);
-    overlays.program = shaderTable.program(ProgramSlot::Overlay);
+void Demo::setUpOverlays(const char* assetRoot) {
+    overlays.init(*device, shaderTable.programs(), fullScreenQuadGeometry());
+    for (int i = 0; i < kOverlayImageCount; ++i)
+        loadOverlayImage(*device, overlays.textures[i], AssetPath(assetRoot, kOverlayFiles[i]).c_str());
 }
 
 void Demo::setUpVolumetricPass(int marchingSteps) {

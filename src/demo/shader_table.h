@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/program_table.h"
+#include "demo/program_table.h"
 #include "scene/lights.h"
 
 namespace velorin {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "demo/asset_path.h"
 #include "demo/texture_set_prefetch.h"
 #include "scene/texture_set_handles.h"
 
@@ -10,7 +11,8 @@ namespace velorin {
 struct FloatImage;
 struct RenderDevice;
 
-using TextureSetImageLoader = void (*)(FloatImage& image);
+// Fills the image, reading any files under `assetRoot`.
+using TextureSetImageLoader = void (*)(FloatImage& image, const char* assetRoot);
 
 // One texture set: an image of several float channels, filled by `loader`, then cut into
 // `textureCount` RGBA8 textures; texture i takes channelCounts[i] channels following those of the
@@ -26,9 +28,10 @@ struct TextureSetJob {
 // Row i of the texture-set table.
 const TextureSetJob& textureSetRow(int32_t set);
 
-// One file of a photographic set: its channels go to `firstChannel` onwards.
+// One file of a photographic set, named relative to the asset root: its channels go to
+// `firstChannel` onwards.
 struct TextureFileEntry {
-    const char* path;
+    const char* name;
     int32_t channelCount;
     int32_t firstChannel;
     bool srgb;
@@ -46,8 +49,9 @@ TextureFileList textureSetFiles(int32_t set);
 // Sum of the job's channel counts: the channels per pixel of its image.
 int32_t textureSetChannels(const TextureSetJob& job);
 
-// Allocates the set's float image (zeroed) and runs its loader on it. The caller releases it.
-void buildTextureSetImage(const TextureSetJob& job, FloatImage& image);
+// Allocates the set's float image (zeroed) and runs its loader on it, its files read under
+// `assetRoot`. The caller releases it.
+void buildTextureSetImage(const TextureSetJob& job, FloatImage& image, const char* assetRoot);
 
 // Packs `count` channels from `firstChannel` of every pixel into RGBA8 (missing components 0).
 // Values are clamped to [0, 1] and truncated: 0.999 becomes 254, only 1.0 gives 255.
@@ -57,7 +61,8 @@ uint8_t packByte(float v);
 
 // Builds the set into the first textureCount of the eight `handles`, with mipmaps, trilinear
 // filtering, anisotropy 8 and repeat wrapping.
-void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const TextureHandle* handles);
+void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const TextureHandle* handles,
+                      const char* assetRoot);
 
 // Gives `out` a new texture and, when the file can be read and decoded, its picture (top row
 // first, clamped to the border).
@@ -67,6 +72,10 @@ void loadOverlayImage(RenderDevice& device, TextureHandle& out, const char* path
 class TextureSetLoader {
 public:
     explicit TextureSetLoader(RenderDevice& device) : device_(&device) {}
+
+    // Where the file sets are read from (kDemoAssetFolder unless set); the string must outlive the
+    // texture steps.
+    void setAssetRoot(const char* root) { assetRoot_ = root; }
 
     // Builds set i into its eight handles; false when i is past the table. The first step starts
     // the workers that decode the file sets ahead of their steps (unless serial).
@@ -83,6 +92,7 @@ public:
 
 private:
     RenderDevice* device_;
+    const char* assetRoot_ = kDemoAssetFolder;
     TextureSetHandles handles_;
     bool parallel_ = true;
     TextureSetPrefetch prefetch_;

@@ -10,9 +10,9 @@ int32_t textureSetChannels(const TextureSetJob& job) {
     return sum;
 }
 
-void buildTextureSetImage(const TextureSetJob& job, FloatImage& image) {
+void buildTextureSetImage(const TextureSetJob& job, FloatImage& image, const char* assetRoot) {
     image.allocate(job.width, job.height, textureSetChannels(job));
-    job.loader(image);
+    job.loader(image, assetRoot);
 }
 
 uint8_t packByte(float v) {

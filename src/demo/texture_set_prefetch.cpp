@@ -49,7 +49,7 @@ void packedByteTable(bool srgb, uint8_t* table) {
 
 bool textureSetReadsFiles(int32_t set) { return set >= 0 && set < kTextureSetCount && textureSetFiles(set).count > 0; }
 
-void TextureSetPrefetch::prepare(int32_t set, PreparedTextureSet& out) {
+void TextureSetPrefetch::prepare(int32_t set, const char* assetRoot, PreparedTextureSet& out) {
     const TextureSetJob& job = textureSetRow(set);
     const std::size_t bytes = static_cast<std::size_t>(job.width) * job.height * 4;
     // Which texture, and which byte of its pixels, each image channel packs into.
@@ -74,7 +74,7 @@ void TextureSetPrefetch::prepare(int32_t set, PreparedTextureSet& out) {
         if (job.width <= 0 || job.height <= 0 || file.firstChannel < 0 || file.firstChannel + k > channels) continue;
         SteadyClock::time_point start = SteadyClock::now();
         DecodedPicture picture;
-        const bool decoded = decodePictureFile(file.path, picture);
+        const bool decoded = decodePictureFile(AssetPath(assetRoot, file.name).c_str(), picture);
         decodeMs += millisecondsSince(start);
         if (!decoded) continue;
         start = SteadyClock::now();
@@ -101,13 +101,14 @@ void TextureSetPrefetch::work(int32_t, void* context) {
         for (int32_t released = self.released_.load(); released < set - kLookahead; released = self.released_.load())
             self.released_.wait(released);
         PreparedTextureSet& out = self.sets_[set];
-        prepare(set, out);
+        prepare(set, self.assetRoot_, out);
         out.ready.store(1);
         out.ready.notify_all();
     }
 }
 
-void TextureSetPrefetch::start(int32_t workers) {
+void TextureSetPrefetch::start(const char* assetRoot, int32_t workers) {
+    assetRoot_ = assetRoot;
     const int32_t count = workers > 0 ? workers : processorCount();
     startWorkerGroup(group_, count < kTextureSetCount ? count : kTextureSetCount, work, this);
 }

@@ -6,7 +6,7 @@
 //
 // Usage (TextureSetLoader, main thread):
 //
-//   prefetch.start();                        // first texture step: workers take the file sets in order
+//   prefetch.start(root);                    // first texture step: workers take the file sets in order
 //   const PreparedTextureSet& set = prefetch.wait(i);   // step i: blocks until set i is cut
 //   ...upload set.rgba[0 .. textureCount - 1]...
 //   prefetch.release(i);                     // frees the set and lets the workers run further ahead
@@ -46,8 +46,9 @@ public:
     TextureSetPrefetch(const TextureSetPrefetch&) = delete;
     TextureSetPrefetch& operator=(const TextureSetPrefetch&) = delete;
 
-    // Starts `workers` threads (0: one per processor) over the sets that read files.
-    void start(int32_t workers = 0);
+    // Starts `workers` threads (0: one per processor) over the sets that read files, reading them
+    // under `assetRoot` (which must outlive finish).
+    void start(const char* assetRoot, int32_t workers = 0);
     bool started() const { return group_.count > 0; }
     // Set i cut into its textures (i must read files and start must have run).
     const PreparedTextureSet& wait(int32_t set);
@@ -56,12 +57,13 @@ public:
     const TextureLoadTimes& times() const { return times_; }
 
     // Builds one set on the calling thread, as a worker does.
-    static void prepare(int32_t set, PreparedTextureSet& out);
+    static void prepare(int32_t set, const char* assetRoot, PreparedTextureSet& out);
 
 private:
     static void work(int32_t worker, void* context);
 
     WorkerGroup group_;
+    const char* assetRoot_ = nullptr;
     PreparedTextureSet sets_[kTextureSetCount];
     std::atomic<int32_t> nextSet_{0};
     std::atomic<int32_t> released_{0};  // sets released so far, in order

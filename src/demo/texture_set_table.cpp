@@ -10,7 +10,7 @@ namespace velorin {
 
 namespace {
 
-#define VELORIN_TEXTURES "demos/velorin/assets/textures/"
+#define VELORIN_TEXTURES "textures/"
 
 const TextureFileEntry kAsphaltFiles[] = {
     {VELORIN_TEXTURES "asphalt_02_diff_2k.jpg", 3, 0, true},
@@ -60,22 +60,23 @@ const TextureFileEntry kExitSignFiles[] = {
 #undef VELORIN_TEXTURES
 
 template <int N>
-void loadFiles(FloatImage& image, const TextureFileEntry (&files)[N]) {
-    for (const TextureFileEntry& f : files) loadImageChannels(f.path, f.channelCount, f.srgb, image, f.firstChannel);
+void loadFiles(FloatImage& image, const char* root, const TextureFileEntry (&files)[N]) {
+    for (const TextureFileEntry& f : files)
+        loadImageChannels(AssetPath(root, f.name).c_str(), f.channelCount, f.srgb, image, f.firstChannel);
 }
 
-void loadRandomTexture(FloatImage& image) {
+void loadRandomTexture(FloatImage& image, const char*) {
     // The noise's permutation table is built lazily; build it here, before the workers share it.
     perm(0);
     generateParallel(image, randomTexturePixel);
 }
-void loadAsphalt(FloatImage& image) { loadFiles(image, kAsphaltFiles); }
-void loadConcreteWall(FloatImage& image) { loadFiles(image, kConcreteWallFiles); }
-void loadDirt(FloatImage& image) { loadFiles(image, kDirtFiles); }
-void loadSparseGrass(FloatImage& image) { loadFiles(image, kSparseGrassFiles); }
-void loadGrass(FloatImage& image) { loadFiles(image, kGrassFiles); }
-void loadRoughWood(FloatImage& image) { loadFiles(image, kRoughWoodFiles); }
-void loadExitSign(FloatImage& image) { loadFiles(image, kExitSignFiles); }
+void loadAsphalt(FloatImage& image, const char* root) { loadFiles(image, root, kAsphaltFiles); }
+void loadConcreteWall(FloatImage& image, const char* root) { loadFiles(image, root, kConcreteWallFiles); }
+void loadDirt(FloatImage& image, const char* root) { loadFiles(image, root, kDirtFiles); }
+void loadSparseGrass(FloatImage& image, const char* root) { loadFiles(image, root, kSparseGrassFiles); }
+void loadGrass(FloatImage& image, const char* root) { loadFiles(image, root, kGrassFiles); }
+void loadRoughWood(FloatImage& image, const char* root) { loadFiles(image, root, kRoughWoodFiles); }
+void loadExitSign(FloatImage& image, const char* root) { loadFiles(image, root, kExitSignFiles); }
 
 const int32_t kRandomChannels[] = {4};
 const int32_t kAsphaltChannels[] = {3, 1, 4};

@@ -22,10 +22,11 @@ const SamplerParams kTextureSetSampler = {
 
 }  // namespace
 
-void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const TextureHandle* handles) {
+void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const TextureHandle* handles,
+                      const char* assetRoot) {
     auto* rgba = static_cast<uint8_t*>(memAlloc(static_cast<std::size_t>(job.width) * job.height * 4));
     FloatImage image;
-    buildTextureSetImage(job, image);
+    buildTextureSetImage(job, image, assetRoot);
     const SamplerParams& sampler = kTextureSetSampler;
     int32_t first = 0;
     for (int32_t i = 0; i < job.textureCount; ++i) {
@@ -39,7 +40,7 @@ void uploadTextureSet(RenderDevice& device, const TextureSetJob& job, const Text
 
 bool TextureSetLoader::step(int32_t i) {
     if (i < 0 || i >= kTextureSetCount) return false;
-    if (i == 0 && parallel_) prefetch_.start();
+    if (i == 0 && parallel_) prefetch_.start(assetRoot_);
     for (int32_t k = 0; k < kTextureSetSlots; ++k) handles_.handles[i][k] = device_->createTexture();
     const TextureSetJob& job = textureSetRow(i);
     if (prefetch_.started() && textureSetReadsFiles(i)) {
@@ -50,7 +51,7 @@ bool TextureSetLoader::step(int32_t i) {
                                      &kTextureSetSampler);
         uploadMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     } else {
-        uploadTextureSet(*device_, job, handles_.handles[i]);
+        uploadTextureSet(*device_, job, handles_.handles[i], assetRoot_);
     }
     if (prefetch_.started()) {
         prefetch_.release(i);

@@ -6,12 +6,10 @@ namespace velorin {
 // Any failure leaves the demo silent; nothing here is ever an error.
 namespace MusicPlayer {
 
-// Relative to the working directory.
-extern const char kMusicPath[];
-
-// Opens the default output and loads the music file: on Linux an MP3 streamed at 44100 Hz, on Windows an MP3 decoded
-// whole by the system's codec and played at its own rate. False when either fails.
-bool init();
+// Opens the default output and loads the music file at `path`: on Linux an MP3 streamed at 44100 Hz,
+// on Windows an MP3 decoded whole by the system's codec and played at its own rate. False when
+// either fails.
+bool init(const char* path);
 // Plays from the start, looping. Does nothing when init failed.
 void play();
 

@@ -2,7 +2,7 @@
 #include "render/frame_pass.h"
 
 #include "render/fullscreen_pass.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_device.h"
 
 namespace velorin {

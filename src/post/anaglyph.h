@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_state.h"
 
 namespace velorin {

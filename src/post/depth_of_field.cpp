@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "render/formats.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_device.h"
 #include "timeline/camera.h"
+#include "timeline/frame_facts.h"
 
 namespace velorin {
 
@@ -20,8 +21,9 @@ void CocPass::run(TextureHandle depthTexture, float focusDistance) {
     const PassScope scope(FramePass::CircleOfConfusion);
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("depthMap", depthTexture));
-    // With window depth z = 1 - near / d and near = 0.1, z * 10f + (1 - 10f) = 1 - f / d.
-    list.add(makeUniform2f("cocMAD", 10.0f * focusDistance, 1.0f - 10.0f * focusDistance));
+    // With window depth z = 1 - near / d, z * f / near + (1 - f / near) = 1 - f / d.
+    constexpr float kInverseNear = 1.0f / kFrameFacts.nearPlane;
+    list.add(makeUniform2f("cocMAD", kInverseNear * focusDistance, 1.0f - kInverseNear * focusDistance));
     pass.draw();
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "render/fullscreen_pass.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 
 namespace velorin {
 

@@ -49,6 +49,12 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
     drawFullscreen(device, destination, quad, state);
 }
 
+void OverlayPass::init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad) {
+    device = &renderDevice;
+    quad = fullScreenQuad;
+    program = programs[ProgramSlot::Overlay];
+}
+
 void OverlayPass::draw(const RenderTarget& destination, float tMs) {
     const PassScope scope(FramePass::Overlays);
     drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));

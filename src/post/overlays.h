@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "math/vec.h"
+#include "render/program_set.h"
 #include "render/render_state.h"
 
 namespace velorin {
@@ -37,13 +38,16 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
                  const TextureHandle* textures, RenderState& state, const OverlayParameters& parameters);
 
 // The cards as a view's last draw: the three images, their program and quad, and the state they are
-// drawn with.
+// drawn with. Set up like every pass, by init; the images are the loader's to fill (the pictures
+// are files of the demo's).
 struct OverlayPass {
     RenderDevice* device = nullptr;
     GeometryRef quad;
     TextureHandle textures[kOverlayImageCount];
     ProgramHandle program;
     RenderState state;
+
+    void init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad);
 
     // The card of demo time tMs into `destination`; nothing when none is showing.
     void draw(const RenderTarget& destination, float tMs);

@@ -3,7 +3,7 @@
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_device.h"
 #include "timeline/curves.h"
 
@@ -38,14 +38,13 @@ void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, 
                programs[ProgramSlot::BloomUpsample], fullScreenQuad);
     antiAliasing.init(renderDevice, width, height, programs[ProgramSlot::AntiAliasing], randomTexture, fullScreenQuad);
     copyState.program = programs[ProgramSlot::Copy];
-    gradedState.program = programs[ProgramSlot::Grading];
     const TextureFormat formats[1] = {kTextureRgba8};
-    gradedTarget.init(renderDevice, width, height, 1, nullptr, formats);
+    grading.init(renderDevice, width, height, 1, formats, programs[ProgramSlot::Grading], fullScreenQuad);
 }
 
 TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs) {
     const PassScope scope(FramePass::Grading);
-    UniformList& list = beginFullscreenDraw(gradedState, gradedTarget.width, gradedTarget.height);
+    UniformList& list = grading.begin();
     list.add(makeUniformTexture("texture0", sceneTexture));
     // No texture unbinds the unit, so the bloom term samples as black.
     list.add(makeUniformTexture("texture1", bloomTexture));
@@ -56,8 +55,8 @@ TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTe
     addVec3(list, "lift", inputs.lift);
     addVec3(list, "gamma", inputs.gamma);
     addVec3(list, "gain", inputs.gain);
-    drawFullscreen(*device, gradedTarget.renderTarget(), quad, gradedState);
-    return gradedTarget.textures[0];
+    grading.draw();
+    return grading.texture(0);
 }
 
 void PostChain::copy(const RenderTarget& destination, TextureHandle texture) {

@@ -9,7 +9,8 @@
 #include "math/vec.h"
 #include "post/anti_aliasing.h"
 #include "post/bloom.h"
-#include "render/program_table.h"
+#include "render/fullscreen_pass.h"
+#include "render/program_set.h"
 
 namespace velorin {
 
@@ -29,8 +30,7 @@ GradingInputs gradingInputsAt(float tMs);
 struct PostChain {
     BloomPyramid bloom;
     AntiAliasingPass antiAliasing;
-    RenderState gradedState;
-    OffscreenTarget gradedTarget;  // RGBA8, luma in alpha
+    FullscreenPass grading;  // into RGBA8, luma in alpha
     GeometryRef quad;
     RenderState copyState;
     RenderDevice* device = nullptr;

@@ -28,6 +28,28 @@ void releaseTable(DeviceTable<Record>& table) {
     table.count = 0;
 }
 
+// The info logs of the stages that did not compile and of a program that did not link.
+void reportBuildLogs(int index, const GLuint* shaders, GLuint program) {
+    static const char* const kStages[2] = {"vertex", "fragment"};
+    char log[4096];
+    for (int s = 0; s < 2; ++s) {
+        if (!shaders[s]) continue;
+        GLint compiled = 0;
+        GL_CALL(glGetShaderiv)(shaders[s], GL_COMPILE_STATUS, &compiled);
+        if (compiled) continue;
+        log[0] = '\0';
+        GL_CALL(glGetShaderInfoLog)(shaders[s], sizeof log, nullptr, log);
+        validationReport("RenderDevice::buildProgram", "program %d: the %s shader does not compile:\n%s", index,
+                         kStages[s], log);
+    }
+    GLint linked = 0;
+    GL_CALL(glGetProgramiv)(program, GL_LINK_STATUS, &linked);
+    if (linked) return;
+    log[0] = '\0';
+    GL_CALL(glGetProgramInfoLog)(program, sizeof log, nullptr, log);
+    validationReport("RenderDevice::buildProgram", "program %d does not link:\n%s", index, log);
+}
+
 GLuint savedBinding(GLenum query) {
     GLint name = 0;
     GL_CALL(glGetIntegerv)(query, &name);
@@ -94,6 +116,7 @@ void RenderDevice::releaseTables() {
 }
 
 MeshHandle RenderDevice::createMesh() {
+    if constexpr (kValidation) validateCapacity("RenderDevice::createMesh", "mesh", meshes.count, kMeshCapacity);
     MeshBuffer mesh{};
     GL_CALL(glGenBuffers)(1, &mesh.vertexBuffer);
     GL_CALL(glGenBuffers)(1, &mesh.indexBuffer);
@@ -109,7 +132,7 @@ MeshHandle RenderDevice::createMesh() {
 void RenderDevice::setMeshData(MeshHandle handle, unsigned primitiveMode, const VertexAttributeDesc* layout,
                                int attributeCount, int stride, int vertexBytes, const void* vertexData, int indexBytes,
                                const void* indexData) {
-    MeshBuffer& mesh = meshes[handle];
+    MeshBuffer& mesh = meshes.at(handle, "RenderDevice::setMeshData", "mesh");
     mesh.primitive = primitiveMode;
     mesh.layout = layout;
     mesh.attributeCount = attributeCount;
@@ -135,6 +158,8 @@ void RenderDevice::setMeshData(MeshHandle handle, unsigned primitiveMode, const 
 }
 
 TextureHandle RenderDevice::createTexture() {
+    if constexpr (kValidation)
+        validateCapacity("RenderDevice::createTexture", "texture", textures.count, kTextureCapacity);
     DeviceTexture texture{};
     GL_CALL(glGenTextures)(1, &texture.name);
     textures.items[textures.count] = texture;
@@ -144,7 +169,7 @@ TextureHandle RenderDevice::createTexture() {
 void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, TextureFormat format, const void* data,
                                    const SamplerParams* sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
-    DeviceTexture& texture = textures[handle];
+    DeviceTexture& texture = textures.at(handle, "RenderDevice::setTextureImage", "texture");
     describeTexture(texture, width, height, 0, GL_TEXTURE_2D, info);
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
@@ -173,7 +198,7 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
 void RenderDevice::setTextureArrayImage(TextureHandle handle, int width, int height, int layers, TextureFormat format,
                                         const void* data, const SamplerParams& sampler) {
     const TextureFormatInfo& info = kTextureFormats[format];
-    DeviceTexture& texture = textures[handle];
+    DeviceTexture& texture = textures.at(handle, "RenderDevice::setTextureArrayImage", "texture");
     describeTexture(texture, width, height, layers, GL_TEXTURE_2D_ARRAY, info);
 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D_ARRAY);
@@ -189,7 +214,7 @@ void RenderDevice::setTextureArrayImage(TextureHandle handle, int width, int hei
 }
 
 void RenderDevice::updateTextureImage(TextureHandle handle, const void* data) {
-    const DeviceTexture& texture = textures[handle];
+    const DeviceTexture& texture = textures.at(handle, "RenderDevice::updateTextureImage", "texture");
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
     GL_CALL(glTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, texture.format, texture.type, data);
@@ -197,6 +222,8 @@ void RenderDevice::updateTextureImage(TextureHandle handle, const void* data) {
 }
 
 ProgramHandle RenderDevice::createProgram() {
+    if constexpr (kValidation)
+        validateCapacity("RenderDevice::createProgram", "program", programs.count, kProgramCapacity);
     DeviceProgram& program = programs.items[programs.count];
     program.program = 0;
     program.vertexShader = 0;
@@ -206,7 +233,7 @@ ProgramHandle RenderDevice::createProgram() {
 }
 
 void RenderDevice::buildProgram(ProgramHandle handle, const ShaderSource* sources) {
-    DeviceProgram& program = programs[handle];
+    DeviceProgram& program = programs.at(handle, "RenderDevice::buildProgram", "program");
     GL_CALL(glDeleteProgram)(program.program);
     GL_CALL(glDeleteShader)(program.vertexShader);
     GL_CALL(glDeleteShader)(program.fragmentShader);
@@ -232,13 +259,17 @@ void RenderDevice::buildProgram(ProgramHandle handle, const ShaderSource* source
     GL_CALL(glAttachShader)(program.program, shaders[0]);
     GL_CALL(glAttachShader)(program.program, shaders[1]);
     GL_CALL(glLinkProgram)(program.program);
+    if constexpr (kValidation) reportBuildLogs(handle.index, shaders, program.program);
 }
 
 FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachments, int count, const int* layers) {
+    if constexpr (kValidation)
+        validateCapacity("RenderDevice::createFramebuffer", "framebuffer", framebuffers.count, kFramebufferCapacity);
     DeviceFramebuffer framebuffer{};
     if (count > 0) {
-        framebuffer.width = textures[attachments[0]].width;
-        framebuffer.height = textures[attachments[0]].height;
+        const DeviceTexture& first = textures.at(attachments[0], "RenderDevice::createFramebuffer", "texture");
+        framebuffer.width = first.width;
+        framebuffer.height = first.height;
     }
     GL_CALL(glGenFramebuffers)(1, &framebuffer.name);
     GL_CALL(glBindFramebuffer)(GL_FRAMEBUFFER, framebuffer.name);
@@ -248,7 +279,7 @@ FramebufferHandle RenderDevice::createFramebuffer(const TextureHandle* attachmen
     GLenum drawBuffers[4];
     int colourCount = 0;
     for (int i = 0; i < count; ++i) {
-        const DeviceTexture& texture = textures[attachments[i]];
+        const DeviceTexture& texture = textures.at(attachments[i], "RenderDevice::createFramebuffer", "texture");
         GLenum point;
         switch (texture.format) {
         case GL_STENCIL_INDEX:

@@ -45,6 +45,7 @@
 #include "render/render_state.h"
 #include "render/uniform.h"
 #include "render/uniform_cache.h"
+#include "render/validation.h"
 
 namespace velorin {
 
@@ -108,6 +109,16 @@ struct DeviceTable {
     // The record of a valid handle of this table (no range check).
     Record& operator[](Handle<Record> handle) { return items[handle.index]; }
     const Record& operator[](Handle<Record> handle) const { return items[handle.index]; }
+    // The same for the device's calls: in a debug build a handle outside the table ends the
+    // process with a message naming `call` and the table `what`.
+    Record& at(Handle<Record> handle, const char* call, const char* what) {
+        if constexpr (kValidation) validateHandle(call, what, handle.index, count);
+        return items[handle.index];
+    }
+    const Record& at(Handle<Record> handle, const char* call, const char* what) const {
+        if constexpr (kValidation) validateHandle(call, what, handle.index, count);
+        return items[handle.index];
+    }
 };
 
 struct RenderDevice {

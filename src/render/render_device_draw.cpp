@@ -15,7 +15,7 @@ void RenderDevice::draw(const RenderTarget& target, const RasterState& raster, c
     applyState(targetViewport, state.polygonMode, raster, state.blend);
     GL_CALL(glEnable)(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     if (!geometry.mesh.valid()) return;
-    const MeshBuffer& mesh = meshes[geometry.mesh];
+    const MeshBuffer& mesh = meshes.at(geometry.mesh, "RenderDevice::draw", "mesh");
     if (mesh.hasIndexBuffer) {
         // The index buffer is bound: the "pointer" is a byte offset into it.
         const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(geometry.first) * sizeof(uint32_t));
@@ -36,13 +36,14 @@ void RenderDevice::clear(FramebufferHandle framebuffer, float red, float green) 
 
 void RenderDevice::bindFramebuffer(FramebufferHandle handle) {
     if (handle == boundFramebuffer) return;
-    GL_CALL(glBindFramebuffer)(GL_FRAMEBUFFER, handle.valid() ? framebuffers[handle].name : 0);
+    GL_CALL(glBindFramebuffer)
+    (GL_FRAMEBUFFER, handle.valid() ? framebuffers.at(handle, "RenderDevice::bindFramebuffer", "framebuffer").name : 0);
     boundFramebuffer = handle;
 }
 
 void RenderDevice::useProgram(ProgramHandle handle) {
     if (handle == currentProgram) return;
-    GL_CALL(glUseProgram)(handle.valid() ? programs[handle].program : 0);
+    GL_CALL(glUseProgram)(handle.valid() ? programs.at(handle, "RenderDevice::useProgram", "program").program : 0);
     currentProgram = handle;
 }
 
@@ -52,7 +53,7 @@ void RenderDevice::bindTexture(TextureHandle handle, int unit) {
     if (unitTextures[unit] == handle) return;
     GL_CALL(glActiveTexture)(GL_TEXTURE0 + static_cast<GLenum>(unit));
     if (handle.valid()) {
-        const DeviceTexture& texture = textures[handle];
+        const DeviceTexture& texture = textures.at(handle, "RenderDevice::bindTexture", "texture");
         // A texture that never received an image is bound as an empty 2D texture (it samples as
         // black), which leaves every other binding alone.
         GL_CALL(glBindTexture)(texture.target ? texture.target : GL_TEXTURE_2D, texture.name);
@@ -66,7 +67,7 @@ void RenderDevice::bindMesh(MeshHandle handle) {
     if (handle == boundMesh) return;
     int enabledUpTo = 0;
     if (handle.valid()) {
-        const MeshBuffer& mesh = meshes[handle];
+        const MeshBuffer& mesh = meshes.at(handle, "RenderDevice::bindMesh", "mesh");
         GL_CALL(glBindBuffer)(GL_ARRAY_BUFFER, mesh.vertexBuffer);
         GL_CALL(glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, mesh.hasIndexBuffer ? mesh.indexBuffer : 0);
         uintptr_t offset = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "render/handles.h"
+#include "render/validation.h"
 
 namespace velorin {
 
@@ -52,9 +53,13 @@ struct UniformList {
 
     void clear() { count = 0; }
     // A uniform past the capacity is dropped: writing it would run over the storage, and a draw
-    // missing its last uniforms is the lesser fault.
+    // missing its last uniforms is the lesser fault. A debug build says so.
     void add(const Uniform& uniform) {
-        if (count < kCapacity) items[count++] = uniform;
+        if (count < kCapacity)
+            items[count++] = uniform;
+        else if constexpr (kValidation)
+            validationReport("UniformList::add", "the list already holds its %d uniforms; \"%s\" is dropped", kCapacity,
+                             uniform.name ? uniform.name : "");
     }
 };
 

@@ -21,4 +21,19 @@ struct WindowConfig {
     }
 };
 
+// The choices of the setup dialog that decide the configuration: the driver copies them from its
+// Settings, a tool from its command line.
+struct WindowChoices {
+    int width = 0;  // the chosen resolution
+    int height = 0;
+    bool fullscreen = false;
+    int monitorWidth = 0;  // the chosen monitor, for full screen
+    int monitorHeight = 0;
+    int graphicsIndex = 0;  // 0 Low, 1 Medium, 2 High
+    int stereoIndex = 0;    // 0 mono, 1 red/cyan anaglyph
+};
+
+// Fills every field from the choices; full screen takes the chosen monitor's size.
+void fillWindowConfig(WindowConfig& config, const WindowChoices& choices);
+
 }  // namespace velorin

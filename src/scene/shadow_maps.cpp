@@ -5,7 +5,7 @@
 
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_device.h"
 #include "scene/lights.h"
 #include "scene/scene_renderer.h"

@@ -7,7 +7,7 @@
 // Usage:
 //
 //   // Scene build (loading):
-//   shadowMaps.init(device, shaderTable, 11, 512);
+//   shadowMaps.init(device, *inputs.programs, 11, kFrameFacts.shadowMapSize);
 //   lightSet.shadowMaps = shadowMaps.maps;           // layer i belongs to light i, none beyond count
 //
 //   // Scene update, after LightSet::init and the submit of the scene's objects:
@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "render/offscreen_target.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_state.h"
 #include "render/separable_blur.h"
 #include "scene/lights.h"
@@ -36,7 +36,6 @@ struct SceneRenderer;
 struct LightSet;
 
 constexpr int32_t kShadowMapCapacity = 16;
-constexpr int32_t kShadowMapSize = 512;
 
 struct ShadowMaps {
     int32_t count = 0;

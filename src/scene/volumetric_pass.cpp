@@ -5,10 +5,11 @@
 #include "math/mat4.h"
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/uniform.h"
 #include "scene/lights.h"
 #include "timeline/camera.h"
+#include "timeline/frame_facts.h"
 
 namespace velorin {
 
@@ -50,7 +51,7 @@ void VolumetricPass::blurScattering(TextureHandle depthTexture) {
     const PassScope scope(FramePass::ScatteringBlur);
     const Uniform depthEdges[3] = {
         makeUniform1f("sharpness", kScatterBlurSharpness),
-        makeUniform1f("zNear", kScatterBlurNearPlane),
+        makeUniform1f("zNear", kFrameFacts.nearPlane),
         makeUniformTexture("depthMap", depthTexture),
     };
     blur.run(depthEdges, 3);

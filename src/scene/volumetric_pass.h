@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "render/offscreen_target.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "render/render_state.h"
 #include "render/separable_blur.h"
 
@@ -30,10 +30,9 @@ struct LightSet;
 struct Medium;
 
 // The blur's edge rule: a tap whose view distance differs by the fraction r from the centre's is
-// weighted down by 1 / (1 + sharpness r). zNear turns window depth back into view distance and
-// must match the scenes' near plane.
+// weighted down by 1 / (1 + sharpness r). Its zNear, the scenes' near plane (kFrameFacts), turns
+// window depth back into view distance.
 constexpr float kScatterBlurSharpness = 37.0f;
-constexpr float kScatterBlurNearPlane = 0.1f;
 
 struct VolumetricPass {
     RenderDevice* device = nullptr;

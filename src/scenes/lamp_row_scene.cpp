@@ -2,7 +2,7 @@
 
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
-#include "render/program_table.h"
+#include "render/program_set.h"
 #include "scene/name_registry.h"
 #include "scene/scene_graph.h"
 #include "scene/scene_renderer.h"

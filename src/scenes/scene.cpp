@@ -6,14 +6,10 @@
 #include "scene/name_registry.h"
 #include "scene/scene_renderer.h"
 #include "scene/volumetric_pass.h"
+#include "timeline/frame_facts.h"
 #include "timeline/param_curve.h"
 
 namespace velorin {
-
-namespace {
-constexpr int32_t kSceneShadowMapSize = 512;
-constexpr float kSceneNearPlane = 0.1f;
-}  // namespace
 
 Scene::Scene() {
     lightSet.count = 0;
@@ -29,7 +25,7 @@ void Scene::buildCommon(const SceneBuildInputs& inputs, int32_t mapCount) {
     renderer = inputs.renderer;
     depthTexture = inputs.depthTexture;
     volumetricPass = inputs.volumetricPass;
-    shadowMaps.init(*device, *inputs.programs, mapCount, kSceneShadowMapSize);
+    shadowMaps.init(*device, *inputs.programs, mapCount, kFrameFacts.shadowMapSize);
     lightSet.shadowMaps = shadowMaps.maps;
 }
 
@@ -54,8 +50,8 @@ void Scene::renderShadowMaps(int32_t sceneTime, float nearPlane) {
 }
 
 void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& target) {
-    const CameraMatrices matrices =
-        cameraMatrices(camera, static_cast<float>(target.width) / static_cast<float>(target.height), kSceneNearPlane);
+    const CameraMatrices matrices = cameraMatrices(
+        camera, static_cast<float>(target.width) / static_cast<float>(target.height), kFrameFacts.nearPlane);
     {
         const PassScope scope(FramePass::LitScene);
         device->clear(target.framebuffer, 0.0f, 0.0f);

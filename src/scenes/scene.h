@@ -50,9 +50,10 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // Slot 0. The base does nothing, so a scene without its own update keeps an empty draw list.
+    // Once per frame, before the draws: animation, lights, fog, the draw list and shadow maps. The
+    // base does nothing, so a scene without its own update keeps an empty draw list.
     virtual void update(Clock clock);
-    // Slot 1.
+    // Once per view into `target` (twice per frame in anaglyph mode), from what update left.
     virtual void draw(Clock clock, Camera camera, const RenderTarget& target) = 0;
 
     // State the update leaves for the draw (and for tools that describe a frame).

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/program_table.h"
+#include "render/program_set.h"
 
 namespace velorin {
 

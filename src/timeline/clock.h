@@ -4,6 +4,9 @@
 
 namespace velorin {
 
+// How long the demo plays; the driver's loop stops once the clock is strictly past it.
+constexpr int32_t kDemoLengthMs = 177000;
+
 // Demo time in signed 32-bit milliseconds. The counter it reads wraps after ~49 days, so the
 // difference is taken modulo 2^32 and read back as signed, which stays right across a wrap.
 struct Clock {
@@ -24,5 +27,7 @@ struct Clock {
         elapsed = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(start));
     }
 };
+
+inline bool demoTimeIsOver(const Clock& clock) { return clock.elapsed > kDemoLengthMs; }
 
 }  // namespace velorin

@@ -81,7 +81,7 @@ TEST(AssetFolder, ACaptureFromAnotherFolderEqualsOneFromTheSourceTree) {
         << "the capture with --assets differs from the one in the source tree";
     EXPECT_TRUE(reference == readTextFile(scratch.path() + "/elsewhere/linked" + frame))
         << "the capture with a renamed asset folder differs from the one in the source tree";
-    // The scratch root the loading ran from is gone; the assets it linked to are not.
+    // The assets are read where they are: nothing is left beside the two outputs.
     EXPECT_TRUE(fs::is_regular_file(kAssets + "/textures/asphalt_02_diff_2k.jpg"));
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path() + "/elsewhere"), fs::directory_iterator()), 2);
 }

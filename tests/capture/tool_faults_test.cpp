@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,13 +34,31 @@ constexpr char kCard[] = "textures/overlay_title.png";
 constexpr char kSoundtrack[] = "velorin4.mp3";
 
 // An asset folder of links to the baked files, one of which a test may replace; not at a
-// demos/velorin/assets path, so a capture that loads from it makes a scratch root.
+// demos/velorin/assets path: the demo is given it as its asset root and reads it where it is.
 void linkAssets(const fs::path& to) {
     fs::create_directories(to / "textures");
     fs::permissions(to.parent_path(), fs::perms::all, fs::perm_options::add);  // mkdtemp makes it 0700
     for (const auto& e : fs::directory_iterator(kAssets + "/textures"))
         fs::create_symlink(e.path(), to / "textures" / e.path().filename());
     fs::create_symlink(kAssets + "/" + kSoundtrack, to / kSoundtrack);
+}
+
+// How many threads process `pid` runs and how many bytes it has read so far (0 and 0 when it
+// is not running).
+struct ProcessIo {
+    int threads = 0;
+    std::int64_t bytesRead = 0;
+};
+ProcessIo processIo(pid_t pid) {
+    ProcessIo out;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream status(proc + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) out.threads = std::atoi(line.c_str() + 8);
+    std::ifstream io(proc + "/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar:", 0) == 0) out.bytesRead = std::atoll(line.c_str() + 6);
+    return out;
 }
 
 std::vector<std::string> entriesOf(const fs::path& dir) {
@@ -385,10 +405,11 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
     const std::string dir = scratch.path();
     const fs::path assets = fs::path(dir) / "assets";
     linkAssets(assets);
-    const std::string tmp = dir + "/tmp";  // the tools' TMPDIR: a scratch root goes here
+    const std::string tmp = dir + "/tmp";  // the tools' TMPDIR: whatever they make there must go
     fs::create_directory(tmp);
     fs::create_directory(dir + "/out");
     ToolLaunch launch;
+    pid_t toolPid = -1;
     launch.workDir = dir + "/out";
     launch.stderrPath = dir + "/stderr.txt";
     launch.stdoutPath = dir + "/stdout.txt";
@@ -443,12 +464,20 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
         ready = [&] { return readTextFile(launch.stderrPath).find(" 1/") != std::string::npos; };
         break;
     case Phase::InspectLoading:
+        // The inspector prints nothing while it loads. Its context is open once the GL driver's
+        // threads run beside the main one (the asset check before it runs on one thread); from
+        // then on what it reads is the texture sets' files, inside the Demo's loading.
         launch.binary = toolBinary("velorin-inspect");
         launch.args = {"frame", "--at", "0", "--assets", assets.string()};
-        ready = [&] { return !entriesOf(tmp).empty(); };
+        ready = [&, readAtContext = std::int64_t{-1}]() mutable {
+            const ProcessIo now = processIo(toolPid);
+            if (readAtContext < 0 && now.threads > 1) readAtContext = now.bytesRead;
+            return readAtContext >= 0 && now.bytesRead > readAtContext + (std::int64_t{1} << 20);
+        };
         break;
     }
     ToolProcess tool(launch);
+    toolPid = tool.pid();
     ASSERT_TRUE(waitFor(ready, kRunTimeoutMs)) << tool.stderrText();
     tool.signal(c.signal);
     if (c.phase == Phase::SequenceTwice) {

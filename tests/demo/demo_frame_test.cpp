@@ -53,21 +53,26 @@ std::vector<float> readTexture(RenderDevice& device, FramebufferHandle framebuff
 
 class DemoFrameTest : public SmallDemoTest {
 protected:
+    // A shot of `scene` with the camera tracks of shot `tracks`, starting at `start`.
+    Shot recordingShot(RecordingScene& scene, int tracks, int32_t start) {
+        scene.device = &device_;
+        Shot shot;
+        shot.start = start;
+        shot.scene = &scene;
+        shot.dofScale = 0.004f;
+        shot.fovTrack = &gFovTracks[tracks];
+        shot.focusTrack = &gFocusTracks[tracks];
+        shot.positionTrack = &gPositionTracks[tracks];
+        shot.orientationTrack = &gOrientationTracks[tracks];
+        return shot;
+    }
     // Plays the first shot's camera with the recording scene, 500 ms into the scene's own time.
     // The shot goes in before loading, so it comes before the timeline's own shots.
     void loadWithRecorder(Demo& demo) {
-        recorder.device = &device_;
-        Shot shot;
-        shot.start = 0;
+        Shot shot = recordingShot(recorder, 0, 0);
         shot.sceneTimeOffset = 500;
-        shot.scene = &recorder;
-        shot.dofScale = 0.004f;
-        shot.fovTrack = &gFovTracks[0];
-        shot.focusTrack = &gFocusTracks[0];
-        shot.positionTrack = &gPositionTracks[0];
-        shot.orientationTrack = &gOrientationTracks[0];
         ASSERT_TRUE(demo.timeline.add(shot));
-        demo.load(config_);
+        demo.load(config_, kDemoAssetFolder);
         ASSERT_EQ(demo.timeline.shotAt(kFrameTime)->scene, &recorder);
     }
     // One frame at kFrameTime, which must update the scene once, at the shot's scene time.
@@ -91,6 +96,44 @@ TEST_F(DemoFrameTest, MonoUpdatesOnceAndDrawsOnceWithoutEyeOffset) {
     EXPECT_EQ(recorder.draws[0].sceneTime, kFrameTime + 500);
     EXPECT_EQ(recorder.draws[0].eyeOffset, 0.0f);
     EXPECT_EQ(recorder.draws[0].target.framebuffer, demo.sceneTarget.framebuffer);
+}
+
+// Rendering chosen times: the frame's own update of t's shot, each earlier shot's update replayed
+// once at its last millisecond before it, and never again for later times. Two recording shots
+// go in before the timeline's own, so that nothing but them is updated or drawn.
+TEST_F(DemoFrameTest, ChosenTimesReplayEachEarlierShotOnceAndUpdateTheirOwnShotOnce) {
+    Demo demo(device_);
+    RecordingScene second;
+    const Shot first = recordingShot(recorder, 0, 0);
+    const Shot next = recordingShot(second, 1, first.duration());
+    ASSERT_TRUE(demo.timeline.add(first));
+    ASSERT_TRUE(demo.timeline.add(next));
+    demo.load(config_, kDemoAssetFolder);
+    // Two times in the second shot without a title card: the cards' blending would stay set in
+    // the shared context for the tests after this one.
+    int32_t b = next.start;
+    while (overlayVisible(overlayParametersAt(static_cast<float>(b))) ||
+           overlayVisible(overlayParametersAt(static_cast<float>(b + 40))))
+        b += 100;
+    ASSERT_LT(b + 80, next.start + next.duration());
+
+    DemoSeek seek;
+    EXPECT_EQ(demo.updateTime(1000, seek), &demo.timeline.shot(0));
+    EXPECT_EQ(recorder.updates, std::vector<int32_t>{1000});
+    EXPECT_TRUE(recorder.draws.empty()) << "an update alone draws nothing";
+
+    demo.renderTime(b, seek);
+    demo.renderTime(b + 40, seek);
+    EXPECT_EQ(demo.updateTime(b + 80, seek), &demo.timeline.shot(1));
+    EXPECT_EQ(recorder.updates, (std::vector<int32_t>{1000, next.start - 1}))
+        << "the first shot's update is replayed once, at its last millisecond";
+    EXPECT_TRUE(recorder.draws.empty());
+    const int32_t s0 = b - next.start;
+    EXPECT_EQ(second.updates, (std::vector<int32_t>{s0, s0 + 40, s0 + 80}))
+        << "one update per chosen time, at its scene time";
+    ASSERT_EQ(second.draws.size(), 2u) << "the two rendered times drew, the updated one did not";
+    EXPECT_EQ(second.draws[1].sceneTime, s0 + 40);
+    EXPECT_EQ(seek.replayedShots, 1);
 }
 
 TEST_F(DemoFrameTest, AnaglyphUpdatesOnceAndDrawsBothEyesIntoTheirOwnTargets) {

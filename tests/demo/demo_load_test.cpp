@@ -47,7 +47,7 @@ protected:
 TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     const int meshesBefore = device_.meshes.count;  // the loading screen's own quad
     Demo demo(device_);
-    demo.load(config_);
+    demo.load(config_, kDemoAssetFolder);
 
     ASSERT_EQ(gSteps.size(), 75u);
     for (int n = 1; n <= 75; ++n) {
@@ -83,7 +83,7 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
 TEST_F(DemoLoad, AnaglyphLoadCreatesTheEyeTargetsAtInternalSize) {
     config_.stereoMode = 1;
     Demo demo(device_);
-    demo.load(config_);
+    demo.load(config_, kDemoAssetFolder);
     ASSERT_EQ(gSteps.size(), 75u);
     ASSERT_TRUE(demo.leftEyeTexture.valid());
     ASSERT_TRUE(demo.rightEyeTexture.valid());

@@ -42,12 +42,12 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
     for (const int stereo : {0, 1}) {
         config_.stereoMode = stereo;
         Demo demo(device_);
-        demo.load(config_);
-        int32_t replayed = 0;
+        demo.load(config_, kDemoAssetFolder);
+        DemoSeek seek;
         // One time in each scene (bridge, street, skate park, railway, lamp row) and the title card.
         for (const int32_t t : {12000, 27000, 46000, 63000, 100500, 144000}) {
             SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << " at " << t);
-            const Clock clock = replayTo(demo, t, replayed);
+            const Clock clock = demo.seek(t, seek);
             gInsidePasses = 0;
             gDepth = 0;
             gEntered.clear();

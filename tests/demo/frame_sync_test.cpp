@@ -84,11 +84,11 @@ TEST_F(FrameSync, NoFrameOfAnyShotWaitsForTheGpuMonoOrStereo) {
     for (const int stereo : {0, 1}) {
         config_.stereoMode = stereo;
         Demo demo(device_);
-        demo.load(config_);
-        int32_t replayed = 0;
+        demo.load(config_, kDemoAssetFolder);
+        DemoSeek seek;
         for (const int32_t t : times) {
             SCOPED_TRACE(::testing::Message() << (stereo ? "stereo" : "mono") << " at " << t);
-            const Clock clock = replayTo(demo, t, replayed);
+            const Clock clock = demo.seek(t, seek);
             startGlCallLog();
             demo.frame(clock);
             const std::vector<std::string> called = glCalledFunctions();
@@ -107,7 +107,7 @@ TEST_F(FrameSync, NoFrameOfAnyShotWaitsForTheGpuMonoOrStereo) {
 // and fails the list, however many calls came before it.
 TEST_F(FrameSync, TheCallLogNamesEveryFunctionCalled) {
     Demo demo(device_);
-    demo.load(config_);
+    demo.load(config_, kDemoAssetFolder);
     startGlCallLog();
     for (int32_t shot = 0; shot < kShotCount; ++shot) {
         Clock clock;

@@ -90,9 +90,9 @@ TEST_F(ReferenceCompiler, AcceptsEveryProgramTheDemoSendsInBothProfiles) {
     startShaderSourceLog();
     const int programsBefore = device_.programs.count;
     Demo demo(device_);
-    demo.load(config_);
+    demo.load(config_, kDemoAssetFolder);
     stopShaderSourceLog();
-    ASSERT_GE(device_.programs.count - programsBefore, 26) << "the shader table's programs";
+    ASSERT_GE(device_.programs.count - programsBefore, kShaderProgramCount) << "the shader table's programs";
     for (int p = programsBefore; p < device_.programs.count; ++p) {
         const DeviceProgram& program = device_.programs.items[p];
         const std::string vertex = loggedShaderSource(program.vertexShader);

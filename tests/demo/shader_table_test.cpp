@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "demo/shader_table.h"
@@ -29,36 +30,48 @@ protected:
 // Every source file of the table must be embedded. The other programs' sources arrive with the
 // passes that use them; this check names whichever are still missing.
 TEST(ShaderSources, AllTwentySevenAreEmbedded) {
+    EXPECT_EQ(kShaderSourceCount, 27);
     for (int s = 0; s < kShaderSourceCount; ++s) {
-        const char* text = shaderSourceText(s);
-        EXPECT_NE(text, nullptr) << "source " << s << " (" << shaderSourceFileName(s) << ") is not embedded";
+        const ShaderFile source = static_cast<ShaderFile>(s);
+        const char* text = shaderSourceText(source);
+        EXPECT_NE(text, nullptr) << "source " << s << " (" << shaderSourceFileName(source) << ") is not embedded";
         if (text) {
-            EXPECT_EQ(std::string(text).rfind("#version 460", 0), 0u) << shaderSourceFileName(s);
+            EXPECT_EQ(std::string(text).rfind("#version 460", 0), 0u) << shaderSourceFileName(source);
         }
+        // The file's number is its place in the table, and its name says its stage.
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d_", s);
+        EXPECT_EQ(std::string(shaderSourceFileName(source)).rfind(number, 0), 0u) << shaderSourceFileName(source);
+        EXPECT_EQ(isVertexSource(source),
+                  std::string(shaderSourceFileName(source)).find("_vs.glsl") != std::string::npos)
+            << shaderSourceFileName(source);
     }
 }
 
 TEST(ShaderSources, ProgramTableRows) {
+    EXPECT_EQ(kShaderProgramCount, 26);
     for (int i = 0; i < kShaderProgramCount; ++i) {
         const ShaderProgramEntry& row = kShaderPrograms[i];
         EXPECT_EQ(programIndex(row.slot), i);
-        // Vertex sources are 0 (full screen), 18 and 21 (surfaces); fragment sources never are.
-        const bool fullScreen = i <= 16;
+        // The full-screen programs come first, their fragment sources in slot order; the surface
+        // programs use one of the two surface vertex sources. No fragment source is a vertex one.
+        const bool fullScreen = i <= programIndex(ProgramSlot::DepthAwareBlur);
         if (fullScreen) {
-            EXPECT_EQ(row.vertexSource, 0) << "slot " << i;
-            EXPECT_EQ(row.fragmentSource, i + 1) << "slot " << i;
+            EXPECT_EQ(row.vertexSource, ShaderFile::FullscreenVs) << "slot " << i;
+            EXPECT_EQ(sourceIndex(row.fragmentSource), i + 1) << "slot " << i;
         } else {
-            EXPECT_TRUE(row.vertexSource == 18 || row.vertexSource == 21) << "slot " << i;
+            EXPECT_TRUE(row.vertexSource == ShaderFile::SurfaceVs || row.vertexSource == ShaderFile::SurfaceNoTangentVs)
+                << "slot " << i;
         }
-        EXPECT_NE(row.fragmentSource, 0);
-        EXPECT_NE(row.fragmentSource, 18);
-        EXPECT_NE(row.fragmentSource, 21);
+        EXPECT_TRUE(isVertexSource(row.vertexSource)) << "slot " << i;
+        EXPECT_FALSE(isVertexSource(row.fragmentSource)) << "slot " << i;
     }
     // Shadow moments and the constant material are each linked with both surface vertex shaders.
-    EXPECT_EQ(kShaderPrograms[18].fragmentSource, 20);
-    EXPECT_EQ(kShaderPrograms[20].fragmentSource, 20);
-    EXPECT_EQ(kShaderPrograms[17].fragmentSource, 19);
-    EXPECT_EQ(kShaderPrograms[23].fragmentSource, 19);
+    const auto rowOf = [](ProgramSlot slot) { return kShaderPrograms[programIndex(slot)]; };
+    EXPECT_EQ(rowOf(ProgramSlot::ShadowMoments).fragmentSource, ShaderFile::ShadowMomentsFs);
+    EXPECT_EQ(rowOf(ProgramSlot::ShadowMomentsNoTangent).fragmentSource, ShaderFile::ShadowMomentsFs);
+    EXPECT_EQ(rowOf(ProgramSlot::LitConstant).fragmentSource, ShaderFile::LitConstantFs);
+    EXPECT_EQ(rowOf(ProgramSlot::LitConstantNoTangent).fragmentSource, ShaderFile::LitConstantFs);
 }
 
 // Compiles every embedded source and links every program whose two sources exist, failing with
@@ -67,24 +80,27 @@ TEST(ShaderSources, ProgramTableRows) {
 TEST_F(ShaderPrograms, EverySourceCompilesAndEveryProgramLinks) {
     unsigned shaders[kShaderSourceCount] = {};
     for (int s = 0; s < kShaderSourceCount; ++s) {
-        const char* text = shaderSourceText(s);
+        const ShaderFile source = static_cast<ShaderFile>(s);
+        const char* text = shaderSourceText(source);
         if (!text) continue;
-        const bool vertex = s == 0 || s == 18 || s == 21;
         std::string log;
-        shaders[s] = compileShaderChecked(vertex ? ShaderStage::Vertex : ShaderStage::Fragment, text, log);
-        EXPECT_NE(shaders[s], 0u) << "source " << s << " (" << shaderSourceFileName(s) << ") does not compile:\n"
+        shaders[s] =
+            compileShaderChecked(isVertexSource(source) ? ShaderStage::Vertex : ShaderStage::Fragment, text, log);
+        EXPECT_NE(shaders[s], 0u) << "source " << s << " (" << shaderSourceFileName(source) << ") does not compile:\n"
                                   << log;
     }
     for (int i = 0; i < kShaderProgramCount; ++i) {
         const ShaderProgramEntry& row = kShaderPrograms[i];
-        if (!shaders[row.vertexSource] || !shaders[row.fragmentSource]) {
+        const unsigned vertex = shaders[sourceIndex(row.vertexSource)];
+        const unsigned fragment = shaders[sourceIndex(row.fragmentSource)];
+        if (!vertex || !fragment) {
             ADD_FAILURE() << "program " << i << " not linked: a source of it is missing or does not compile";
             continue;
         }
         std::string log;
-        const unsigned program = linkProgramChecked(shaders[row.vertexSource], shaders[row.fragmentSource], log);
-        EXPECT_NE(program, 0u) << "program " << i << " (sources " << row.vertexSource << ", " << row.fragmentSource
-                               << ") does not link:\n"
+        const unsigned program = linkProgramChecked(vertex, fragment, log);
+        EXPECT_NE(program, 0u) << "program " << i << " (" << shaderSourceFileName(row.vertexSource) << " + "
+                               << shaderSourceFileName(row.fragmentSource) << ") does not link:\n"
                                << log;
         if (program) deleteProgramObject(program);
     }
@@ -94,9 +110,9 @@ TEST_F(ShaderPrograms, EverySourceCompilesAndEveryProgramLinks) {
 
 TEST_F(ShaderPrograms, FullScreenProgramsUseTheQuadLayout) {
     std::string log;
-    const unsigned vs = compileShaderChecked(ShaderStage::Vertex, shaderSourceText(0), log);
+    const unsigned vs = compileShaderChecked(ShaderStage::Vertex, shaderSourceText(ShaderFile::FullscreenVs), log);
     ASSERT_NE(vs, 0u) << log;
-    for (int fragment : {1, 5}) {
+    for (ShaderFile fragment : {ShaderFile::LoadingBarFs, ShaderFile::CopyFs}) {
         const unsigned fs = compileShaderChecked(ShaderStage::Fragment, shaderSourceText(fragment), log);
         ASSERT_NE(fs, 0u) << log;
         const unsigned program = linkProgramChecked(vs, fs, log);

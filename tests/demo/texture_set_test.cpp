@@ -42,17 +42,19 @@ Picture makePicture(int w, int h, int seed) {
     return p;
 }
 
-// Runs each test in a scratch directory laid out like the demo's working directory.
+// The asset root of the test running now: a scratch folder laid out like the baked assets.
+std::string gRoot;
+
+// Runs each test with its own scratch asset root, named to the loaders.
 class TextureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.ok());
-        fs::create_directories(scratch_.path() / "demos/velorin/assets/textures");
-        previous_ = fs::current_path();
-        fs::current_path(scratch_.path());
+        gRoot = (scratch_.path() / "assets").string();
+        fs::create_directories(gRoot + "/textures");
     }
-    void TearDown() override { fs::current_path(previous_); }
-    static std::string texturePath(const char* name) { return std::string("demos/velorin/assets/textures/") + name; }
+    static const char* root() { return gRoot.c_str(); }
+    static std::string texturePath(const char* name) { return gRoot + "/textures/" + name; }
     // PNG content under whatever name the table uses: the decoder goes by content, and PNG keeps
     // the bytes exact.
     static void writePng(const char* name, const Picture& p) {
@@ -65,7 +67,6 @@ protected:
     static float srgb(uint8_t b) { return srgbToLinear(static_cast<float>(b) / 255.0f); }
 
     ScratchDirectory scratch_{"velorin-textures"};
-    fs::path previous_;
 };
 
 }  // namespace
@@ -121,7 +122,7 @@ TEST_F(TextureFiles, PhotoSetChannelsComeFromTheirFilesFlippedAndConvertedWhereL
     ASSERT_EQ(textureSetChannels(job), 9);
     FloatImage image;
     image.allocate(4, 3, 9);
-    job.loader(image);
+    job.loader(image, root());
 
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -163,7 +164,7 @@ TEST_F(TextureFiles, MissingAndUndecodableFilesLeaveZeros) {
 
     const TextureSetJob& job = textureSetRow(1);
     FloatImage image;
-    buildTextureSetImage(TextureSetJob{job.loader, 4, 4, job.textureCount, job.channelCounts}, image);
+    buildTextureSetImage(TextureSetJob{job.loader, 4, 4, job.textureCount, job.channelCounts}, image, root());
     ASSERT_EQ(image.channels, 8);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -185,7 +186,7 @@ TEST_F(TextureFiles, ExitSignFillsBothTexturesAndJpegDecodes) {
     ASSERT_NE(stbi_write_jpg(texturePath("Notausgang.png").c_str(), 8, 8, 3, flat.data(), 100), 0);
     FloatImage image;
     image.allocate(8, 8, 6);
-    textureSetRow(7).loader(image);
+    textureSetRow(7).loader(image, root());
     const uint8_t expected[3] = {200, 40, 90};
     for (int c = 0; c < 6; ++c) {
         EXPECT_NEAR(image.pixel(3, 5)[c], srgb(expected[c % 3]), 0.01f) << c;
@@ -222,10 +223,10 @@ TEST(FloatImage, PixelWrapsNegativeAndLargeCoordinates) {
 namespace {
 
 // The serial path's bytes of every texture of `set`: the float image, then one pack per texture.
-std::vector<std::vector<uint8_t>> serialTextures(int32_t set) {
+std::vector<std::vector<uint8_t>> serialTextures(int32_t set, const char* root) {
     const TextureSetJob& job = textureSetRow(set);
     FloatImage image;
-    buildTextureSetImage(job, image);
+    buildTextureSetImage(job, image, root);
     std::vector<std::vector<uint8_t>> textures;
     int32_t first = 0;
     for (int32_t t = 0; t < job.textureCount; ++t) {
@@ -266,23 +267,22 @@ TEST_F(TextureFiles, PreparedSetEqualsTheSerialPathForOddSizesAndBadFiles) {
     writePng("rough_wood_ao_1k.jpg", makePicture(3, 3, 3));
     for (const int32_t set : {1, 6}) {
         PreparedTextureSet prepared;
-        TextureSetPrefetch::prepare(set, prepared);
-        expectSameBytes(serialTextures(set), prepared, set);
+        TextureSetPrefetch::prepare(set, root(), prepared);
+        expectSameBytes(serialTextures(set, root()), prepared, set);
         for (uint8_t* rgba : prepared.rgba) memFree(rgba);
     }
 }
 
 // The baked assets through the worker threads, taken in loading order as the loader takes them.
 TEST(TextureSetPrefetch, BakedSetsOnWorkersEqualTheSerialPath) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(VELORIN_SOURCE_DIR);
+    const std::string baked = std::string(VELORIN_SOURCE_DIR) + "/" + kDemoAssetFolder;
     TextureSetPrefetch prefetch;
-    prefetch.start(2);
+    prefetch.start(baked.c_str(), 2);
     ASSERT_TRUE(prefetch.started());
     prefetch.release(0);
     for (int32_t set = 1; set < kTextureSetCount; ++set) {
         ASSERT_TRUE(textureSetReadsFiles(set)) << set;
-        const std::vector<std::vector<uint8_t>> serial = serialTextures(set);
+        const std::vector<std::vector<uint8_t>> serial = serialTextures(set, baked.c_str());
         // A set whose files were all missing would compare zeros with zeros.
         bool anyPixel = false;
         for (uint8_t b : serial[0]) anyPixel = anyPixel || b != 0;
@@ -292,7 +292,6 @@ TEST(TextureSetPrefetch, BakedSetsOnWorkersEqualTheSerialPath) {
     }
     prefetch.finish();
     EXPECT_GT(prefetch.times().decodeMs, 0.0);
-    fs::current_path(previous);
 }
 
 }  // namespace velorin

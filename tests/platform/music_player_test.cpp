@@ -1,4 +1,4 @@
-// The music player against SDL's dummy audio output, from a scratch working directory.
+// The music player against SDL's dummy audio output, on files in a scratch folder.
 
 #include "platform/music_player.h"
 #include "platform/mp3_format.h"
@@ -24,26 +24,18 @@ class MusicPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        previousDir_ = cwd;
         dir_ = makeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
     }
-    void TearDown() override {
-        Mix_HaltMusic();
-        ASSERT_EQ(chdir(previousDir_.c_str()), 0);
-    }
+    void TearDown() override { Mix_HaltMusic(); }
     std::string dir_;
-    std::string previousDir_;
 };
 
 }  // namespace
 
-TEST_F(MusicPlayerTest, LoadsTheTrackAtItsFixedPathAndPlaysItLooping) {
-    EXPECT_STREQ(MusicPlayer::kMusicPath, "demos/velorin/assets/velorin4.mp3");
-    ASSERT_TRUE(writeToneMp3(musicPathIn(dir_), 0.5));
-    ASSERT_TRUE(MusicPlayer::init());
+TEST_F(MusicPlayerTest, LoadsTheTrackAtTheGivenPathAndPlaysItLooping) {
+    const std::string path = musicPathIn(dir_);
+    ASSERT_TRUE(writeToneMp3(path, 0.5));
+    ASSERT_TRUE(MusicPlayer::init(path.c_str()));
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
@@ -68,7 +60,7 @@ TEST_F(MusicPlayerTest, UnplayableFilesLeaveItSilentWithoutError) {
         const std::string path = musicPathIn(dir_);
         std::remove(path.c_str());
         if (c.contents) std::ofstream(path, std::ios::binary) << c.contents;
-        EXPECT_FALSE(MusicPlayer::init());
+        EXPECT_FALSE(MusicPlayer::init(path.c_str()));
         MusicPlayer::play();  // a no-op without music
         EXPECT_EQ(Mix_PlayingMusic(), 0);
     }
@@ -112,7 +104,7 @@ TEST_F(MusicPlayerTest, WavDataUnderTheMp3NameIsNoSoundtrack) {
     EXPECT_TRUE(fileHoldsMp3Stream(path.c_str()));
     std::ofstream(path, std::ios::binary | std::ios::trunc) << toneWav();
     EXPECT_FALSE(fileHoldsMp3Stream(path.c_str()));
-    EXPECT_FALSE(MusicPlayer::init());
+    EXPECT_FALSE(MusicPlayer::init(path.c_str()));
     MusicPlayer::play();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
@@ -123,13 +115,14 @@ TEST(MusicPlayerDeathTest, NoAudioOutputMeansNoMusicEvenWithAGoodTrack) {
     EXPECT_EXIT(
         {
             const std::string dir = makeTempDir("no_device");
-            const bool written = writeToneMp3(musicPathIn(dir), 0.5);
+            const std::string path = musicPathIn(dir);
+            const bool written = writeToneMp3(path, 0.5);
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-            if (!written || chdir(dir.c_str()) != 0) _exit(2);
-            const bool loaded = MusicPlayer::init();
+            if (!written) _exit(2);
+            const bool loaded = MusicPlayer::init(path.c_str());
             MusicPlayer::play();
             const int code = loaded || Mix_PlayingMusic() ? 3 : 0;
-            if (chdir("/") == 0) std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
+            std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
             _exit(code);
         },
         ::testing::ExitedWithCode(0), "");

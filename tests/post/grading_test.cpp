@@ -66,7 +66,7 @@ protected:
 
     // Every pixel of the graded target against the CPU grading of `scene`.
     void expectGradedMatches(const float scene[3], const GradingInputs& in) {
-        const std::vector<uint8_t> graded = readBytes(chain.gradedTarget.framebuffer, kW, kH);
+        const std::vector<uint8_t> graded = readBytes(chain.grading.target.framebuffer, kW, kH);
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 float want[4];
@@ -89,7 +89,7 @@ TEST_F(PostChainTest, GradingMatchesTheCpuFormulaAcrossTheImage) {
     expectGradedMatches(scene, in);
 
     // The corner is darker than the centre: the vignette divides it by about 1 + (1.44 * 3.16 * 0.5)^2.
-    const std::vector<uint8_t> graded = readBytes(chain.gradedTarget.framebuffer, kW, kH);
+    const std::vector<uint8_t> graded = readBytes(chain.grading.target.framebuffer, kW, kH);
     EXPECT_LT(graded[3], graded[((kH / 2) * kW + kW / 2) * 4 + 3]);
 }
 
@@ -143,10 +143,10 @@ TEST_F(PostChainTest, BloomBrightensTheGradedImage) {
     const TextureHandle source = flatScene(0.25f, 0.25f, 0.25f);
     GradingInputs in = demoGrading(2.0f, 1.0f);
     chain.grade(source, TextureHandle{}, in);
-    const std::vector<uint8_t> plain = readBytes(chain.gradedTarget.framebuffer, kW, kH);
+    const std::vector<uint8_t> plain = readBytes(chain.grading.target.framebuffer, kW, kH);
     in.bloomColor = Vec3{1.0f, 1.0f, 1.0f};
     chain.grade(source, chain.bloom.run(source, in.bloomTint), in);
-    const std::vector<uint8_t> bloomed = readBytes(chain.gradedTarget.framebuffer, kW, kH);
+    const std::vector<uint8_t> bloomed = readBytes(chain.grading.target.framebuffer, kW, kH);
     const int centre = ((kH / 2) * kW + kW / 2) * 4;
     EXPECT_GT(bloomed[centre + 3], plain[centre + 3] + 5);
 }
@@ -155,7 +155,7 @@ TEST_F(PostChainTest, FadeZeroIsBlackUpToTheDither) {
     const TextureHandle source = flatScene(8.0f, 4.0f, 2.0f);
     const GradingInputs in = demoGrading(10.0f, 0.0f);
     chain.run(5000, destination.renderTarget(), source, in);
-    const std::vector<uint8_t> graded = readBytes(chain.gradedTarget.framebuffer, kW, kH);
+    const std::vector<uint8_t> graded = readBytes(chain.grading.target.framebuffer, kW, kH);
     for (uint8_t v : graded) ASSERT_EQ(v, 0);
     const std::vector<float> shown = readFloats(destination.framebuffer, kW, kH);
     for (size_t i = 0; i < shown.size(); ++i) {

@@ -46,10 +46,11 @@ void writeSetFiles(WriteFirst writeFirst) {
     ScratchAssets::clearTextures();
     int index = 0;
     for (const TextureFileEntry& file : textureSetFiles(kSet)) {
+        const AssetPath path(kDemoAssetFolder, file.name);
         if (index == 0)
-            writeFirst(file.path);
+            writeFirst(path.c_str());
         else
-            writeGoodPicture(file.path, kGoodSide, kGoodSide, index);
+            writeGoodPicture(path.c_str(), kGoodSide, kGoodSide, index);
         ++index;
     }
 }
@@ -65,7 +66,7 @@ void expectGoodFilesLoaded(const FloatImage& image) {
                     const float byte = linear(goodPictureByte(x, kGoodSide - 1 - y, c, kGoodSide, index - 1));
                     const float expected = file.srgb ? srgbToLinear(byte) : byte;
                     ASSERT_EQ(image.pixel(x, y)[file.firstChannel + c], expected)
-                        << file.path << " channel " << c << " at " << x << "," << y;
+                        << file.name << " channel " << c << " at " << x << "," << y;
                 }
     }
 }
@@ -104,7 +105,7 @@ TEST_F(HostileImages, EachDamagedPictureIsSkippedLikeAMissingOneWithinBoundedMem
         resetPeakResident();
         const long before = statusKb("VmRSS");
         FloatImage image;
-        buildTextureSetImage(job, image);
+        buildTextureSetImage(job, image, kDemoAssetFolder);
         const long peak = statusKb("VmHWM");
         ASSERT_NE(image.data, nullptr);
         // The image itself (zeroed, mostly untouched) is the only large allocation: a decoded bomb
@@ -131,7 +132,8 @@ TEST_F(HostileImages, UnreadableFileIsSkippedLikeAMissingOne) {
     }
     const TextureSetJob& job = textureSetRow(kSet);
     FloatImage image;
-    buildTextureSetImage(TextureSetJob{job.loader, 64, 64, job.textureCount, job.channelCounts}, image);
+    buildTextureSetImage(TextureSetJob{job.loader, 64, 64, job.textureCount, job.channelCounts}, image,
+                         kDemoAssetFolder);
     if (dropped) {
         ASSERT_EQ(seteuid(savedUid), 0);
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/asset_path.h"
 #include "platform/music_player.h"
 #include "program_harness.h"
 #include "scratch_assets.h"
@@ -46,7 +47,7 @@ protected:
 }  // namespace
 
 TEST_F(HostileMusic, UnplayableFilesLeaveTheDemoSilent) {
-    const std::string path = MusicPlayer::kMusicPath;
+    const std::string path = AssetPath(kDemoAssetFolder, kMusicFile).c_str();
     struct Case {
         const char* name;
         void (*make)(const std::string& path, const std::vector<char>& tone);
@@ -70,7 +71,7 @@ TEST_F(HostileMusic, UnplayableFilesLeaveTheDemoSilent) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(path);
         c.make(path, tone_);
-        EXPECT_FALSE(MusicPlayer::init());
+        EXPECT_FALSE(MusicPlayer::init(path.c_str()));
         MusicPlayer::play();
         EXPECT_EQ(Mix_PlayingMusic(), 0);
     }
@@ -78,12 +79,12 @@ TEST_F(HostileMusic, UnplayableFilesLeaveTheDemoSilent) {
 
 TEST_F(HostileMusic, TruncatedMp3PlaysWhatItHoldsWithoutHarm) {
     // Cut mid-frame: the decoder may play the part that is there; it must not crash or stall.
-    const std::string path = MusicPlayer::kMusicPath;
+    const std::string path = AssetPath(kDemoAssetFolder, kMusicFile).c_str();
     for (std::size_t keep : {tone_.size() / 2 + 17, std::size_t{700}}) {
         SCOPED_TRACE(keep);
         std::filesystem::remove_all(path);
         writeAll(path, std::vector<char>(tone_.begin(), tone_.begin() + static_cast<std::ptrdiff_t>(keep)));
-        const bool loaded = MusicPlayer::init();
+        const bool loaded = MusicPlayer::init(path.c_str());
         MusicPlayer::play();
         // Let the mixer run through the cut (and loop back) a few times; a loaded track keeps looping.
         SDL_Delay(1500);

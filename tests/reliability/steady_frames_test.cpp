@@ -26,7 +26,6 @@ namespace {
 constexpr int kWarmUpFrames = 5;
 constexpr unsigned kRasterizerDiscard = 0x8C89;
 constexpr int kCountedFrames = 100;
-constexpr int32_t kDemoLengthMs = 177000;
 
 // "object+offset" for each recorded caller; `addr2line -e object offset` names the line.
 std::string describeCallers() {
@@ -71,7 +70,7 @@ protected:
         // hundred frames (minutes of work otherwise).
         GL_CALL(glEnable)(kRasterizerDiscard);
         Demo demo(device_);
-        demo.load(config_);
+        demo.load(config_, kDemoAssetFolder);
         LoadingScreen::finish();
         for (int i = 0; i < kWarmUpFrames; ++i) drawFrame(demo, i * 17);
         AllocationCounter::start();

@@ -11,7 +11,11 @@ TEST(UniformListCapacity, UniformsPastTheStorageAreDroppedAndNothingBeyondIsWrit
     storage[UniformList::kCapacity] = makeUniformInt("guard", 7);
     UniformList list;
     list.items = storage;
+    // The release build this suite runs in drops them silently (a debug build reports each one:
+    // tests/validation).
+    ::testing::internal::CaptureStderr();
     for (int k = 0; k < UniformList::kCapacity + 10; ++k) list.add(makeUniformInt("n", k));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(list.count, UniformList::kCapacity);
     EXPECT_EQ(storage[UniformList::kCapacity - 1].values.i[0], UniformList::kCapacity - 1);
     EXPECT_STREQ(storage[UniformList::kCapacity].name, "guard");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo/program_table.h"
 #include "render/diagnostics/shader_check.h"
 #include "scene/lights.h"
 #include "shaders/embedded_shaders.h"
@@ -15,51 +16,13 @@ namespace velorin {
 
 namespace {
 
-constexpr int kSourceCount = 27;
-constexpr int kProgramCount = 26;
+// The sources and programs come from the demo's program table.
+constexpr int kSourceCount = kShaderSourceCount;
+constexpr int kProgramCount = kShaderProgramCount;
 
-const char* const kSourceNames[kSourceCount] = {
-    "00_fullscreen_vs.glsl",
-    "01_loading_bar_fs.glsl",
-    "02_bloom_downsample_fs.glsl",
-    "03_bloom_upsample_fs.glsl",
-    "04_fxaa_fs.glsl",
-    "05_copy_fs.glsl",
-    "06_grading_fs.glsl",
-    "07_anaglyph_fs.glsl",
-    "08_coc_fs.glsl",
-    "09_coc_dilate_fs.glsl",
-    "10_dof_blur1_fs.glsl",
-    "11_dof_blur2_fs.glsl",
-    "12_dof_composite_fs.glsl",
-    "13_overlay_fs.glsl",
-    "14_overlay_shadow_fs.glsl",
-    "15_gaussian_blur_fs.glsl",
-    "16_volumetric_fs.glsl",
-    "17_depth_aware_blur_fs.glsl",
-    "18_surface_vs.glsl",
-    "19_lit_constant_fs.glsl",
-    "20_shadow_moments_fs.glsl",
-    "21_surface_notangent_vs.glsl",
-    "22_lit_constant_emission_fs.glsl",
-    "23_lit_textured_parallax_fs.glsl",
-    "24_lit_textured_ao_fs.glsl",
-    "25_lit_textured_emission_fs.glsl",
-    "26_lit_textured_parallax_emission_fs.glsl",
-};
-
-bool isVertexSource(int index) { return index == 0 || index == 18 || index == 21; }
-
-// Program slot -> (vertex source, fragment source), as the shader table builds them.
-struct ProgramRow {
-    int vertex;
-    int fragment;
-};
-const ProgramRow kPrograms[kProgramCount] = {
-    {0, 1},   {0, 2},   {0, 3},   {0, 4},   {0, 5},   {0, 6},   {0, 7},   {0, 8},   {0, 9},
-    {0, 10},  {0, 11},  {0, 12},  {0, 13},  {0, 14},  {0, 15},  {0, 16},  {0, 17},  {18, 19},
-    {18, 20}, {21, 22}, {21, 20}, {18, 23}, {18, 24}, {21, 19}, {18, 25}, {18, 26},
-};
+bool isVertexSourceIndex(int index) { return isVertexSource(static_cast<ShaderFile>(index)); }
+int vertexSourceOf(int slot) { return sourceIndex(kShaderPrograms[slot].vertexSource); }
+int fragmentSourceOf(int slot) { return sourceIndex(kShaderPrograms[slot].fragmentSource); }
 
 // Compiled shaders and linked programs, built once per process and shared by all tests.
 struct ShaderCache {
@@ -81,12 +44,12 @@ unsigned shaderFor(int source, std::string* log) {
     ShaderCache& c = cache();
     if (!c.compiled[source]) {
         c.compiled[source] = true;
-        const char* text = findEmbeddedShader(kSourceNames[source]);
+        const char* text = findEmbeddedShader(kShaderFileNames[source]);
         if (!text) {
             c.compileLogs[source] = "not embedded";
         } else {
             c.shaders[source] = compileShaderChecked(
-                isVertexSource(source) ? ShaderStage::Vertex : ShaderStage::Fragment, text, c.compileLogs[source]);
+                isVertexSourceIndex(source) ? ShaderStage::Vertex : ShaderStage::Fragment, text, c.compileLogs[source]);
         }
     }
     if (log) *log = c.compileLogs[source];
@@ -98,8 +61,8 @@ unsigned programFor(int slot, std::string* log) {
     if (!c.linked[slot]) {
         c.linked[slot] = true;
         std::string vsLog, fsLog;
-        unsigned vs = shaderFor(kPrograms[slot].vertex, &vsLog);
-        unsigned fs = shaderFor(kPrograms[slot].fragment, &fsLog);
+        unsigned vs = shaderFor(vertexSourceOf(slot), &vsLog);
+        unsigned fs = shaderFor(fragmentSourceOf(slot), &fsLog);
         if (vs == 0 || fs == 0) {
             c.linkLogs[slot] = "sources did not compile: " + vsLog + fsLog;
         } else {
@@ -115,7 +78,7 @@ class ShaderProgramTest : public GlTest, public ::testing::WithParamInterface<in
 class ShaderInterfaceTest : public GlTest {};
 
 std::string sourceTestName(const ::testing::TestParamInfo<int>& info) {
-    std::string name = kSourceNames[info.param];
+    std::string name = kShaderFileNames[info.param];
     return "source" + name.substr(0, name.find('.'));
 }
 
@@ -123,25 +86,25 @@ std::string programTestName(const ::testing::TestParamInfo<int>& info) { return 
 
 TEST(ShaderEmbedding, EveryNamedSourceIsEmbeddedAndStartsWithTheVersionLine) {
     for (int i = 0; i < kSourceCount; ++i) {
-        const char* text = findEmbeddedShader(kSourceNames[i]);
-        ASSERT_NE(text, nullptr) << kSourceNames[i];
-        EXPECT_EQ(std::strncmp(text, "#version 460", 12), 0) << kSourceNames[i];
+        const char* text = findEmbeddedShader(kShaderFileNames[i]);
+        ASSERT_NE(text, nullptr) << kShaderFileNames[i];
+        EXPECT_EQ(std::strncmp(text, "#version 460", 12), 0) << kShaderFileNames[i];
         // Shared snippets are expanded at build time; a leftover include would not compile.
-        EXPECT_EQ(std::strstr(text, "#include"), nullptr) << kSourceNames[i];
+        EXPECT_EQ(std::strstr(text, "#include"), nullptr) << kShaderFileNames[i];
     }
 }
 
 TEST(ShaderEmbedding, FileOrderMatchesSourceIndices) {
     ASSERT_GE(kEmbeddedShaderCount, kSourceCount);
     for (int i = 0; i < kSourceCount; ++i) {
-        EXPECT_STREQ(kEmbeddedShaders[i].fileName, kSourceNames[i]) << "index " << i;
+        EXPECT_STREQ(kEmbeddedShaders[i].fileName, kShaderFileNames[i]) << "index " << i;
     }
 }
 
 TEST_P(ShaderSourceTest, CompilesAsItsStage) {
     std::string log;
     unsigned shader = shaderFor(GetParam(), &log);
-    EXPECT_NE(shader, 0u) << kSourceNames[GetParam()] << ":\n" << log;
+    EXPECT_NE(shader, 0u) << kShaderFileNames[GetParam()] << ":\n" << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSources, ShaderSourceTest, ::testing::Range(0, kSourceCount), sourceTestName);
@@ -149,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(AllSources, ShaderSourceTest, ::testing::Range(0, kSour
 TEST_P(ShaderProgramTest, Links) {
     std::string log;
     unsigned program = programFor(GetParam(), &log);
-    EXPECT_NE(program, 0u) << "slot " << GetParam() << " (" << kSourceNames[kPrograms[GetParam()].vertex] << " + "
-                           << kSourceNames[kPrograms[GetParam()].fragment] << "):\n"
+    EXPECT_NE(program, 0u) << "slot " << GetParam() << " (" << kShaderFileNames[vertexSourceOf(GetParam())] << " + "
+                           << kShaderFileNames[fragmentSourceOf(GetParam())] << "):\n"
                            << log;
 }
 

@@ -37,18 +37,6 @@ protected:
     }
     RenderDevice device_;
     WindowConfig config_;
-
-    // Prepares a frame at demo time t of a loaded demo as playback would leave it: replays the
-    // scene updates of the shots from `replayed` (the shot of the previous such time, 0 at first)
-    // to t's, then returns the clock of that frame.
-    static Clock replayTo(Demo& demo, int32_t t, int32_t& replayed) {
-        const int32_t shot = demo.timeline.shotIndexAt(t);
-        demo.replayShotUpdates(replayed, shot);
-        replayed = shot;
-        Clock clock;
-        clock.now = clock.elapsed = t;
-        return clock;
-    }
 };
 
 }  // namespace velorin

@@ -11,15 +11,10 @@
 
 namespace velorin {
 
-double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, int32_t& replayedShots, uint8_t* pixels) {
-    // Earlier shots' updates leave state (shared materials) that later shots read.
-    const int32_t shotIndex = demo.timeline.shotIndexAt(t);
-    demo.replayShotUpdates(replayedShots, shotIndex);
-    if (shotIndex > replayedShots) replayedShots = shotIndex;
-
-    Clock clock;
-    clock.now = t;
-    clock.elapsed = t;
+double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, DemoSeek& seek, uint8_t* pixels) {
+    // Earlier shots' updates leave state (shared materials) that later shots read; they are not
+    // part of the frame's time.
+    const Clock clock = demo.seek(t, seek);
     const auto start = std::chrono::steady_clock::now();
     demo.frame(clock);
     finishGpuWork();

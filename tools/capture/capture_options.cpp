@@ -189,9 +189,11 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                   [&o](const std::string& text, std::string& why) {
                       const std::size_t dash = text.find('-');
                       long first = 0, last = 0;
+                      // No more frames than the demo's length holds at the highest rate, 1000 fps.
+                      constexpr long kMostFrames = long{kDemoLengthMs} * 1000;
                       const bool read = dash != std::string::npos &&
-                                        cli::parseWholeNumber(text.substr(0, dash), 0, 177000000, first, why) &&
-                                        cli::parseWholeNumber(text.substr(dash + 1), 0, 177000000, last, why);
+                                        cli::parseWholeNumber(text.substr(0, dash), 0, kMostFrames, first, why) &&
+                                        cli::parseWholeNumber(text.substr(dash + 1), 0, kMostFrames, last, why);
                       if (!read || last < first) {
                           why = "'" + text + "' is not FIRST-LAST, two frame numbers with FIRST <= LAST";
                           return false;

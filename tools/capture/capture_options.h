@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "cli_values.h"
+#include "timeline/clock.h"
 #include "tool_cli.h"
 #include "video_plan.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture_options.h"
+#include "json_text.h"
 
 namespace velorin {
 
@@ -31,8 +32,5 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastPrinted_{};
 };
-
-// A JSON string literal of any text (paths, messages).
-std::string jsonString(const std::string& text);
 
 }  // namespace velorin

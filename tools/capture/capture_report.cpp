@@ -2,12 +2,28 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "capture_progress.h"
+#include "demo/loading_screen.h"
+#include "demo/program_table.h"
+#include "geometry/mesh_table.h"
+#include "scene/texture_set_handles.h"
 
 namespace velorin {
 
 namespace {
+
+// The loading steps as Demo::load takes them: one per row of the program, mesh and texture-set
+// tables, then the steps after the tables.
+constexpr int kFirstMeshStep = 1 + kShaderProgramCount;
+constexpr int kFirstTextureSetStep = kFirstMeshStep + kMeshCount;
+constexpr int kFirstLaterStep = kFirstTextureSetStep + kTextureSetCount;
+const char* const kLaterSteps[] = {"scenes and timeline", "scene target, post-processing passes, overlay images",
+                                   "volumetric pass", "scene contents and scene graph"};
+constexpr int kLaterStepCount = static_cast<int>(std::size(kLaterSteps));
+static_assert(kFirstLaterStep - 1 + kLaterStepCount == LoadingScreen::kStepCount,
+              "a loading step the report does not name");
 
 std::string number(double v) {
     char text[32];
@@ -94,21 +110,11 @@ std::string profileSummaryText(const std::vector<CaptureFrame>& frames) {
 }
 
 const char* loadingStepLabel(int step) {
-    if (step >= 1 && step <= 26) return "shader program";
-    if (step >= 27 && step <= 63) return "mesh";
-    if (step >= 64 && step <= 71) return "texture set";
-    switch (step) {
-    case 72:
-        return "scenes and timeline";
-    case 73:
-        return "scene target, post-processing passes, overlay images";
-    case 74:
-        return "volumetric pass";
-    case 75:
-        return "scene contents and scene graph";
-    default:
-        return "unknown";
-    }
+    if (step >= 1 && step < kFirstMeshStep) return "shader program";
+    if (step >= kFirstMeshStep && step < kFirstTextureSetStep) return "mesh";
+    if (step >= kFirstTextureSetStep && step < kFirstLaterStep) return "texture set";
+    const int later = step - kFirstLaterStep;
+    return later >= 0 && later < kLaterStepCount ? kLaterSteps[later] : "unknown";
 }
 
 std::string captureReportJson(const CaptureOptions& options, const LoadReport& load,
@@ -128,12 +134,12 @@ std::string captureReportJson(const CaptureOptions& options, const LoadReport& l
                 ", \"profiledMipmapMs\": " + number(load.profile.msOf(FramePass::MipmapBuild));
     json += "},\n    \"steps\": [\n";
     // Steps of one kind are numbered from 0 within their table (program slot, mesh, set).
-    const int firsts[3] = {1, 27, 64};
+    const int firsts[3] = {1, kFirstMeshStep, kFirstTextureSetStep};
     for (std::size_t i = 0; i < stepMs.size(); ++i) {
         const int step = static_cast<int>(i) + 1;
         int index = -1;
         for (int k = 2; k >= 0; --k)
-            if (step >= firsts[k] && step <= 71) {
+            if (step >= firsts[k] && step < kFirstLaterStep) {
                 index = step - firsts[k];
                 break;
             }

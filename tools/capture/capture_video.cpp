@@ -1,4 +1,5 @@
 #include "capture_video.h"
+#include "demo/demo.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -134,7 +135,7 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     const std::size_t frameBytes = static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4;
     FrameWriter writer(frameBytes);
     progress.startFrames(total);
-    int32_t replayed = 0;
+    DemoSeek seek;
     int done = 0;
     bool failed = false;
     for (; done < total && !cli::stopRequested(); ++done) {
@@ -143,7 +144,7 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
         uint8_t* pixels = writer.nextBuffer();
         if (writer.failed()) break;
         if (options.profile) beginProfiledFrame();
-        const double renderMs = renderFrameAt(demo, config, t, replayed, pixels);
+        const double renderMs = renderFrameAt(demo, config, t, seek, pixels);
         const std::string name = options.framesDir.empty() ? "" : sequenceFileName(options.framePattern, frame);
         // Written while the next frame renders: first to the encoder, then as a picture file.
         writer.submit([&, name, pixels](std::string& why) {

@@ -17,6 +17,7 @@
 #include "capture_progress.h"
 #include "capture_report.h"
 #include "capture_video.h"
+#include "demo/asset_path.h"
 #include "demo/demo.h"
 #include "frame_writer.h"
 #include "headless_demo.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         fail(cli::kExitUsage, options.checkOnly ? error : error.substr(0, error.find('\n')));
     if (!checkCaptureOutputs(options, error)) fail(cli::kExitUsage, error);
     if (!checkOutputsOutsideAssets(options, assets.folder(), error)) fail(cli::kExitUsage, error);
-    const std::string soundtrack = assets.file("velorin4.mp3");
+    const std::string soundtrack = assets.file(kMusicFile);
     if (!checkSoundtrack(options, soundtrack, error)) fail(cli::kExitUsage, error);
     // A batch scheduler checks a request this way before it queues hours of work on it.
     if (options.checkOnly) {
@@ -136,12 +137,13 @@ int main(int argc, char** argv) {
     load.profiled = options.profile;
     if (options.profile) endProfiledFrame(load.profile);
     if (options.chunkWorker) exitProcess(runChunkWorker(*headless.demo, headless.config, options, progress));
-    // Unlike the demo, the capture keeps the C library's heap policy after loading. The driver bins
-    // each frame's commands into 64 KiB blocks and frees them once the frame is drawn; handing them
-    // back to the system and faulting them in again costs every frame page faults and TLB
-    // shoot-downs that interrupt the rasteriser threads (about 8% of the frame rate at 640x360 Low).
-    // Kept in the heap, the same blocks serve the next frame, and the resident peak of a capture
-    // across the whole demo is the same either way.
+    // No returnLargeFreedBlocksToSystem here, unlike the demo's driver after its loading: the
+    // capture keeps the C library's heap policy. The GL driver bins each frame's commands into
+    // 64 KiB blocks and frees them once the frame is drawn; handing them back to the system and
+    // faulting them in again costs every frame page faults and TLB shoot-downs that interrupt the
+    // rasteriser threads (about 8% of the frame rate at 640x360 Low). Kept in the heap, the same
+    // blocks serve the next frame, and the resident peak of a capture across the whole demo is the
+    // same either way.
     const WindowConfig& config = headless.config;
 
     std::vector<CaptureFrame> frames;
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
         exitCode = captureSequence(*headless.demo, config, options, soundtrack, progress, frames);
     } else {
         FrameWriter writer(static_cast<std::size_t>(config.windowWidth) * config.windowHeight * 4);
-        int32_t replayed = 0;
+        DemoSeek seek;
         progress.startFrames(static_cast<int>(options.times.size()));
         const cli::DeferredStop stopBetweenFrames;  // a signal ends the list after the frame in flight
         for (int32_t t : options.times) {
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
             uint8_t* pixels = writer.nextBuffer();
             if (writer.failed()) break;
             if (options.profile) beginProfiledFrame();
-            const double renderMs = renderFrameAt(*headless.demo, config, t, replayed, pixels);
+            const double renderMs = renderFrameAt(*headless.demo, config, t, seek, pixels);
             const std::string name = frameFileName(t);
             writer.submit([path = options.outDir + "/" + name, &config, pixels](std::string& why) {
                 return writeFramePng(path, config.windowWidth, config.windowHeight, pixels, why);

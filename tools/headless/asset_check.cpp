@@ -13,12 +13,7 @@ namespace velorin {
 
 namespace {
 
-constexpr char kPrefix[] = "demos/velorin/assets/";
 constexpr uint64_t kMaxPictureFileBytes = uint64_t{1} << 28;  // what the demo reads of a picture file
-
-std::string relativeToAssets(const std::string& path) {
-    return path.rfind(kPrefix, 0) == 0 ? path.substr(sizeof(kPrefix) - 1) : path;
-}
 
 // What kind of JPEG its frame header declares, when it is one the decoder does not take
 // (sequential and progressive Huffman-coded 8-bit pictures are the ones it does); empty otherwise.
@@ -47,12 +42,12 @@ std::string unsupportedJpegKind(const std::string& path) {
 
 std::vector<std::string> demoPictureFiles() {
     std::vector<std::string> files;
-    const auto add = [&files](const std::string& path) {
-        const std::string relative = relativeToAssets(path);
+    // The tables name their files relative to the asset root already.
+    const auto add = [&files](const std::string& relative) {
         if (std::find(files.begin(), files.end(), relative) == files.end()) files.push_back(relative);
     };
     for (int32_t set = 0; set < kTextureSetCount; ++set)
-        for (const TextureFileEntry& entry : textureSetFiles(set)) add(entry.path);
+        for (const TextureFileEntry& entry : textureSetFiles(set)) add(entry.name);
     for (const char* overlay : kOverlayFiles) add(overlay);
     return files;
 }

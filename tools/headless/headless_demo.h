@@ -29,7 +29,7 @@ struct HeadlessDemo {
 
 // Runs the static initialisers, opens the context, loads the demo (every step reported to
 // `observer`, which may be null) and finishes the loading screen. False with one line on failure.
-bool loadHeadlessDemo(const HeadlessChoices& choices, AssetRoot& assets, LoadingScreen::StepObserver observer,
+bool loadHeadlessDemo(const HeadlessChoices& choices, const AssetRoot& assets, LoadingScreen::StepObserver observer,
                       HeadlessDemo& out, std::string& error);
 
 }  // namespace velorin

@@ -12,18 +12,19 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "asset_root.h"
 #include "demo/demo.h"
 #include "headless_demo.h"
 #include "inspect_command.h"
 #include "inspect_output.h"
+#include "json_text.h"
 #include "platform/runtime.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
 #include "scene/name_registry.h"
 #include "scene/scene_renderer.h"
 #include "scenes/scene.h"
+#include "timeline/clock.h"
 
 namespace velorin {
 
@@ -33,18 +34,7 @@ namespace {
 constexpr int kInspectWidth = 160;
 constexpr int kInspectHeight = 90;
 
-void printString(const char* text) {
-    if (!text) {
-        std::fputs("null", stdout);
-        return;
-    }
-    std::fputc('"', stdout);
-    for (const char* p = text; *p; ++p) {
-        if (*p == '"' || *p == '\\') std::fputc('\\', stdout);
-        std::fputc(*p, stdout);
-    }
-    std::fputc('"', stdout);
-}
+void printString(const char* text) { std::fputs(text ? jsonString(text).c_str() : "null", stdout); }
 
 void printVec3(Vec3 v) {
     const float values[3] = {v.x, v.y, v.z};
@@ -208,20 +198,14 @@ int runFrame(const InspectRequest& request) {
     std::vector<int32_t> times = request.times;
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
-    int32_t replayed = 0;
+    DemoSeek seek;
     for (int32_t t : times) {
+        // The frame's own update of t's shot, after the earlier shots' replayed ones.
+        const Shot& shot = *demo.updateTime(t, seek);
         const int32_t shotIndex = demo.timeline.shotIndexAt(t);
-        demo.replayShotUpdates(replayed, shotIndex);
-        replayed = std::max(replayed, shotIndex);
-        const Shot& shot = demo.timeline.shot(shotIndex);
-        Clock clock;
-        clock.now = t;
-        clock.elapsed = t;
-        clock.sceneTime = shot.sceneTime(t);
-        std::printf("{\"t\":%d,\"shot\":%d,\"scene\":\"%s\"", static_cast<int>(t), static_cast<int>(shotIndex),
-                    sceneName(shot.sceneId));
+        std::printf("{\"t\":%d,\"shot\":%d,\"scene\":%s", static_cast<int>(t), static_cast<int>(shotIndex),
+                    jsonString(sceneName(shot.sceneId)).c_str());
         if (shot.scene) {
-            shot.scene->update(clock);
             materials.refresh();
             std::printf(",\"drawItems\":%d,\"items\":", static_cast<int>(demo.sceneRenderer->count));
             printDrawItems(*demo.sceneRenderer, materials);

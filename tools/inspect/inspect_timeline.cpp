@@ -7,11 +7,11 @@
 
 #include <cstdio>
 
-#include "app/main_loop.h"
 #include "demo/static_init.h"
 #include "inspect_command.h"
 #include "inspect_output.h"
 #include "platform/runtime.h"
+#include "timeline/clock.h"
 #include "timeline/curves.h"
 #include "timeline/timeline.h"
 

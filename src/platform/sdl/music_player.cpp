@@ -10,24 +10,22 @@ namespace velorin {
 
 namespace MusicPlayer {
 
-const char kMusicPath[] = "demos/velorin/assets/velorin4.mp3";
-
 namespace {
 // Never released: the process ends right after the demo, and the mixer's threads own the stream.
 Mix_Music* gMusic = nullptr;
 }  // namespace
 
-bool init() {
+bool init(const char* path) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_MOD);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return false;
     // Only a regular file is opened: a named pipe under the music's name would block the open, and
     // with it the demo, for good.
     struct stat info;
-    const bool regularFile = stat(kMusicPath, &info) == 0 && S_ISREG(info.st_mode);
+    const bool regularFile = stat(path, &info) == 0 && S_ISREG(info.st_mode);
     // Only MP3 data, as on Windows and in a captured video: under an .mp3 name the mixer would take
     // other data for MP3 and play nothing.
-    gMusic = regularFile && fileHoldsMp3Stream(kMusicPath) ? Mix_LoadMUS(kMusicPath) : nullptr;
+    gMusic = regularFile && fileHoldsMp3Stream(path) ? Mix_LoadMUS(path) : nullptr;
     return gMusic != nullptr;
 }
 

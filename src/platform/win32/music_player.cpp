@@ -14,8 +14,6 @@ namespace velorin {
 
 namespace MusicPlayer {
 
-const char kMusicPath[] = "demos/velorin/assets/velorin4.mp3";
-
 namespace {
 
 // A music file larger than this is not ours.
@@ -48,9 +46,9 @@ bool load(const uint8_t* file, std::size_t size) {
 
 }  // namespace
 
-bool init() {
+bool init(const char* path) {
     std::size_t size = 0;
-    auto* file = static_cast<uint8_t*>(readWholeFile(kMusicPath, kMaxMusicBytes, &size));
+    auto* file = static_cast<uint8_t*>(readWholeFile(path, kMaxMusicBytes, &size));
     if (!file) return false;
     gReady = load(file, size);
     memFree(file);

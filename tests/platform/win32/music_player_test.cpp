@@ -1,7 +1,9 @@
-// The music player from the working directory, as the demo starts it: missing, damaged and
-// undecodable files leave it silent; a good file plays whenever the system has an output device.
+// The music player from the working directory, as the demo starts it (the asset root relative to
+// it): missing, damaged and undecodable files leave it silent; a good file plays whenever the
+// system has an output device.
 
 #include "platform/music_player.h"
+#include "demo/asset_path.h"
 
 #include "scratch_folder.h"
 #include "test_media.h"
@@ -26,14 +28,17 @@ void makeAssetFolder(const ScratchFolder& root) {
     CreateDirectoryA(root.file("demos\\velorin\\assets").c_str(), nullptr);
 }
 
-const char kMusicFile[] = "demos\\velorin\\assets\\velorin4.mp3";
+const char kMusicInScratch[] = "demos\\velorin\\assets\\velorin4.mp3";
+
+// The path the driver opens the music with.
+const AssetPath kDemoMusic(kDemoAssetFolder, kMusicFile);
 
 std::string asString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
 
-TEST(Win32MusicPlayer, ReadsTheAssetPathRelativeToTheWorkingDirectory) {
-    EXPECT_STREQ(MusicPlayer::kMusicPath, "demos/velorin/assets/velorin4.mp3");
+TEST(Win32MusicPlayer, TheDriversPathIsRelativeToTheWorkingDirectory) {
+    EXPECT_STREQ(kDemoMusic.c_str(), "demos/velorin/assets/velorin4.mp3");
 }
 
 TEST(Win32MusicPlayer, MissingDamagedAndUndecodableFilesLeaveItSilent) {
@@ -55,11 +60,11 @@ TEST(Win32MusicPlayer, MissingDamagedAndUndecodableFilesLeaveItSilent) {
         ScratchFolder root;
         makeAssetFolder(root);
         if (c.folder)
-            CreateDirectoryA(root.file(kMusicFile).c_str(), nullptr);
+            CreateDirectoryA(root.file(kMusicInScratch).c_str(), nullptr);
         else if (std::string(c.what) != "missing")
-            root.write(kMusicFile, c.content);
+            root.write(kMusicInScratch, c.content);
         WorkingDirectory inside(root.path());
-        EXPECT_FALSE(MusicPlayer::init()) << c.what;
+        EXPECT_FALSE(MusicPlayer::init(kDemoMusic.c_str())) << c.what;
         MusicPlayer::play();  // does nothing, and must not fail
     }
 }
@@ -68,10 +73,10 @@ TEST(Win32MusicPlayer, AGoodFilePlaysWhenThereIsAnOutputDevice) {
     REQUIRE_TEST_MEDIA();
     ScratchFolder root;
     makeAssetFolder(root);
-    root.write(kMusicFile, asString(readTestFile(testMediaFolder() + "\\sine440.mp3")));
+    root.write(kMusicInScratch, asString(readTestFile(testMediaFolder() + "\\sine440.mp3")));
     WorkingDirectory inside(root.path());
     const bool hasOutput = waveOutGetNumDevs() > 0;
-    EXPECT_EQ(MusicPlayer::init(), hasOutput) << waveOutGetNumDevs() << " output devices";
+    EXPECT_EQ(MusicPlayer::init(kDemoMusic.c_str()), hasOutput) << waveOutGetNumDevs() << " output devices";
     MusicPlayer::play();
 }
 
