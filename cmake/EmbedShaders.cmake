@@ -19,9 +19,14 @@ function(velorin_embed_shaders out_var shader_dir)
   file(GLOB shader_files CONFIGURE_DEPENDS ${shader_dir}/*.glsl)
   file(GLOB_RECURSE shader_all CONFIGURE_DEPENDS ${shader_dir}/*.glsl)
   set(out_cpp ${CMAKE_BINARY_DIR}/generated/shaders/embedded_shaders_table.cpp)
+  # The browser build embeds the same sources in OpenGL ES's dialect.
+  set(dialect)
+  if(EMSCRIPTEN)
+    set(dialect --web)
+  endif()
   add_custom_command(
     OUTPUT ${out_cpp}
-    COMMAND velorin_embed_shaders ${shader_dir} ${out_cpp}
+    COMMAND velorin_embed_shaders ${shader_dir} ${out_cpp} ${dialect}
     DEPENDS velorin_embed_shaders ${shader_all}
     COMMENT "Embedding GLSL sources"
     VERBATIM)

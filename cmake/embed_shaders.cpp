@@ -1,5 +1,8 @@
 // Build-time tool: writes a C++ table of the GLSL sources of one folder.
-// usage: velorin_embed_shaders SHADER_DIR OUT.cpp
+// usage: velorin_embed_shaders SHADER_DIR OUT.cpp [--web] [--files DIR]
+//   --web        the browser's text: "#version 300 es" and precision statements in place of the
+//                desktop's #version line (the sources are written in what both languages accept)
+//   --files DIR  also writes each expanded source to DIR/<name>.vert or .frag, for a validator
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -22,13 +25,34 @@ const SharedConstant kSharedConstants[] = {
     {"MAX_LIGHTS", velorin::kMaxLights},
 };
 
-// Inserts the shared #defines after the #version line that every source starts with.
-static bool defineSharedConstants(const fs::path& file, std::string& text) {
+// The first lines of every source in the browser's language. OpenGL ES gives fragment floats and the
+// sampler types beyond 2D and cube no default precision; everything runs at full precision, as on
+// the desktop.
+const char kWebPrologue[] =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler3D;\n"
+    "precision highp samplerCube;\n"
+    "precision highp sampler2DArray;\n"
+    "precision highp sampler2DShadow;\n"
+    "precision highp sampler2DArrayShadow;\n"
+    "precision highp isampler2D;\n"
+    "precision highp usampler2D;\n";
+
+// Inserts the shared #defines after the #version line that every source starts with; for the web
+// the #version line becomes kWebPrologue first.
+static bool defineSharedConstants(const fs::path& file, bool web, std::string& text) {
     const std::size_t version = text.rfind("#version", 0);
-    const std::size_t lineEnd = text.find('\n');
+    std::size_t lineEnd = text.find('\n');
     if (version != 0 || lineEnd == std::string::npos) {
         std::cerr << "embed_shaders: " << file << " does not start with a #version line\n";
         return false;
+    }
+    if (web) {
+        text.replace(0, lineEnd + 1, kWebPrologue);
+        lineEnd = std::char_traits<char>::length(kWebPrologue) - 1;
     }
     std::string defines;
     for (const SharedConstant& c : kSharedConstants)
@@ -66,9 +90,29 @@ static bool expand(const fs::path& root, const fs::path& file, int depth, std::s
     return true;
 }
 
+// Vertex sources end in _vs, fragment sources in _fs: the validator's stage comes from the name.
+static std::string stageFileName(const fs::path& source) {
+    const std::string stem = source.stem().string();
+    const bool vertex = stem.size() > 3 && stem.compare(stem.size() - 3, 3, "_vs") == 0;
+    return stem + (vertex ? ".vert" : ".frag");
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: velorin_embed_shaders SHADER_DIR OUT.cpp\n";
+    bool web = false;
+    fs::path filesDir;
+    bool usage = argc < 3;
+    for (int i = 3; i < argc && !usage; ++i) {
+        const std::string option = argv[i];
+        if (option == "--web") {
+            web = true;
+        } else if (option == "--files" && i + 1 < argc) {
+            filesDir = argv[++i];
+        } else {
+            usage = true;
+        }
+    }
+    if (usage) {
+        std::cerr << "usage: velorin_embed_shaders SHADER_DIR OUT.cpp [--web] [--files DIR]\n";
         return 2;
     }
     fs::path root = argv[1];
@@ -82,7 +126,13 @@ int main(int argc, char** argv) {
          << "#include \"shaders/embedded_shaders.h\"\n\nnamespace velorin {\n\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string text;
-        if (!expand(root, files[i], 0, text) || !defineSharedConstants(files[i], text)) return 1;
+        if (!expand(root, files[i], 0, text) || !defineSharedConstants(files[i], web, text)) return 1;
+        if (!filesDir.empty()) {
+            fs::create_directories(filesDir);
+            std::ofstream stage(filesDir / stageFileName(files[i]));
+            stage << text;
+            if (!stage) return 1;
+        }
         body << "static const char kSource" << i << "[] = R\"glsl_embed(" << text << ")glsl_embed\";\n";
         table << "    {\"" << files[i].filename().string() << "\", kSource" << i << "},\n";
     }

@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh windows that, and the Windows cross builds (64- and 32-bit) with their
 #                                   tests under Wine
 #   scripts/install-deps.sh release that, and what making and testing the release takes
+#   scripts/install-deps.sh web     that (build and test), and the browser build with its tests
 set -euo pipefail
 
 # Building the program, the tools and the assets, and playing the demo.
@@ -91,12 +92,26 @@ RELEASE_PACKAGES=(
   debootstrap
 )
 
+# The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh): the WebAssembly
+# compiler (its JavaScript optimiser runs on node with Debian's node-acorn), the reference GLSL
+# compiler for the OpenGL ES texts, and a browser that the tests drive headless. npm comes with
+# node; Debian's own package is taken only where no npm is on the path (a node from elsewhere brings
+# its own and conflicts with Debian's).
+WEB_PACKAGES=(
+  emscripten
+  nodejs
+  chromium
+  glslang-tools
+)
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
+
 case "${1:-build}" in
   build) wanted=("${BUILD_PACKAGES[@]}") ;;
   test) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
   windows) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
   release) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}") ;;
-  *) echo "usage: $0 [build|test|windows|release]" >&2; exit 2 ;;
+  web) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [build|test|windows|release|web]" >&2; exit 2 ;;
 esac
 
 missing=()

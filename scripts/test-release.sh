@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Tests the release in build-release/ (scripts/release.sh) as users meet it, from the artefacts alone:
-#   1. SHA256SUMS verifies;
+#   1. SHA256SUMS verifies, and the web zip holds the page, both programs and the assets;
 #   2. lintian finds no error or warning in the Debian package; the package, installed with apt-get
 #      into a fresh Debian bookworm made with debootstrap (the chroot gets only what the package's
 #      dependencies pull in): velorin-capture --at 62000
@@ -43,6 +43,17 @@ fi
 for artefact in "$release"/*.zip "$release"/*.deb; do
   grep -q " $(basename "$artefact")\$" "$release/SHA256SUMS" || fail "SHA256SUMS lacks $(basename "$artefact")"
 done
+
+# The browser build's site: what a web host needs stands in the zip's one folder (the page itself
+# is played in a browser by scripts/test-web.sh, from the same build-web/site/ tree).
+web_zip=$(ls "$release"/velorin-*-web.zip 2>/dev/null | head -n1)
+[ -n "$web_zip" ] || fail "no web zip in $release"
+listing=$(unzip -Z1 "$web_zip")
+for member in index.html velorin_page.js mt/velorin.js mt/velorin.wasm mt/velorin.worker.js st/velorin.js \
+  st/velorin.wasm assets/assets.json assets/velorin4.mp3; do
+  grep -qx "velorin-web/$member" <<<"$listing" || fail "$(basename "$web_zip") lacks velorin-web/$member"
+done
+note "$(basename "$web_zip"): the page, both programs and the assets ($(grep -c '^velorin-web/assets/textures/.' <<<"$listing") texture files)"
 
 # --- 2. The Debian package in a fresh Debian -------------------------------------------------
 # lintian first: no error or warning but the overridden one (README, Releases, lists the rest).

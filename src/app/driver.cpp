@@ -15,6 +15,10 @@
 
 #include <new>
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/page_driver.h"
+#endif
+
 namespace velorin {
 
 namespace {
@@ -48,14 +52,27 @@ int runDriver() {
     // The window, device, loading screen, music and loading; the loop starts right after.
     Window window;
     DriverWindow target{&window, settings};
+#ifdef __EMSCRIPTEN__
+    reportLoadingStepsToPage();
+#endif
     const Startup startup = startDemo(config, kDemoAssetFolder, driverStartupPieces(target));
     endOnMissingEntryPoint(startup);
     if (startup.demo) {
         returnLargeFreedBlocksToSystem();
 
+#ifdef __EMSCRIPTEN__
+        if (drawPageShots(*startup.demo, window)) {
+            window.destroy();
+            return 0;
+        }
+#endif
+
         // Clock and music start together, so loading time never shifts picture against sound.
         clock.startAt(currentTimeMs());
         MusicPlayer::play();
+#ifdef __EMSCRIPTEN__
+        tellPagePlayingStarts();
+#endif
 
         LoopTarget loop{startup.demo, &window};
         MainLoopCalls calls;

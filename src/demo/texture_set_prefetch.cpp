@@ -91,31 +91,39 @@ void TextureSetPrefetch::prepare(int32_t set, const char* assetRoot, PreparedTex
     out.conversionMs = conversionMs;
 }
 
+bool TextureSetPrefetch::prepareNext() {
+    const int32_t set = nextSet_.fetch_add(1);
+    if (set >= kTextureSetCount) return false;
+    if (!textureSetReadsFiles(set)) return true;
+    // Sets are taken in order, so waiting here never holds up a set the main thread waits for.
+    for (int32_t released = released_.load(); released < set - kLookahead; released = released_.load())
+        released_.wait(released);
+    PreparedTextureSet& out = sets_[set];
+    prepare(set, assetRoot_, out);
+    out.ready.store(1);
+    out.ready.notify_all();
+    return true;
+}
+
 void TextureSetPrefetch::work(int32_t, void* context) {
     TextureSetPrefetch& self = *static_cast<TextureSetPrefetch*>(context);
-    for (;;) {
-        const int32_t set = self.nextSet_.fetch_add(1);
-        if (set >= kTextureSetCount) return;
-        if (!textureSetReadsFiles(set)) continue;
-        // Sets are taken in order, so waiting here never holds up a set the main thread waits for.
-        for (int32_t released = self.released_.load(); released < set - kLookahead; released = self.released_.load())
-            self.released_.wait(released);
-        PreparedTextureSet& out = self.sets_[set];
-        prepare(set, self.assetRoot_, out);
-        out.ready.store(1);
-        out.ready.notify_all();
-    }
+    while (self.prepareNext()) {}
 }
 
 void TextureSetPrefetch::start(const char* assetRoot, int32_t workers) {
     assetRoot_ = assetRoot;
     const int32_t count = workers > 0 ? workers : processorCount();
-    startWorkerGroup(group_, count < kTextureSetCount ? count : kTextureSetCount, work, this);
+    onThreads_ = startWorkerGroup(group_, count < kTextureSetCount ? count : kTextureSetCount, work, this);
 }
 
 const PreparedTextureSet& TextureSetPrefetch::wait(int32_t set) {
     PreparedTextureSet& prepared = sets_[set];
     const SteadyClock::time_point start = SteadyClock::now();
+    // Without a single worker thread (the system refused them all, or has none, as a browser page
+    // without cross-origin isolation) nothing else would ever cut the set: the caller takes the sets
+    // in order up to this one, and the group's jobs find none left when it is joined.
+    if (onThreads_ == 0)
+        while (prepared.ready.load() == 0 && prepareNext()) {}
     while (prepared.ready.load() == 0) prepared.ready.wait(0);
     times_.waitMs += millisecondsSince(start);
     return prepared;

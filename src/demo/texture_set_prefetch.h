@@ -60,9 +60,12 @@ public:
     static void prepare(int32_t set, const char* assetRoot, PreparedTextureSet& out);
 
 private:
+    // Takes the next set in order and cuts it (after its lookahead wait); false once all are taken.
+    bool prepareNext();
     static void work(int32_t worker, void* context);
 
     WorkerGroup group_;
+    int32_t onThreads_ = 0;  // jobs of the group that run on threads of their own
     const char* assetRoot_ = nullptr;
     PreparedTextureSet sets_[kTextureSetCount];
     std::atomic<int32_t> nextSet_{0};

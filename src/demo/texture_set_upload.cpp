@@ -11,7 +11,13 @@
 namespace velorin {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// WebGL 2 has no border to clamp to. The overlay shader keeps its reads between 0.01 and 0.99 of the
+// picture, so only the smallest mipmaps reach the edge: up to 2/255 of difference near the text.
+constexpr unsigned kClampToBorder = glenum::kClampToEdge;
+#else
 constexpr unsigned kClampToBorder = 0x812D;
+#endif
 // Overlays are screen-sized pictures; the side limit is the smallest maximum texture size OpenGL 4
 // guarantees, and the pixel limit leaves room for 4K-wide pictures.
 constexpr int32_t kMaxOverlaySide = 16384;

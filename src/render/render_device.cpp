@@ -73,6 +73,19 @@ void setWraps(GLenum target, const SamplerParams& sampler) {
     GL_CALL(glTexParameteri)(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(sampler.wrapT));
 }
 
+// The sampler a render target of this format is read through. WebGL 2 filters no depth texture:
+// through a linear filter one is incomplete and reads as zero, so the browser reads depth from the
+// nearest texel.
+SamplerParams readableSampler(const TextureFormatInfo& info, SamplerParams sampler) {
+#ifdef __EMSCRIPTEN__
+    if (info.format == GL_DEPTH_COMPONENT || info.format == GL_DEPTH_STENCIL)
+        sampler.minFilter = sampler.magFilter = GL_NEAREST;
+#else
+    (void)info;
+#endif
+    return sampler;
+}
+
 // Render-target storage: no mipmaps, and a little anisotropy whatever the sampler asks.
 void setRenderTargetSampling(GLenum target, const SamplerParams& sampler, float anisotropyCeiling) {
     GL_CALL(glTexParameteri)(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler.minFilter));
@@ -190,7 +203,7 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
         GL_CALL(glTexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, anisotropy);
         setWraps(GL_TEXTURE_2D, *sampler);
     } else {
-        setRenderTargetSampling(GL_TEXTURE_2D, *sampler, anisotropyCeiling);
+        setRenderTargetSampling(GL_TEXTURE_2D, readableSampler(info, *sampler), anisotropyCeiling);
     }
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, saved);
 }

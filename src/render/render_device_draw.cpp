@@ -13,7 +13,10 @@ void RenderDevice::draw(const RenderTarget& target, const RasterState& raster, c
     bindFramebuffer(target.framebuffer);
     const int targetViewport[4] = {target.x, target.y, target.width, target.height};
     applyState(targetViewport, state.polygonMode, raster, state.blend);
+#ifndef __EMSCRIPTEN__
+    // WebGL 2 always filters cube maps across their faces and has no switch for it.
     GL_CALL(glEnable)(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#endif
     if (!geometry.mesh.valid()) return;
     const MeshBuffer& mesh = meshes.at(geometry.mesh, "RenderDevice::draw", "mesh");
     if (mesh.hasIndexBuffer) {

@@ -6,7 +6,7 @@ in vec2 texCoord;
 
 uniform sampler2D texture0;
 uniform vec2 invResolution;
-uniform vec3 color = vec3(1.0);
+uniform vec3 color;
 
 layout(location = 0) out vec4 fragmentColor;
 

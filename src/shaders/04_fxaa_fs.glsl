@@ -17,11 +17,12 @@ layout(location = 0) out vec4 fragmentColor;
 const int kSearchSteps = 12;
 const float kSearchStep[kSearchSteps] =
     float[kSearchSteps](1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 4.0, 8.0);
-// The search's step count, from a uniform nothing sets (its initial value holds) rather than the
-// constant: with a bound it can count, the compiler unrolls the search, and unrolled its early exit
-// only masks pixels off, so every pixel would take all the steps. Kept a loop, a vector of pixels
-// leaves it once every one of them has found both ends (at once where none is on an edge).
-uniform int edgeSearchSteps = kSearchSteps;
+// The search's step count adds a uniform that nothing sets (uniforms start at zero) to the constant:
+// with a bound it can count, the compiler unrolls the search, and unrolled its early exit only masks
+// pixels off, so every pixel would take all the steps. Kept a loop, a vector of pixels leaves it once
+// every one of them has found both ends (at once where none is on an edge). (A uniform's own initial
+// value would do the same, but OpenGL ES has none.)
+uniform int edgeSearchStepsAdded;
 
 float lumaAt(sampler2D tex, vec2 uv) {
     return textureLod(tex, uv, 0.0).a;
@@ -102,6 +103,7 @@ vec4 FXAA_WM(vec2 uv, sampler2D tex, vec2 rcpFrame, float subpix, float edgeThre
     float lumaEndP = lumaAt(tex, posP) - lumaLocalAverage;
     bool doneN = abs(lumaEndN) >= gradientScaled;
     bool doneP = abs(lumaEndP) >= gradientScaled;
+    int edgeSearchSteps = kSearchSteps + edgeSearchStepsAdded;
     for (int k = 1; k < edgeSearchSteps && !(doneN && doneP); ++k) {
         if (!doneN) posN -= offNP * kSearchStep[k];
         if (!doneP) posP += offNP * kSearchStep[k];

@@ -6,9 +6,9 @@ in vec2 texCoord;
 uniform sampler2D texture0;
 uniform vec2 invResolution;
 uniform vec2 resolution;
-uniform float opacity = 1.0;
-uniform vec2 position = vec2(0.0);
-uniform vec2 scale = vec2(1.0);
+uniform float opacity;
+uniform vec2 position;
+uniform vec2 scale;
 
 layout(location = 0) out vec4 fragmentColor;
 

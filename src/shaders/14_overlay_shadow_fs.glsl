@@ -5,13 +5,13 @@
 in vec2 texCoord;
 
 uniform sampler2D texture0;
-uniform float opacity = 1.0;
-uniform vec2 position = vec2(0.0);
-uniform vec2 scale = vec2(1.0);
-uniform vec2 shadowOffset = vec2(0.0);  // in texture-coordinate units
-uniform vec3 shadowColor = vec3(0.0);
-uniform vec4 fgColor = vec4(1.0, 1.0, 1.0, 1.0);
-uniform vec4 bgColor = vec4(1.0, 1.0, 1.0, 0.0);
+uniform float opacity;
+uniform vec2 position;
+uniform vec2 scale;
+uniform vec2 shadowOffset;  // in texture-coordinate units
+uniform vec3 shadowColor;
+uniform vec4 fgColor;
+uniform vec4 bgColor;
 
 layout(location = 0) out vec4 fragmentColor;
 

@@ -4,10 +4,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -292,6 +294,54 @@ TEST(TextureSetPrefetch, BakedSetsOnWorkersEqualTheSerialPath) {
     }
     prefetch.finish();
     EXPECT_GT(prefetch.times().decodeMs, 0.0);
+}
+
+// A user with no other processes, so that a thread limit says exactly how many threads start.
+constexpr uid_t kSpareUid = 54322;
+
+// With every worker thread refused (a browser page without cross-origin isolation has none), each
+// set is cut by the step that waits for it, in order, and comes out as the serial path makes it.
+TEST_F(TextureFiles, RefusedWorkersLeaveEachSetToTheStepThatWaitsForIt) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "thread limits are not meaningful under ThreadSanitizer";
+#endif
+    writePng("asphalt_02_diff_2k.jpg", makePicture(9, 5, 7));
+    writePng("rough_wood_diff_1k.jpg", makePicture(7, 9, 1));
+    writePng("rough_wood_ao_1k.jpg", makePicture(3, 3, 3));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child reads them as the spare user (which keeps root's group).
+    const fs::perms readable =
+        fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch_.path()))
+        fs::permissions(entry.path(), readable, fs::perm_options::add);
+    fs::permissions(scratch_.path(), readable, fs::perm_options::add);
+    const auto refusedWorkers = [] {
+        if (geteuid() == 0 && setresuid(kSpareUid, kSpareUid, kSpareUid) != 0) std::_Exit(3);
+        const rlimit limit{1, 1};
+        if (setrlimit(RLIMIT_NPROC, &limit) != 0) std::_Exit(4);
+        // A first set without any picture read would compare zeros with zeros.
+        if (serialTextures(1, root())[0][0] == 0 && serialTextures(1, root())[0][4] == 0) std::_Exit(6);
+        std::vector<std::vector<std::vector<uint8_t>>> serial;
+        for (int32_t set = 0; set < kTextureSetCount; ++set)
+            serial.push_back(textureSetReadsFiles(set) ? serialTextures(set, root())
+                                                       : std::vector<std::vector<uint8_t>>{});
+        TextureSetPrefetch prefetch;
+        prefetch.start(root(), 3);
+        prefetch.release(0);
+        for (int32_t set = 1; set < kTextureSetCount; ++set) {
+            if (!textureSetReadsFiles(set)) std::_Exit(5);
+            const PreparedTextureSet& prepared = prefetch.wait(set);
+            for (std::size_t t = 0; t < serial[set].size(); ++t)
+                if (!prepared.rgba[t] ||
+                    std::memcmp(prepared.rgba[t], serial[set][t].data(), serial[set][t].size()) != 0)
+                    std::_Exit(10 + set);
+            prefetch.release(set);
+        }
+        prefetch.finish();
+        std::_Exit(0);
+    };
+    // Without the caller taking the sets, the first wait would never return.
+    EXPECT_EXIT(refusedWorkers(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace velorin

@@ -244,13 +244,6 @@ TEST_F(GlslProbeTest, OverlayColoursTheMaskAndHasNoShadowWithoutOffset) {
         EXPECT_NEAR(pixels[i], premultiplied / a, 1e-5f) << "channel " << i;
     }
     EXPECT_NEAR(pixels[3], a * opacity, 1e-5f);
-
-    // Unset uniforms fall back to the declared defaults: white text on a clear background.
-    auto defaults = runFullscreen("14_overlay_shadow_fs.glsl", 4, 4,
-                                  {makeUniformTexture("texture0", makeFlatTexture(4, 4, 0.25f, 0, 0, 1))});
-    ASSERT_FALSE(defaults.empty());
-    EXPECT_NEAR(defaults[0], 1.0f, 1e-5f);
-    EXPECT_NEAR(defaults[3], 0.25f, 1e-5f);
 }
 
 TEST_F(GlslProbeTest, FxaaLeavesFlatAreasAloneButForABoundedDither) {
