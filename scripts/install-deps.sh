@@ -2,7 +2,9 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   scripts/install-deps.sh         what building and playing need (./run.sh)
 #   scripts/install-deps.sh test    that and the test tools (./test.sh, CI, the scripts in scripts/)
-#   scripts/install-deps.sh windows that, and the Windows cross build with its tests under Wine
+#   scripts/install-deps.sh windows that, and the Windows cross builds (64- and 32-bit) with their
+#                                   tests under Wine
+#   scripts/install-deps.sh release that, and what making and testing the release takes
 #   scripts/install-deps.sh web     that (build and test), and the browser build with its tests
 set -euo pipefail
 
@@ -55,20 +57,39 @@ TEST_PACKAGES=(
   glslang-tools
 )
 
-# The Windows package and its tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),
-# beside the build and test tools: the mingw-w64 cross compiler with posix threads, GoogleTest's
-# sources, Wine, zip.
+# The Windows packages and their tests under Wine (scripts/build-windows.sh, scripts/test-windows.sh),
+# beside the build and test tools: the mingw-w64 cross compilers with posix threads for 64-bit and
+# 32-bit Windows, GoogleTest's sources, Wine for both (the 32-bit side, with the 32-bit Mesa it
+# draws through, from the i386 architecture), zip, and python3 for the icon the executables carry.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev
+  g++-mingw-w64-i686-posix
+  binutils-mingw-w64-i686
+  mingw-w64-i686-dev
   googletest
   wine
   wine64
+  wine32:i386
+  libgl1:i386
+  libgl1-mesa-dri:i386
+  libxrandr2:i386
   libgl1
   libxrandr2
   zip
   unzip
+  python3
+)
+
+# The release (scripts/release.sh, scripts/test-release.sh): the Debian package's tools (its
+# dependencies, manual pages from the tools' help, its checks) and a fresh Debian to install it in.
+RELEASE_PACKAGES=(
+  dpkg-dev
+  fakeroot
+  help2man
+  lintian
+  debootstrap
 )
 
 # The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh): the WebAssembly
@@ -88,14 +109,16 @@ case "${1:-build}" in
   build) wanted=("${BUILD_PACKAGES[@]}") ;;
   test) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
   windows) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
+  release) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}") ;;
   web) wanted=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
-  *) echo "usage: $0 [build|test|windows|web]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|test|windows|release|web]" >&2; exit 2 ;;
 esac
 
 missing=()
 for p in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "installed" ] || missing+=("$p")
+  # A name without an architecture lists one line per architecture installed (libgl1-mesa-dri
+  # beside libgl1-mesa-dri:i386).
+  dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -108,6 +131,17 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Packages of another architecture (wine32:i386) need it known to dpkg before the update.
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:*)
+      arch=${p#*:}
+      if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        "${SUDO[@]}" dpkg --add-architecture "$arch"
+      fi
+      ;;
+  esac
+done
 "${SUDO[@]}" apt-get update -qq
 
 # Releases before the unversioned compiler-runtime package have only libclang-rt-N-dev: take N

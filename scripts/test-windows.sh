@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The Windows build under Wine, in a scratch Wine prefix on a private X server (Xvfb, 1024x768):
+# A Windows build under Wine, in a scratch Wine prefix on a private X server (Xvfb, 1024x768):
+#   scripts/test-windows.sh [--arch x86_64|i686]   (64-bit by default; i686 under 32-bit Wine)
 #   1. the unit tests cross-built with GoogleTest (build-windows/tests/test_win32.exe);
 #   2. the Windows inspector's mesh listing, byte for byte against the Linux one;
 #   3. the packaged program end to end, driven with xdotool: closing the setup dialog (at 144 DPI,
 #      where the setup tests run a second time) starts nothing; 480p, "Low", windowed, Return: the
 #      demo window with its title, lit after loading, Escape ends it with exit code 0; the same with
 #      missing and damaged assets, ended by Alt+F4.
-# Screenshots, listings and logs go to build-windows/wine-run/. CI runs this after ./test.sh.
+# Screenshots, listings and logs go to build-windows/wine-run/ (build-windows-i686/ for i686), and
+# after a pass, wine-run/passed-zip.sha256 names the zip that passed (scripts/test-release.sh reads
+# it). CI runs this for both processors after ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/windows-arch.sh "$@"
 
 if [ -z "${VELORIN_UNDER_XVFB:-}" ]; then
-  scripts/build-windows.sh test_win32 velorin-window-probe
+  scripts/build-windows.sh --arch "$ARCH" test_win32 velorin-window-probe
   cmake --build build -j"${JOBS:-2}" --target velorin-inspect
   exec env VELORIN_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
@@ -28,11 +32,13 @@ LOAD_TIMEOUT=${LOAD_TIMEOUT:-420}
 LIT_LUMA=24
 
 root=$PWD
-out=$root/build-windows/wine-run
+out=$root/$BUILD_DIR/wine-run
 rm -rf "$out"
 mkdir -p "$out"
 scratch=$(mktemp -d /tmp/velorin-wine.XXXXXX)
 export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A 32-bit build runs in a 32-bit Wine, as on a 32-bit Windows.
+[ "$ARCH" = i686 ] && export WINEARCH=win32
 export MESA_GL_VERSION_OVERRIDE=4.6COMPAT MESA_GLSL_VERSION_OVERRIDE=460
 # Wine's audio goes to ALSA; a null default device gives the program an output to open and play
 # into, so the music path runs as on a machine with a sound card.
@@ -46,17 +52,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "test-windows: FAIL: $*" | tee -a "$out/findings.txt"
-  failures=$((failures + 1))
-}
-note() { echo "test-windows: $*" | tee -a "$out/findings.txt"; }
-phase_start=$SECONDS
-phase() {
-  note "$1 ($((SECONDS - phase_start)) s)"
-  phase_start=$SECONDS
-}
+. scripts/lib/findings.sh test-windows "$out/findings.txt"
 
 wineboot -i >"$out/wineboot.log" 2>&1
 phase "Wine prefix ready"
@@ -67,10 +63,10 @@ mkdir -p "$media"
 ffmpeg -loglevel error -f lavfi -i "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=2" -ac 2 -c:a libmp3lame -b:a 128k \
   "$media/sine440.mp3"
 cp demos/velorin/assets/velorin4.mp3 "$media/"
-if ! VELORIN_TEST_MEDIA=$(winepath -w "$media") wine build-windows/tests/test_win32.exe --gtest_brief=1 \
+if ! VELORIN_TEST_MEDIA=$(winepath -w "$media") wine "$BUILD_DIR/tests/test_win32.exe" --gtest_brief=1 \
   >"$out/unit-tests.log" 2>&1; then
   grep -E 'FAILED|Failure' "$out/unit-tests.log" | head -20 || true
-  fail "unit tests (see build-windows/wine-run/unit-tests.log)"
+  fail "unit tests (see $BUILD_DIR/wine-run/unit-tests.log)"
 fi
 grep -E '^\[  PASSED  \]|^\[==========\]' "$out/unit-tests.log" | tr -d '\r' | sed 's/^/test-windows: /'
 
@@ -80,14 +76,14 @@ set_dpi() {
   wineserver -w
 }
 set_dpi 144
-if ! wine build-windows/tests/test_win32.exe --gtest_brief=1 --gtest_filter='SetupDialog*' \
+if ! wine "$BUILD_DIR/tests/test_win32.exe" --gtest_brief=1 --gtest_filter='SetupDialog*' \
   >"$out/unit-tests-144dpi.log" 2>&1; then
-  fail "setup dialog tests at 144 DPI (see build-windows/wine-run/unit-tests-144dpi.log)"
+  fail "setup dialog tests at 144 DPI (see $BUILD_DIR/wine-run/unit-tests-144dpi.log)"
 fi
 phase "unit tests done"
 
 # --- 2. Mesh listing ------------------------------------------------------------------------
-wine build-windows/bin/velorin-inspect.exe meshes >"$out/meshes-windows.jsonl" 2>"$out/inspect.log" ||
+wine "$BUILD_DIR/bin/velorin-inspect.exe" meshes >"$out/meshes-windows.jsonl" 2>"$out/inspect.log" ||
   fail "the Windows inspector ended with an error"
 build/bin/velorin-inspect meshes >"$out/meshes-linux.jsonl"
 # Both whole: one line per mesh of the table, each a complete object.
@@ -104,7 +100,7 @@ fi
 phase "mesh listing compared"
 
 # --- 3. The program ---------------------------------------------------------------------------
-probe() { wine "$root/build-windows/bin/velorin-window-probe.exe" "$1" 2>/dev/null | tr -d '\r'; }
+probe() { wine "$root/$BUILD_DIR/bin/velorin-window-probe.exe" "$1" 2>/dev/null | tr -d '\r'; }
 
 # Waits up to $2 seconds for a shown window of class $1; its probe listing on stdout.
 wait_for_window() {
@@ -236,7 +232,7 @@ check_demo_window() {
 }
 
 play=$scratch/play
-unzip -q build-windows/velorin-windows.zip -d "$play"
+unzip -q "$ZIP" -d "$play"
 game=$play/velorin
 
 # Closing the dialog starts nothing. Still at 144 DPI: the lists are 150 x 1.5 pixels wide.
@@ -289,9 +285,18 @@ fi
 cp "$damaged/program.log" "$out/damaged-program.log" 2>/dev/null || true
 phase "damaged-assets run done"
 
-note "package: $(du -h build-windows/velorin-windows.zip | cut -f1) zipped, velorin.exe $(du -h "$game/velorin.exe" | cut -f1)"
+# Resources of the packaged program: an icon (types 3 and 14, the icon and its group) and a version
+# resource (16) naming this version.
+resource_types=$("$ARCH-w64-mingw32-objdump" -p "$game/velorin.exe" | sed -n '/The .rsrc Resource Directory section/,/^$/p' |
+  sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
+[ "$resource_types" = "3 e 10 " ] || fail "velorin.exe's resource types are '$resource_types', not icon, icon group and version"
+product_version=$(strings -el "$game/velorin.exe" | grep -A1 -x ProductVersion | tail -1)
+[ "$product_version" = "$VELORIN_VERSION" ] || fail "velorin.exe's version resource says '$product_version', not $VELORIN_VERSION"
+head -1 "$game/README.txt" | grep -q "Velorin $VELORIN_VERSION for $WINDOWS_NAME" || fail "README.txt does not name the version"
+note "package: $(du -h "$ZIP" | cut -f1) zipped, velorin.exe $(du -h "$game/velorin.exe" | cut -f1)"
 if [ $failures -gt 0 ]; then
   echo "test-windows: $failures check(s) failed" >&2
   exit 1
 fi
-echo "test-windows: all checks passed"
+(cd "$BUILD_DIR" && sha256sum "$(basename "$ZIP")") >"$out/passed-zip.sha256"
+echo "test-windows: all checks passed ($WINDOWS_NAME)"

@@ -149,7 +149,7 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                    "needs nothing only that profile offers)");
     cli::addText(app, "--assets", o.assetsDir, "DIR",
                  "The baked asset folder (textures/, velorin4.mp3); default demos/velorin/assets under the "
-                 "working directory");
+                 "working directory, else the installed ../share/velorin/demos/velorin/assets");
 
     cli::addDemoTimes(app, "--at", o.times, kLastCaptureTime,
                       "Single frames at these demo times in ms, 0 to " + lastMs +

@@ -10,9 +10,27 @@ namespace velorin {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Without --assets: the working directory's demos/velorin/assets, as in the source tree; failing
+// that, an installed copy beside the executable's folder (bin/../share/velorin/demos/velorin/assets,
+// as the Debian package lays it out). The working directory's path when neither is there, for the
+// refusal to name.
+fs::path defaultAssetFolder() {
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec) / kDemoAssetFolder;
+    if (fs::is_directory(here, ec)) return here;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return here;
+    const fs::path installed = executable.parent_path().parent_path() / "share/velorin" / kDemoAssetFolder;
+    return fs::is_directory(installed, ec) ? installed : here;
+}
+
+}  // namespace
+
 bool AssetRoot::locate(const std::string& folder, std::string& error) {
     std::error_code ec;
-    const fs::path given = folder.empty() ? fs::current_path(ec) / kDemoAssetFolder : fs::path(folder);
+    const fs::path given = folder.empty() ? defaultAssetFolder() : fs::path(folder);
     const fs::path absolute = fs::absolute(given, ec).lexically_normal();
     folder_ = absolute.string();
     if (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();

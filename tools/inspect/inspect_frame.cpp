@@ -147,7 +147,8 @@ CLI::App* addFrameCommand(CLI::App& app, InspectRequest& request) {
                       "Demo times in ms, 0 to " + std::to_string(kDemoLengthMs) + " (repeatable)")
         ->required();
     cli::addText(*sub, "--assets", request.assetsDir, "DIR",
-                 "The baked asset folder; default demos/velorin/assets under the working directory");
+                 "The baked asset folder; default demos/velorin/assets under the working directory, "
+                 "else the installed ../share/velorin/demos/velorin/assets");
     return sub;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 #include "platform/setup_layout.h"
+#include "platform/win32/program_icon.h"
 #include "platform/window.h"
 
 #include <windows.h>
@@ -100,6 +101,7 @@ void* buildSetupDialog(Settings& s) {
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = setupWindowProcedure;
     windowClass.hInstance = instance;
+    windowClass.hIcon = programIcon(instance);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1));
     windowClass.lpszClassName = kDialogClass;
     RegisterClassA(&windowClass);

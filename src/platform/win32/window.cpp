@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include "platform/fatal_error.h"
+#include "platform/win32/program_icon.h"
 #include "platform/win32/window_procedure.h"
 
 #include <windows.h>
@@ -47,6 +48,7 @@ void Window::create(int width, int height, int monitorLeft, int monitorTop, int 
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = demoWindowProcedure;
     windowClass.hInstance = instance;
+    windowClass.hIcon = programIcon(instance);
     windowClass.lpszClassName = kWindowClass;
     if (!RegisterClassA(&windowClass)) fatalError("Could not register window class.");
     videoStarted = true;
