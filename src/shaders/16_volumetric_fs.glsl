@@ -8,7 +8,6 @@
 #include "lib/shadow.glsl"
 #include "lib/phase.glsl"
 #include "lib/cone.glsl"
-#include "lib/depth_read.glsl"
 
 in vec2 texCoord;
 
@@ -91,7 +90,7 @@ vec3 march(vec3 start, vec3 end, float offset) {
 }
 
 void main() {
-    float z = min(1.0 - 1e-6, readDepth(depthMap, texCoord));
+    float z = min(1.0 - 1e-6, texture(depthMap, texCoord).x);
     vec2 ndc = 2.0 * texCoord - 1.0;
     vec4 nearPoint = ws_from_cs * vec4(ndc, -1.0, 1.0);
     vec4 farPoint = ws_from_cs * vec4(ndc, 2.0 * z - 1.0, 1.0);

@@ -2,7 +2,6 @@
 // Depth-aware separable Gaussian for the half-size scattering image: taps across a depth edge
 // lose weight, so light in the fog does not bleed over silhouettes.
 #include "lib/blur_kernels.glsl"
-#include "lib/depth_read.glsl"
 
 in vec2 texCoord;
 
@@ -17,7 +16,7 @@ layout(location = 0) out vec4 fragmentColor;
 
 // View distance from window depth for an infinite projection with near plane zNear.
 float getDepth(vec2 u) {
-    return zNear / max(1e-6, 1.0 - readDepth(depthMap, u));
+    return zNear / max(1e-6, 1.0 - texture(depthMap, u).x);
 }
 
 vec4 directionalBilateralGaussianBlur(vec2 uv, vec2 spread) {
