@@ -9,6 +9,7 @@
 
 #include "bench_gl.h"
 
+#include "demo/pass_programs.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
@@ -84,7 +85,7 @@ struct FogStreet {
                              0.0f,
                              kProfileStreetLight};
         }
-        bank.init(device, shaders->programs(), kLampCount, kFrameFacts.shadowMapSize);
+        bank.init(device, shaders->program(ProgramSlot::GaussianBlur), kLampCount, kFrameFacts.shadowMapSize);
         lights.shadowMaps = bank.maps;
         lights.init(kLampCount, lamps);
         const float nearDistances[kLampCount] = {0.15f, 0.15f, 0.15f, 0.15f, 0.15f};
@@ -100,7 +101,7 @@ struct FogStreet {
         renderer->draw(0, scene.renderTarget(), rasterDepthLess, camera, lights, &medium, false);
 
         const TextureHandle random = createTextureStorage(device, 256, 256, kTextureRgba8);
-        pass.init(device, kInternalWidth, kInternalHeight, steps, shaders->programs(), random);
+        pass.init(device, kInternalWidth, kInternalHeight, steps, volumetricPrograms(shaders->programs()), random);
         finishGpuWork();
         return true;
     }

@@ -425,9 +425,13 @@ cmd_submit() {
 print_cost() {
   local reports=("$OUT"/reports/chunk_*.json)
   [ -e "${reports[0]}" ] || return 0
-  awk '/"totalMs"/ { gsub(/[^0-9.]/, "", $2); load += $2; tasks++ }
-       /"capture"/ { match($0, /"frames": [0-9]+/); frames += substr($0, RSTART + 10, RLENGTH - 10)
-                     match($0, /"wallMs": [0-9.]+/); wall += substr($0, RSTART + 10, RLENGTH - 10) }
+  # A report holds a member a line, two spaces deeper a level: the top-level member a line is in
+  # tells loading's total from a profiled frame's, and the capture's frame count from the frame list.
+  awk '/^  "[A-Za-z]+": / { section = $1 }
+       /^    "[A-Za-z]+": [0-9]/ { key = $1; value = $2; gsub(/[^0-9.]/, "", value)
+         if (section == "\"loading\":" && key == "\"totalMs\":") { load += value; tasks++ }
+         if (section == "\"capture\":" && key == "\"frames\":") frames += value
+         if (section == "\"capture\":" && key == "\"wallMs\":") wall += value }
        END { if (frames > 0)
                printf "cost: %d frames in %d task(s): %.2f s a frame, %.1f s loading a task, %.2f CPU-s a frame in all\n",
                       frames, tasks, wall / frames / 1000, load / tasks / 1000, (wall + load) / frames / 1000 * cpus }' \

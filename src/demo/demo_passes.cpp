@@ -1,6 +1,7 @@
 // The Demo's calls into the post-processing, the anaglyph pass and the overlays: their set-up while
 // loading and their place in a frame.
 #include "demo/demo.h"
+#include "demo/pass_programs.h"
 #include "demo/texture_set.h"
 #include "geometry/mesh_table.h"
 #include "render/render_device.h"
@@ -37,26 +38,28 @@ const char* const kOverlayFiles[kOverlayImageCount] = {
 // The passes read the full-screen quad, built by the mesh steps before these run.
 
 void Demo::setUpPostProcessing() {
-    postChain.init(*device, internalWidth, internalHeight, shaderTable.programs(), textureSetLoader.texture(0, 0),
-                   fullScreenQuadGeometry());
+    postChain.init(*device, internalWidth, internalHeight, postChainPrograms(shaderTable.programs()),
+                   textureSetLoader.texture(0, 0), fullScreenQuadGeometry());
 }
 
-void Demo::setUpAnaglyphPass() { anaglyphPass.init(*device, shaderTable.programs(), fullScreenQuadGeometry()); }
+void Demo::setUpAnaglyphPass() {
+    anaglyphPass.init(*device, shaderTable.program(ProgramSlot::Anaglyph), fullScreenQuadGeometry());
+}
 
 void Demo::setUpDepthOfField() {
-    depthOfField.init(*device, internalWidth, internalHeight, largestShotDofScale(), shaderTable.programs(),
-                      fullScreenQuadGeometry());
+    depthOfField.init(*device, internalWidth, internalHeight, largestShotDofScale(),
+                      dofPrograms(shaderTable.programs()), fullScreenQuadGeometry());
 }
 
 void Demo::setUpOverlays(const char* assetRoot) {
-    overlays.init(*device, shaderTable.programs(), fullScreenQuadGeometry());
+    overlays.init(*device, shaderTable.program(ProgramSlot::Overlay), fullScreenQuadGeometry());
     for (int i = 0; i < kOverlayImageCount; ++i)
         loadOverlayImage(*device, overlays.textures[i], AssetPath(assetRoot, kOverlayFiles[i]).c_str());
 }
 
 void Demo::setUpVolumetricPass(int marchingSteps) {
-    volumetricPass.init(*device, internalWidth, internalHeight, marchingSteps, shaderTable.programs(),
-                        textureSetLoader.texture(0, 0));
+    volumetricPass.init(*device, internalWidth, internalHeight, marchingSteps,
+                        volumetricPrograms(shaderTable.programs()), textureSetLoader.texture(0, 0));
 }
 
 }  // namespace velorin

@@ -1,6 +1,7 @@
 // The Demo's calls into the scenes: creating and building them while loading, and each frame's
 // update and draw of the playing shot's scene.
 #include "demo/demo.h"
+#include "demo/pass_programs.h"
 #include "scene/scene_graph.h"
 #include "scenes/scene.h"
 
@@ -24,7 +25,8 @@ void Demo::buildSceneContents() {
     inputs.config = config;
     inputs.device = device;
     inputs.renderer = sceneRenderer;
-    inputs.programs = &shaderTable.programs();
+    const ScenePrograms programs = scenePrograms(shaderTable.programs());
+    inputs.programs = &programs;
     inputs.textureSets = &textureSetLoader.handles();
     inputs.depthTexture = sceneTarget.textures[1];
     inputs.volumetricPass = &volumetricPass;

@@ -1,15 +1,59 @@
 #pragma once
 
 // The demo's shader program table: its GLSL sources by name, and one row per program, built in
-// row order, one loading step each. A new program is one row here (and its slot name in
-// render/program_set.h, or a new source file named below); the counts follow from the tables.
+// row order, one loading step each. A new program is its slot name and one row here (and, for
+// a new source file, its name below); the counts follow from the tables.
 
 #include <cstdint>
 #include <iterator>
 
-#include "render/program_set.h"
+#include "render/handles.h"
 
 namespace velorin {
+
+// The program slots: the demo's names for the programs it builds, one per row of kShaderPrograms
+// below. Which slots a pass or a scene's material draws with is demo/pass_programs.h; the passes
+// and scenes below hold plain handles and know neither.
+enum class ProgramSlot : int32_t {
+    LoadingBar,
+    BloomDownsample,
+    BloomUpsample,
+    AntiAliasing,
+    Copy,
+    Grading,
+    Anaglyph,
+    Coc,
+    CocDilate,
+    DofBlur1,
+    DofBlur2,
+    DofComposite,
+    OverlayImage,
+    Overlay,
+    GaussianBlur,
+    Scatter,
+    DepthAwareBlur,
+    LitConstant,
+    ShadowMoments,
+    LitConstantEmissionNoTangent,
+    ShadowMomentsNoTangent,
+    LitTexturedParallax,
+    LitTexturedParallaxAo,
+    LitConstantNoTangent,
+    LitTexturedEmission,
+    LitTexturedParallaxEmission,
+    Count
+};
+
+constexpr int32_t kProgramSlotCount = static_cast<int32_t>(ProgramSlot::Count);
+
+constexpr int32_t programIndex(ProgramSlot slot) { return static_cast<int32_t>(slot); }
+
+// The programs the loading steps built, by slot (none until built).
+struct ProgramSet {
+    ProgramHandle programs[kProgramSlotCount];
+
+    ProgramHandle operator[](ProgramSlot slot) const { return programs[programIndex(slot)]; }
+};
 
 // The GLSL sources under src/shaders/, each embedded at build time; the file name's number is the
 // source's place here.

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "render/program_set.h"
 #include "render/render_state.h"
 
 namespace velorin {
@@ -17,7 +16,7 @@ struct AnaglyphPass {
     GeometryRef quad;
     RenderState state;
 
-    void init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad);
+    void init(RenderDevice& renderDevice, ProgramHandle program, const GeometryRef& fullScreenQuad);
     void draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture);
 };
 

@@ -1,5 +1,5 @@
 #include "post/anti_aliasing.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include "render/formats.h"
 #include "render/render_device.h"
@@ -14,7 +14,7 @@ void AntiAliasingPass::init(RenderDevice& device, int32_t width, int32_t height,
 }
 
 TextureHandle AntiAliasingPass::run(int32_t timeMs, TextureHandle gradedTexture) {
-    const PassScope scope(FramePass::AntiAliasing);
+    const PassScope scope(postPass(PostPass::AntiAliasing));
     UniformList& list = pass.begin();
     list.add(makeUniform1f("time", static_cast<float>(timeMs) * 0.001f));
     list.add(makeUniformTexture("randomTexture", randomTexture));

@@ -1,5 +1,5 @@
 #include "post/bloom.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
@@ -25,7 +25,7 @@ void BloomPyramid::init(RenderDevice& renderDevice, int32_t width, int32_t heigh
 }
 
 TextureHandle BloomPyramid::run(TextureHandle sourceTexture, const Vec3& tint) {
-    const PassScope scope(FramePass::BloomPyramid);
+    const PassScope scope(postPass(PostPass::BloomPyramid));
     TextureHandle source = sourceTexture;
     for (int32_t i = 0; i + 1 < levelCount; ++i) {
         const OffscreenTarget& level = levels[i + 1];

@@ -1,24 +1,23 @@
 #include "post/depth_of_field.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include <cmath>
 
 #include "render/formats.h"
-#include "render/program_set.h"
 #include "render/render_device.h"
 #include "timeline/camera.h"
 #include "timeline/frame_facts.h"
 
 namespace velorin {
 
-void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
+void CocPass::init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
                    const GeometryRef& quad) {
     const TextureFormat formats[2] = {kTextureR8, kTextureR8};
-    pass.init(device, width, height, 2, formats, programs[ProgramSlot::Coc], quad);
+    pass.init(device, width, height, 2, formats, programs.coc, quad);
 }
 
 void CocPass::run(TextureHandle depthTexture, float focusDistance) {
-    const PassScope scope(FramePass::CircleOfConfusion);
+    const PassScope scope(postPass(PostPass::CircleOfConfusion));
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("depthMap", depthTexture));
     // With window depth z = 1 - near / d, z * f / near + (1 - f / near) = 1 - f / d.
@@ -41,10 +40,10 @@ enum CocDilateMode : int32_t {
 
 int32_t cocReachTiles(int32_t size) { return (size + 2 + kCocTileSize - 1) / kCocTileSize; }
 
-void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
+void CocDilatePass::init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
                          const GeometryRef& quad) {
     const TextureFormat formats[1] = {kTextureR8};
-    const ProgramHandle program = programs[ProgramSlot::CocDilate];
+    const ProgramHandle program = programs.cocDilate;
     intermediate.init(device, width, height, 1, formats, program, quad);
     finalTarget.init(device, width, height, 1, nullptr, formats);
 
@@ -132,7 +131,7 @@ void drawBlurProgram(FullscreenPass& pass, float maxCocSize, int32_t tapOffset, 
 }  // namespace
 
 void DofTapImages::init(RenderDevice& device, int32_t width, int32_t height, float largestCocSize,
-                        const ProgramSet& programs, const GeometryRef& quad) {
+                        const DofPrograms& programs, const GeometryRef& quad) {
     padding = dofTapReach(largestCocSize, height);
     if (padding < kDofResampleFromReach) {
         padding = 0;  // no images: the blurs read their inputs
@@ -140,17 +139,16 @@ void DofTapImages::init(RenderDevice& device, int32_t width, int32_t height, flo
     }
     const TextureFormat rowFormats[2] = {kTextureRgba32F, kTextureR32F};
     const TextureFormat columnFormats[3] = {kTextureRgba32F, kTextureR32F, kTextureRgba32F};
-    initNearestPass(rows, device, width + 2 * padding, height, 2, rowFormats, programs[ProgramSlot::DofBlur1], quad);
-    initNearestPass(columns, device, width, height + 2 * padding, 3, columnFormats, programs[ProgramSlot::DofBlur2],
-                    quad);
+    initNearestPass(rows, device, width + 2 * padding, height, 2, rowFormats, programs.blur1, quad);
+    initNearestPass(columns, device, width, height + 2 * padding, 3, columnFormats, programs.blur2, quad);
 }
 
-void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
+void DofBlurPass::init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
                        const GeometryRef& quad) {
     const TextureFormat stage1Formats[3] = {kTextureRgba16F, kTextureRgba16F, kTextureR16F};
     const TextureFormat stage2Formats[2] = {kTextureRgba16F, kTextureR16F};
-    stage1.init(device, width, height, 3, stage1Formats, programs[ProgramSlot::DofBlur1], quad);
-    stage2.init(device, width, height, 2, stage2Formats, programs[ProgramSlot::DofBlur2], quad);
+    stage1.init(device, width, height, 3, stage1Formats, programs.blur1, quad);
+    stage2.init(device, width, height, 2, stage2Formats, programs.blur2, quad);
 }
 
 void DofBlurPass::run(DofTapImages* taps, TextureHandle colorTexture, TextureHandle cocTexture, float maxCocSize) {
@@ -179,15 +177,15 @@ void DofBlurPass::run(DofTapImages* taps, TextureHandle colorTexture, TextureHan
     drawBlurProgram(stage2, maxCocSize, pad, width, height + 2 * pad, false, second, 3);
 }
 
-void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs,
+void DofCompositePass::init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
                             const GeometryRef& quad) {
     const TextureFormat formats[1] = {kTextureR11G11B10F};
-    pass.init(device, width, height, 1, formats, programs[ProgramSlot::DofComposite], quad);
+    pass.init(device, width, height, 1, formats, programs.composite, quad);
 }
 
 TextureHandle DofCompositePass::run(TextureHandle nearColor, TextureHandle nearCoc, TextureHandle sceneColor,
                                     TextureHandle farColor, TextureHandle farCoc) {
-    const PassScope scope(FramePass::DofComposite);
+    const PassScope scope(postPass(PostPass::DofComposite));
     UniformList& list = pass.begin();
     list.add(makeUniformTexture("texture0", nearColor));
     list.add(makeUniformTexture("texture1", nearCoc));
@@ -203,7 +201,7 @@ int32_t cocDilationSize(int32_t renderHeight, float dofScale) {
 }
 
 void DepthOfField::init(RenderDevice& device, int32_t width, int32_t height, float largestDofScale,
-                        const ProgramSet& programs, const GeometryRef& quad) {
+                        const DofPrograms& programs, const GeometryRef& quad) {
     coc.init(device, width, height, programs, quad);
     dilate.init(device, width, height, programs, quad);
     taps.init(device, width / 2, height / 2, largestDofScale, programs, quad);
@@ -216,18 +214,18 @@ TextureHandle DepthOfField::apply(TextureHandle sceneColor, TextureHandle sceneD
     coc.run(sceneDepth, camera.focusDistance);
     TextureHandle nearCoc = coc.foreground();
     {
-        const PassScope scope(FramePass::CocDilation);
+        const PassScope scope(postPass(PostPass::CocDilation));
         const int32_t size = cocDilationSize(renderHeight, camera.dofScale);
         // A dilation of size 0 copies without reading the reach.
         if (size > 0) dilate.drawReach(nearCoc, size);
         nearCoc = dilate.run(nearCoc, size);
     }
     {
-        const PassScope scope(FramePass::DofBlurNear);
+        const PassScope scope(postPass(PostPass::DofBlurNear));
         blurs[0].run(nullptr, sceneColor, nearCoc, camera.dofScale);
     }
     {
-        const PassScope scope(FramePass::DofBlurFar);
+        const PassScope scope(postPass(PostPass::DofBlurFar));
         blurs[1].run(&taps, sceneColor, coc.background(), camera.dofScale);
     }
     return composite.run(blurs[0].color(), blurs[0].coc(), sceneColor, blurs[1].color(), blurs[1].coc());

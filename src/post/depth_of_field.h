@@ -7,17 +7,26 @@
 #include <cstdint>
 
 #include "render/fullscreen_pass.h"
-#include "render/program_set.h"
 
 namespace velorin {
 
 struct Camera;
 
+// The programs of the depth of field's passes.
+struct DofPrograms {
+    ProgramHandle coc;
+    ProgramHandle cocDilate;
+    ProgramHandle blur1;  // a layer blur's stage along x (and the rows of the tap images)
+    ProgramHandle blur2;  // a layer blur's stage along y (and the columns of the tap images)
+    ProgramHandle composite;
+};
+
 // Foreground CoC in attachment 0, background CoC in attachment 1, both R8 at full size.
 struct CocPass {
     FullscreenPass pass;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
+              const GeometryRef& quad);
     // focusDistance 0 puts everything behind the focus plane at full blur.
     void run(TextureHandle depthTexture, float focusDistance);
     TextureHandle foreground() const { return pass.texture(0); }
@@ -48,7 +57,8 @@ struct CocDilatePass {
     int32_t tilesX = 0;
     int32_t tilesY = 0;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
+              const GeometryRef& quad);
     // From the full-size foreground CoC and the size run will be given: the largest CoC within
     // reach of each tile, into reachTexture().
     void drawReach(TextureHandle cocTexture, int32_t size);
@@ -74,7 +84,7 @@ struct DofTapImages {
     int32_t padding = 0;     // 0: no images (the largest CoC never reaches kDofResampleFromReach)
 
     // width x height: the half size. largestCocSize: the largest maxCocSize to cover.
-    void init(RenderDevice& device, int32_t width, int32_t height, float largestCocSize, const ProgramSet& programs,
+    void init(RenderDevice& device, int32_t width, int32_t height, float largestCocSize, const DofPrograms& programs,
               const GeometryRef& quad);
 };
 
@@ -94,7 +104,8 @@ struct DofBlurPass {
     FullscreenPass stage2;
 
     // width x height: the half size. Both stages read their inputs at whatever size they have.
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
+              const GeometryRef& quad);
     // With `taps` (may be null), a maxCocSize whose reach is kDofResampleFromReach or more and
     // within their padding is blurred through them; otherwise the taps read the inputs. The
     // pixels are the same either way.
@@ -107,7 +118,8 @@ struct DofBlurPass {
 struct DofCompositePass {
     FullscreenPass pass;
 
-    void init(RenderDevice& device, int32_t width, int32_t height, const ProgramSet& programs, const GeometryRef& quad);
+    void init(RenderDevice& device, int32_t width, int32_t height, const DofPrograms& programs,
+              const GeometryRef& quad);
     TextureHandle run(TextureHandle nearColor, TextureHandle nearCoc, TextureHandle sceneColor, TextureHandle farColor,
                       TextureHandle farCoc);
 };
@@ -125,7 +137,7 @@ struct DepthOfField {
 
     // width x height: the internal size; the layer blurs take half of it (truncating).
     // largestDofScale: the largest camera dofScale that apply will be given.
-    void init(RenderDevice& device, int32_t width, int32_t height, float largestDofScale, const ProgramSet& programs,
+    void init(RenderDevice& device, int32_t width, int32_t height, float largestDofScale, const DofPrograms& programs,
               const GeometryRef& quad);
     // CoC, reach and dilation, near blur, far blur, composite. Returns the composite texture. Every
     // pass is drawn in every frame: where there is no foreground, the dilation reads one texel per

@@ -1,5 +1,5 @@
 #include "post/overlays.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include <cmath>
 
@@ -49,14 +49,14 @@ void drawOverlay(RenderDevice& device, const RenderTarget& destination, const Ge
     drawFullscreen(device, destination, quad, state);
 }
 
-void OverlayPass::init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad) {
+void OverlayPass::init(RenderDevice& renderDevice, ProgramHandle overlayProgram, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    program = programs[ProgramSlot::Overlay];
+    program = overlayProgram;
 }
 
 void OverlayPass::draw(const RenderTarget& destination, float tMs) {
-    const PassScope scope(FramePass::Overlays);
+    const PassScope scope(postPass(PostPass::Overlays));
     drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));
 }
 

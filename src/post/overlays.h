@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "math/vec.h"
-#include "render/program_set.h"
 #include "render/render_state.h"
 
 namespace velorin {
@@ -47,7 +46,7 @@ struct OverlayPass {
     ProgramHandle program;
     RenderState state;
 
-    void init(RenderDevice& renderDevice, const ProgramSet& programs, const GeometryRef& fullScreenQuad);
+    void init(RenderDevice& renderDevice, ProgramHandle overlayProgram, const GeometryRef& fullScreenQuad);
 
     // The card of demo time tMs into `destination`; nothing when none is showing.
     void draw(const RenderTarget& destination, float tMs);

@@ -1,9 +1,8 @@
 #include "post/post_chain.h"
-#include "render/frame_pass.h"
+#include "post/post_passes.h"
 
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_set.h"
 #include "render/render_device.h"
 #include "timeline/curves.h"
 
@@ -30,20 +29,19 @@ GradingInputs gradingInputsAt(float tMs) {
     return inputs;
 }
 
-void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
+void PostChain::init(RenderDevice& renderDevice, int32_t width, int32_t height, const PostChainPrograms& programs,
                      TextureHandle randomTexture, const GeometryRef& fullScreenQuad) {
     device = &renderDevice;
     quad = fullScreenQuad;
-    bloom.init(renderDevice, width, height, programs[ProgramSlot::BloomDownsample],
-               programs[ProgramSlot::BloomUpsample], fullScreenQuad);
-    antiAliasing.init(renderDevice, width, height, programs[ProgramSlot::AntiAliasing], randomTexture, fullScreenQuad);
-    copyState.program = programs[ProgramSlot::Copy];
+    bloom.init(renderDevice, width, height, programs.bloomDownsample, programs.bloomUpsample, fullScreenQuad);
+    antiAliasing.init(renderDevice, width, height, programs.antiAliasing, randomTexture, fullScreenQuad);
+    copyState.program = programs.copy;
     const TextureFormat formats[1] = {kTextureRgba8};
-    grading.init(renderDevice, width, height, 1, formats, programs[ProgramSlot::Grading], fullScreenQuad);
+    grading.init(renderDevice, width, height, 1, formats, programs.grading, fullScreenQuad);
 }
 
 TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs) {
-    const PassScope scope(FramePass::Grading);
+    const PassScope scope(postPass(PostPass::Grading));
     UniformList& list = grading.begin();
     list.add(makeUniformTexture("texture0", sceneTexture));
     // No texture unbinds the unit, so the bloom term samples as black.
@@ -60,7 +58,7 @@ TextureHandle PostChain::grade(TextureHandle sceneTexture, TextureHandle bloomTe
 }
 
 void PostChain::copy(const RenderTarget& destination, TextureHandle texture) {
-    const PassScope scope(FramePass::OutputCopy);
+    const PassScope scope(postPass(PostPass::OutputCopy));
     UniformList& list = beginFullscreenDraw(copyState, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", texture));
     drawFullscreen(*device, destination, quad, copyState);

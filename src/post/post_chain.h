@@ -10,7 +10,6 @@
 #include "post/anti_aliasing.h"
 #include "post/bloom.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_set.h"
 
 namespace velorin {
 
@@ -27,6 +26,15 @@ struct GradingInputs {
 // The grading of demo time tMs, from the exposure, bloom colour and fade curves.
 GradingInputs gradingInputsAt(float tMs);
 
+// The programs of the chain's passes.
+struct PostChainPrograms {
+    ProgramHandle bloomDownsample;
+    ProgramHandle bloomUpsample;
+    ProgramHandle antiAliasing;
+    ProgramHandle copy;
+    ProgramHandle grading;
+};
+
 struct PostChain {
     BloomPyramid bloom;
     AntiAliasingPass antiAliasing;
@@ -35,8 +43,7 @@ struct PostChain {
     RenderState copyState;
     RenderDevice* device = nullptr;
 
-    // Takes the bloom, anti-aliasing, copy and grading programs from `programs`.
-    void init(RenderDevice& renderDevice, int32_t width, int32_t height, const ProgramSet& programs,
+    void init(RenderDevice& renderDevice, int32_t width, int32_t height, const PostChainPrograms& programs,
               TextureHandle randomTexture, const GeometryRef& fullScreenQuad);
     // bloomTexture none: no bloom term. Returns the graded texture.
     TextureHandle grade(TextureHandle sceneTexture, TextureHandle bloomTexture, const GradingInputs& inputs);

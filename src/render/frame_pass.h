@@ -1,12 +1,14 @@
 #pragma once
 
-// The passes of a frame under the names a profile reports them by, and the scope that marks one.
-// The last rows are loading work, timed the same way for a load profile.
+// The mark that names a pass of a frame for a profile, and the record a pass is named by. Each
+// layer names its own passes in its own table (render/render_passes.h, scene/scene_passes.h,
+// post/post_passes.h, the capture tool's passes); a pass is its row, so two layers' passes never
+// share an id and the device knows no pass of the demo's.
 //
 // Usage (any layer that draws):
 //
 //   void BloomPyramid::run(...) {
-//       const PassScope scope(FramePass::BloomPyramid);
+//       const PassScope scope(postPass(PostPass::BloomPyramid));
 //       ...draws...
 //   }
 //
@@ -14,70 +16,28 @@
 // render/diagnostics/pass_profile.h) installs framePassHook to time what lies between the marks.
 
 #include <cstdint>
+#include <span>
 
 namespace velorin {
 
-enum class FramePass : uint8_t {
-    ShadowMap,   // per light
-    ShadowBlur,  // per light
-    LitScene,
-    ScatteringMarch,
-    ScatteringBlur,
-    ScatteringComposite,
-    CircleOfConfusion,
-    CocDilation,
-    DofBlurNear,
-    DofBlurFar,
-    DofComposite,
-    BloomPyramid,
-    Grading,
-    AntiAliasing,
-    OutputCopy,
-    Anaglyph,
-    Overlays,
-    ReadBack,
-    Encoding,
-    // Everything of the frame outside the marked passes (scene updates, draw lists, uniform lists).
-    Other,
-    // Loading: a texture's level 0 handed to the driver, and its mipmap chain built from it.
-    TextureUpload,
-    MipmapBuild,
-};
-
 struct FramePassInfo {
-    FramePass pass;
-    const char* name;
-    bool perLight;  // reported once per light, with the light's index
+    const char* name;  // what a profile reports the pass as
+    bool perLight;     // reported once per light, with the light's index
 };
 
-inline constexpr FramePassInfo kFramePasses[] = {
-    {FramePass::ShadowMap, "shadow map", true},
-    {FramePass::ShadowBlur, "shadow blur", true},
-    {FramePass::LitScene, "lit scene", false},
-    {FramePass::ScatteringMarch, "scattering march", false},
-    {FramePass::ScatteringBlur, "scattering blur", false},
-    {FramePass::ScatteringComposite, "scattering composite", false},
-    {FramePass::CircleOfConfusion, "circle of confusion", false},
-    {FramePass::CocDilation, "circle of confusion dilation", false},
-    {FramePass::DofBlurNear, "depth of field blur near", false},
-    {FramePass::DofBlurFar, "depth of field blur far", false},
-    {FramePass::DofComposite, "depth of field composite", false},
-    {FramePass::BloomPyramid, "bloom pyramid", false},
-    {FramePass::Grading, "grading", false},
-    {FramePass::AntiAliasing, "anti-aliasing", false},
-    {FramePass::OutputCopy, "output copy", false},
-    {FramePass::Anaglyph, "anaglyph", false},
-    {FramePass::Overlays, "overlays", false},
-    {FramePass::ReadBack, "read-back", false},
-    {FramePass::Encoding, "encoding", false},
-    {FramePass::Other, "other", false},
-    {FramePass::TextureUpload, "texture upload", false},
-    {FramePass::MipmapBuild, "mipmap build", false},
-};
+// A pass: its row in its layer's table.
+using FramePass = const FramePassInfo*;
 
-inline constexpr int32_t kFramePassCount = static_cast<int32_t>(sizeof(kFramePasses) / sizeof(kFramePasses[0]));
+// A layer's table of passes, in the order a report lists them.
+using FramePassTable = std::span<const FramePassInfo>;
 
-constexpr const FramePassInfo& framePassInfo(FramePass pass) { return kFramePasses[static_cast<int32_t>(pass)]; }
+constexpr const FramePassInfo& framePassInfo(FramePass pass) { return *pass; }
+
+// Row `pass` of `table`, for a layer's enumeration of its rows.
+template <typename Pass>
+constexpr FramePass framePassOf(FramePassTable table, Pass pass) {
+    return &table[static_cast<std::size_t>(pass)];
+}
 
 // begin true when a pass starts, false when it ends; index is the light of a per-light pass, else -1.
 using FramePassHook = void (*)(FramePass pass, int32_t index, bool begin);

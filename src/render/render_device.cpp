@@ -1,5 +1,5 @@
 #include "render/render_device.h"
-#include "render/frame_pass.h"
+#include "render/render_passes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -189,13 +189,13 @@ void RenderDevice::setTextureImage(TextureHandle handle, int width, int height, 
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D, texture.name);
     {
-        const PassScope scope(FramePass::TextureUpload);
+        const PassScope scope(renderPass(RenderPass::TextureUpload));
         const GLint internalFormat = static_cast<GLint>(info.internalFormat);
         GL_CALL(glTexImage2D)(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, info.format, info.type, data);
     }
     if (data) {
         if (sampler->minFilter >= GL_LINEAR_MIPMAP_NEAREST) {
-            const PassScope scope(FramePass::MipmapBuild);
+            const PassScope scope(renderPass(RenderPass::MipmapBuild));
             GL_CALL(glGenerateMipmap)(GL_TEXTURE_2D);
         }
         GL_CALL(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(sampler->minFilter));
@@ -218,7 +218,7 @@ void RenderDevice::setTextureArrayImage(TextureHandle handle, int width, int hei
     GLuint saved = savedBinding(GL_TEXTURE_BINDING_2D_ARRAY);
     GL_CALL(glBindTexture)(GL_TEXTURE_2D_ARRAY, texture.name);
     {
-        const PassScope scope(FramePass::TextureUpload);
+        const PassScope scope(renderPass(RenderPass::TextureUpload));
         const GLint internalFormat = static_cast<GLint>(info.internalFormat);
         GL_CALL(glTexImage3D)
         (GL_TEXTURE_2D_ARRAY, 0, internalFormat, width, height, layers, 0, info.format, info.type, data);

@@ -13,8 +13,8 @@
 //          .setTexture(kHeight, set.textures[2], 8)          // same texture: bound once, as "normal"
 //          .setConstant(kSpecularColor, 0.04f)               // one float fills all three components
 //          .setConstant(kParallaxScale, 0.01f);
-//   asphalt.colourProgram = programs[ProgramSlot::LitTexturedParallax];
-//   asphalt.depthProgram = programs[ProgramSlot::ShadowMoments];
+//   asphalt.colourProgram = programs.litTexturedParallax;
+//   asphalt.depthProgram = programs.shadowMoments;
 //   materialRegistry.add("aslphalt", &asphalt);
 //
 //   // Per-frame changes are plain setConstant calls; they reach the draw list at the next submit,

@@ -1,11 +1,10 @@
 #include "scene/shadow_maps.h"
-#include "render/frame_pass.h"
+#include "scene/scene_passes.h"
 
 #include <cstddef>
 
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
-#include "render/program_set.h"
 #include "render/render_device.h"
 #include "scene/lights.h"
 #include "scene/scene_renderer.h"
@@ -13,7 +12,7 @@
 
 namespace velorin {
 
-void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize) {
+void ShadowMaps::init(RenderDevice& renderDevice, ProgramHandle blurProgram, int32_t mapCount, int32_t mapSize) {
     device = &renderDevice;
     count = mapCount < kShadowMapCapacity ? mapCount : kShadowMapCapacity;
     size = mapSize;
@@ -24,7 +23,6 @@ void ShadowMaps::init(RenderDevice& renderDevice, const ProgramSet& programs, in
     maps.layers = count;
 
     const GeometryRef quad = fullScreenQuadGeometry();
-    const ProgramHandle blurProgram = programs[ProgramSlot::GaussianBlur];
     const TextureFormat formats[2] = {kTextureRg32F, kTextureDepth};
     for (int32_t i = 0; i < count; ++i) {
         const TextureHandle attachments[2] = {maps.texture, depthTexture};
@@ -111,11 +109,11 @@ void ShadowMaps::render(SceneRenderer& renderer, int32_t timeMs, LightSet& light
     // while the rasteriser still draws the one before.
     bool drawn[kShadowMapCapacity] = {};
     for (int32_t i = 0; i < lightCount; ++i) {
-        const PassScope mapScope(FramePass::ShadowMap, i);
+        const PassScope mapScope(scenePass(ScenePass::ShadowMap), i);
         drawn[i] = renderMoments(renderer, timeMs, lights, i, nearDistances[i]);
     }
     for (int32_t i = 0; i < lightCount; ++i) {
-        const PassScope blurScope(FramePass::ShadowBlur, i);
+        const PassScope blurScope(scenePass(ScenePass::ShadowBlur), i);
         if (drawn[i]) blurs[i].run();
     }
 }

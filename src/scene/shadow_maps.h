@@ -7,7 +7,7 @@
 // Usage:
 //
 //   // Scene build (loading):
-//   shadowMaps.init(device, *inputs.programs, 11, kFrameFacts.shadowMapSize);
+//   shadowMaps.init(device, inputs.programs->shadowBlur, 11, kFrameFacts.shadowMapSize);
 //   lightSet.shadowMaps = shadowMaps.maps;           // layer i belongs to light i, none beyond count
 //
 //   // Scene update, after LightSet::init and the submit of the scene's objects:
@@ -24,7 +24,6 @@
 #include <cstdint>
 
 #include "render/offscreen_target.h"
-#include "render/program_set.h"
 #include "render/render_state.h"
 #include "render/separable_blur.h"
 #include "scene/lights.h"
@@ -50,8 +49,8 @@ struct ShadowMaps {
     uint64_t signatures[kShadowMapCapacity] = {};
 
     // Creates the shared intermediate and depth textures, the array of mapCount layers, and the
-    // target and blur pass of each layer.
-    void init(RenderDevice& renderDevice, const ProgramSet& programs, int32_t mapCount, int32_t mapSize);
+    // target and blur pass of each layer; blurProgram: the 9-tap Gaussian.
+    void init(RenderDevice& renderDevice, ProgramHandle blurProgram, int32_t mapCount, int32_t mapSize);
     // One depth-moment pass over the draw list per light, then the blurs of the maps drawn.
     // nearDistances holds one near-plane distance per light. Lights beyond the bank's maps are
     // ignored.

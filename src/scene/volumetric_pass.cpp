@@ -1,11 +1,10 @@
 #include "scene/volumetric_pass.h"
-#include "render/frame_pass.h"
+#include "scene/scene_passes.h"
 
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
 #include "render/formats.h"
 #include "render/fullscreen_pass.h"
-#include "render/program_set.h"
 #include "render/uniform.h"
 #include "scene/lights.h"
 #include "timeline/camera.h"
@@ -14,7 +13,7 @@
 namespace velorin {
 
 void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-                          const ProgramSet& programs, TextureHandle noiseTexture) {
+                          const VolumetricPrograms& programs, TextureHandle noiseTexture) {
     device = &renderDevice;
     const int32_t width = internalWidth / 2;
     const int32_t height = internalHeight / 2;
@@ -23,15 +22,15 @@ void VolumetricPass::init(RenderDevice& renderDevice, int32_t internalWidth, int
     marchingSteps = steps;
     randomTexture = noiseTexture;
     quad = fullScreenQuadGeometry();
-    scatterState.program = programs[ProgramSlot::Scatter];
-    compositeState.program = programs[ProgramSlot::Copy];
-    blur.init(renderDevice, programs[ProgramSlot::DepthAwareBlur], target.textures[0], TextureHandle{}, width, height,
-              kTextureR11G11B10F, quad);
+    scatterState.program = programs.scatter;
+    compositeState.program = programs.composite;
+    blur.init(renderDevice, programs.blur, target.textures[0], TextureHandle{}, width, height, kTextureR11G11B10F,
+              quad);
 }
 
 void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, const CameraMatrices& camera,
                              const LightSet& lights, const Medium& medium) {
-    const PassScope scope(FramePass::ScatteringMarch);
+    const PassScope scope(scenePass(ScenePass::ScatteringMarch));
     UniformList& list = beginFullscreenDraw(scatterState, target.width, target.height);
     list.add(makeUniformMat4("vs_from_ws", camera.view));
     list.add(makeUniformMat4("ws_from_cs", inverted(camera.viewProjection)));
@@ -48,7 +47,7 @@ void VolumetricPass::scatter(int32_t sceneTimeMs, TextureHandle depthTexture, co
 }
 
 void VolumetricPass::blurScattering(TextureHandle depthTexture) {
-    const PassScope scope(FramePass::ScatteringBlur);
+    const PassScope scope(scenePass(ScenePass::ScatteringBlur));
     const Uniform depthEdges[3] = {
         makeUniform1f("sharpness", kScatterBlurSharpness),
         makeUniform1f("zNear", kFrameFacts.nearPlane),
@@ -58,7 +57,7 @@ void VolumetricPass::blurScattering(TextureHandle depthTexture) {
 }
 
 void VolumetricPass::composite(const RenderTarget& destination) {
-    const PassScope scope(FramePass::ScatteringComposite);
+    const PassScope scope(scenePass(ScenePass::ScatteringComposite));
     // The copy program writes alpha 1 for the alpha-less HDR format: the light goes on unchanged.
     compositeState.blend = kAddByAlphaBlend;
     UniformList& list = beginFullscreenDraw(compositeState, destination.width, destination.height);

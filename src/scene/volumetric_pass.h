@@ -6,7 +6,7 @@
 // Usage:
 //
 //   // Loading (after the mesh table, the shader table and texture set 0 exist):
-//   volumetricPass.init(device, internalWidth, internalHeight, config.scaleByQuality(16), shaderTable,
+//   volumetricPass.init(device, internalWidth, internalHeight, config.scaleByQuality(16), programs,
 //                       textureSetLoader.texture(0, 0));
 //
 //   // Scene::draw, after the lit colour pass into the scene target:
@@ -18,7 +18,6 @@
 #include <cstdint>
 
 #include "render/offscreen_target.h"
-#include "render/program_set.h"
 #include "render/render_state.h"
 #include "render/separable_blur.h"
 
@@ -33,6 +32,13 @@ struct Medium;
 // weighted down by 1 / (1 + sharpness r). Its zNear, the scenes' near plane (kFrameFacts), turns
 // window depth back into view distance.
 constexpr float kScatterBlurSharpness = 37.0f;
+
+// The programs of the scattering's three draws.
+struct VolumetricPrograms {
+    ProgramHandle scatter;
+    ProgramHandle blur;  // depth-aware
+    ProgramHandle composite;
+};
 
 struct VolumetricPass {
     RenderDevice* device = nullptr;
@@ -49,7 +55,7 @@ struct VolumetricPass {
     // internalWidth x internalHeight is the scene target's size; the pass works at half of it
     // (truncating). The full-screen quad row of the mesh table must be built.
     void init(RenderDevice& renderDevice, int32_t internalWidth, int32_t internalHeight, int32_t steps,
-              const ProgramSet& programs, TextureHandle noiseTexture);
+              const VolumetricPrograms& programs, TextureHandle noiseTexture);
     // Adds the light scattered in `medium` onto `destination`. depthTexture is the destination's
     // depth, drawn with `camera`; depth is neither tested nor written.
     void draw(int32_t sceneTimeMs, const RenderTarget& destination, TextureHandle depthTexture,

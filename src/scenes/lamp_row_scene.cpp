@@ -2,7 +2,6 @@
 
 #include "geometry/mesh_table.h"
 #include "math/mat4.h"
-#include "render/program_set.h"
 #include "scene/name_registry.h"
 #include "scene/scene_graph.h"
 #include "scene/scene_renderer.h"
@@ -42,19 +41,18 @@ Transform cloverLightHead(int32_t i) {
 
 void LampRowScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kLampRowShadowMaps);
-    const ProgramSet& programs = *inputs.programs;
+    const ScenePrograms& programs = *inputs.programs;
     const TextureSetHandles& sets = *inputs.textureSets;
 
-    configureConstantMaterial(defaultMaterial, 0.5f, 0.15f, programs, ProgramSlot::LitConstantNoTangent,
-                              ProgramSlot::ShadowMomentsNoTangent);
+    configureConstantMaterial(defaultMaterial, 0.5f, 0.15f, programs.litConstantNoTangent,
+                              programs.shadowMomentsNoTangent);
     configureGlowMaterial(lampGlow, programs);
     exitSign.reset();
     exitSign.setTexture(kDiffuseColor, sets.texture(kExitSignSet, 0), 15)
         .setTexture(kEmissiveLuminance, sets.texture(kExitSignSet, 1), 15);
-    exitSign.colourProgram = programs[ProgramSlot::LitTexturedEmission];
-    exitSign.depthProgram = programs[ProgramSlot::ShadowMomentsNoTangent];
-    configurePhotoMaterial(ground, sets, 1, 0.01f, programs, ProgramSlot::LitTexturedParallaxEmission,
-                           ProgramSlot::ShadowMoments);
+    exitSign.colourProgram = programs.litTexturedEmission;
+    exitSign.depthProgram = programs.shadowMomentsNoTangent;
+    configurePhotoMaterial(ground, sets, 1, 0.01f, programs.litTexturedParallaxEmission, programs.shadowMoments);
 
     materialRegistry.add("default", &defaultMaterial);
     materialRegistry.add("ground", &ground);

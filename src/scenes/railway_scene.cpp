@@ -28,8 +28,7 @@ const NamedMesh kRailwayMeshes[] = {
 
 void RailwayScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kRailwayShadowMaps);
-    configureConstantMaterial(catenary, 0.1f, 0.15f, *inputs.programs, ProgramSlot::LitConstant,
-                              ProgramSlot::ShadowMoments);
+    configureConstantMaterial(catenary, 0.1f, 0.15f, inputs.programs->litConstant, inputs.programs->shadowMoments);
     materialRegistry.add("catenary", &catenary);
     registerMeshes(kRailwayMeshes);
 }

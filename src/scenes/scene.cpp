@@ -1,5 +1,6 @@
 #include "scenes/scene.h"
-#include "render/frame_pass.h"
+#include "scene/scene_passes.h"
+#include "scenes/scene_programs.h"
 
 #include "math/vec.h"
 #include "render/render_device.h"
@@ -25,7 +26,7 @@ void Scene::buildCommon(const SceneBuildInputs& inputs, int32_t mapCount) {
     renderer = inputs.renderer;
     depthTexture = inputs.depthTexture;
     volumetricPass = inputs.volumetricPass;
-    shadowMaps.init(*device, *inputs.programs, mapCount, kFrameFacts.shadowMapSize);
+    shadowMaps.init(*device, inputs.programs->shadowBlur, mapCount, kFrameFacts.shadowMapSize);
     lightSet.shadowMaps = shadowMaps.maps;
 }
 
@@ -53,7 +54,7 @@ void Scene::drawLit(Clock clock, const Camera& camera, const RenderTarget& targe
     const CameraMatrices matrices = cameraMatrices(
         camera, static_cast<float>(target.width) / static_cast<float>(target.height), kFrameFacts.nearPlane);
     {
-        const PassScope scope(FramePass::LitScene);
+        const PassScope scope(scenePass(ScenePass::LitScene));
         device->clear(target.framebuffer, 0.0f, 0.0f);
         // Depth first, with the cheap depth-moment programs and a little farther than the surfaces
         // lie, so the lit pass shades only fragments at (or a hair behind) the nearest surface. The

@@ -30,7 +30,7 @@ struct RenderDevice;
 struct SceneRenderer;
 struct VolumetricPass;
 struct ParamCurve;
-struct ProgramSet;
+struct ScenePrograms;
 struct TextureSetHandles;
 
 // What every scene build receives from the loading sequence.
@@ -38,7 +38,7 @@ struct SceneBuildInputs {
     WindowConfig* config = nullptr;
     RenderDevice* device = nullptr;
     SceneRenderer* renderer = nullptr;
-    const ProgramSet* programs = nullptr;
+    const ScenePrograms* programs = nullptr;
     const TextureSetHandles* textureSets = nullptr;
     TextureHandle depthTexture;                // depth attachment of the demo's scene target
     VolumetricPass* volumetricPass = nullptr;  // the demo's scattering pass, shared by all scenes

@@ -12,7 +12,7 @@ constexpr int32_t kSetWithoutOcclusion = 1;
 }  // namespace
 
 void configurePhotoMaterial(Material& material, const TextureSetHandles& textures, int32_t set, float parallaxScale,
-                            const ProgramSet& programs, ProgramSlot colourSlot, ProgramSlot depthSlot) {
+                            ProgramHandle colourProgram, ProgramHandle depthProgram) {
     material.reset();
     material.setTexture(kDiffuseColor, textures.texture(set, 0), 15)
         .setTexture(kRoughness, textures.texture(set, 1), 1)
@@ -20,23 +20,23 @@ void configurePhotoMaterial(Material& material, const TextureSetHandles& texture
         .setTexture(kHeight, textures.texture(set, 2), 8);
     if (set != kSetWithoutOcclusion) material.setTexture(kAmbientOcclusion, textures.texture(set, 3), 1);
     material.setConstant(kSpecularColor, kSpecular).setConstant(kParallaxScale, parallaxScale);
-    material.colourProgram = programs[colourSlot];
-    material.depthProgram = programs[depthSlot];
+    material.colourProgram = colourProgram;
+    material.depthProgram = depthProgram;
 }
 
-void configureConstantMaterial(Material& material, float diffuse, float roughness, const ProgramSet& programs,
-                               ProgramSlot colourSlot, ProgramSlot depthSlot) {
+void configureConstantMaterial(Material& material, float diffuse, float roughness, ProgramHandle colourProgram,
+                               ProgramHandle depthProgram) {
     material.reset();
     material.setConstant(kDiffuseColor, diffuse)
         .setConstant(kSpecularColor, kSpecular)
         .setConstant(kRoughness, roughness);
-    material.colourProgram = programs[colourSlot];
-    material.depthProgram = programs[depthSlot];
+    material.colourProgram = colourProgram;
+    material.depthProgram = depthProgram;
 }
 
-void configureGlowMaterial(Material& material, const ProgramSet& programs) {
-    configureConstantMaterial(material, 0.5f, 0.2f, programs, ProgramSlot::LitConstantEmissionNoTangent,
-                              ProgramSlot::ShadowMomentsNoTangent);
+void configureGlowMaterial(Material& material, const ScenePrograms& programs) {
+    configureConstantMaterial(material, 0.5f, 0.2f, programs.litConstantEmissionNoTangent,
+                              programs.shadowMomentsNoTangent);
     material.setConstant(kEmissiveLuminance, 10.0f, 10.0f, 10.0f);
 }
 

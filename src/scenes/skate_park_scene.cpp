@@ -36,12 +36,12 @@ const NamedMesh kSkateParkMeshes[] = {
 
 void SkateParkScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kSkateParkShadowMaps);
-    const ProgramSet& programs = *inputs.programs;
+    const ScenePrograms& programs = *inputs.programs;
     configureGlowMaterial(emissive, programs);
     materialRegistry.add("emissive103", &emissive);
-    configureConstantMaterial(trashCan, 0.02f, 0.4f, programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
+    configureConstantMaterial(trashCan, 0.02f, 0.4f, programs.litConstant, programs.shadowMoments);
     materialRegistry.add("trashCan", &trashCan);
-    configureConstantMaterial(white, 1.0f, 0.6f, programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
+    configureConstantMaterial(white, 1.0f, 0.6f, programs.litConstant, programs.shadowMoments);
     materialRegistry.add("white", &white);
     registerMeshes(kSkateParkMeshes);
 }

@@ -28,30 +28,24 @@ const NamedMesh kStreetMeshes[] = {
 
 void StreetScene::build(const SceneBuildInputs& inputs) {
     buildCommon(inputs, kStreetShadowMaps);
-    const ProgramSet& programs = *inputs.programs;
+    const ScenePrograms& programs = *inputs.programs;
     const TextureSetHandles& sets = *inputs.textureSets;
 
-    configurePhotoMaterial(asphalt, sets, 1, 0.01f, programs, ProgramSlot::LitTexturedParallax,
-                           ProgramSlot::ShadowMoments);
+    configurePhotoMaterial(asphalt, sets, 1, 0.01f, programs.litTexturedParallax, programs.shadowMoments);
     materialRegistry.add("aslphalt", &asphalt);  // the registered name is spelt so on purpose
-    configurePhotoMaterial(concrete, sets, 2, 0.01f, programs, ProgramSlot::LitTexturedParallaxAo,
-                           ProgramSlot::ShadowMoments);
+    configurePhotoMaterial(concrete, sets, 2, 0.01f, programs.litTexturedParallaxAo, programs.shadowMoments);
     materialRegistry.add("concrete", &concrete);
-    configurePhotoMaterial(dirt, sets, 3, 0.02f, programs, ProgramSlot::LitTexturedParallaxAo,
-                           ProgramSlot::ShadowMoments);
+    configurePhotoMaterial(dirt, sets, 3, 0.02f, programs.litTexturedParallaxAo, programs.shadowMoments);
     materialRegistry.add("dirt", &dirt);
-    configurePhotoMaterial(lawn, sets, 4, 0.005f, programs, ProgramSlot::LitTexturedParallaxAo,
-                           ProgramSlot::ShadowMoments);
+    configurePhotoMaterial(lawn, sets, 4, 0.005f, programs.litTexturedParallaxAo, programs.shadowMoments);
     materialRegistry.add("lawn", &lawn);
-    configurePhotoMaterial(wildGrass, sets, 5, 0.005f, programs, ProgramSlot::LitTexturedParallaxAo,
-                           ProgramSlot::ShadowMoments);
+    configurePhotoMaterial(wildGrass, sets, 5, 0.005f, programs.litTexturedParallaxAo, programs.shadowMoments);
     materialRegistry.add("wildGrass", &wildGrass);
-    configureConstantMaterial(streetLight, 0.5f, 0.15f, programs, ProgramSlot::LitConstant, ProgramSlot::ShadowMoments);
+    configureConstantMaterial(streetLight, 0.5f, 0.15f, programs.litConstant, programs.shadowMoments);
     materialRegistry.add("streetLight", &streetLight);
     configureGlowMaterial(streetLightGlow, programs);
     materialRegistry.add("streetLight_emissive", &streetLightGlow);
-    configurePhotoMaterial(wood, sets, 6, 0.05f, programs, ProgramSlot::LitTexturedParallaxAo,
-                           ProgramSlot::ShadowMoments);
+    configurePhotoMaterial(wood, sets, 6, 0.05f, programs.litTexturedParallaxAo, programs.shadowMoments);
     materialRegistry.add("wood", &wood);
 
     registerMeshes(kStreetMeshes);

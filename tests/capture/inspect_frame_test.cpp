@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tool_process.h"
 
 namespace velorin {
@@ -30,12 +32,6 @@ std::vector<std::string> inspectFrame(const std::vector<std::string>& times) {
     return lines;
 }
 
-int count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-    return n;
-}
-
 }  // namespace
 
 TEST(InspectFrame, SeveralTimesFromOneLoadMatchSeparateRuns) {
@@ -49,23 +45,38 @@ TEST(InspectFrame, SeveralTimesFromOneLoadMatchSeparateRuns) {
     EXPECT_EQ(alone[0], both[1]) << "the later time depends on what the earlier one left behind";
 
     // Every draw item has a mesh, a material and a world matrix of 16 numbers.
-    const std::string& skatePark = both[1];
-    const std::size_t itemsAt = skatePark.find("\"drawItems\":");
-    ASSERT_NE(itemsAt, std::string::npos);
-    const int items = std::stoi(skatePark.substr(itemsAt + 12));
-    EXPECT_GT(items, 0);
-    EXPECT_EQ(count(skatePark, "{\"mesh\":\""), items) << skatePark;
-    EXPECT_EQ(count(skatePark, "\"material\":\""), items + count(skatePark, "{\"material\":\"")) << skatePark;
-    EXPECT_EQ(count(skatePark, "\"material\":null"), 0) << skatePark;
-    EXPECT_EQ(count(skatePark, "\"ws_from_os\":["), items);
-    EXPECT_NE(skatePark.find("{\"mesh\":\"floor210\",\"material\":\"ground\",\"ws_from_os\":[1,0,0,0,"),
-              std::string::npos)
-        << skatePark;
+    const nlohmann::json skatePark = nlohmann::json::parse(both[1], nullptr, false);
+    ASSERT_TRUE(skatePark.is_object()) << "not one JSON object: " << both[1];
+    ASSERT_TRUE(skatePark.contains("drawItems") && skatePark.contains("items")) << both[1];
+    const nlohmann::json& items = skatePark["items"];
+    EXPECT_GT(skatePark["drawItems"].get<int>(), 0);
+    ASSERT_EQ(items.size(), skatePark["drawItems"].get<size_t>()) << both[1];
+    bool floorFound = false;
+    for (const nlohmann::json& item : items) {
+        EXPECT_TRUE(item["mesh"].is_string()) << item.dump();
+        EXPECT_TRUE(item["material"].is_string()) << item.dump();
+        ASSERT_EQ(item["ws_from_os"].size(), 16u) << item.dump();
+        for (const nlohmann::json& v : item["ws_from_os"]) EXPECT_TRUE(v.is_number()) << item.dump();
+        if (item["mesh"] == "floor210" && item["material"] == "ground") {
+            floorFound = true;
+            const std::vector<double> m = item["ws_from_os"];
+            EXPECT_EQ(std::vector<double>(m.begin(), m.begin() + 4), (std::vector<double>{1, 0, 0, 0})) << item.dump();
+        }
+    }
+    EXPECT_TRUE(floorFound) << both[1];
 
     // Shared materials the earlier shots' updates changed (lamp glows) show with their values now.
-    const std::size_t shared = skatePark.find("\"sharedMaterials\":[{\"material\":");
-    ASSERT_NE(shared, std::string::npos) << skatePark;
-    EXPECT_NE(skatePark.find("\"emissiveLuminance\":[", shared), std::string::npos) << skatePark.substr(shared);
+    const nlohmann::json& shared = skatePark["sharedMaterials"];
+    ASSERT_TRUE(shared.is_array() && !shared.empty()) << both[1];
+    bool glowFound = false;
+    for (const nlohmann::json& material : shared) {
+        EXPECT_TRUE(material["material"].is_string()) << material.dump();
+        EXPECT_FALSE(material["changed"].empty()) << material.dump();
+        if (material["changed"].contains("emissiveLuminance"))
+            glowFound = material["changed"]["emissiveLuminance"].is_array();
+        if (glowFound) break;
+    }
+    EXPECT_TRUE(glowFound) << shared.dump();
 }
 
 TEST(InspectFrame, RefusesTimesPastTheEndAsCaptureDoesAndMissingAssets) {

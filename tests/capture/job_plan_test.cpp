@@ -151,6 +151,13 @@ TEST(JobOptions, ProgressEventsAreReadByField) {
     EXPECT_EQ(jsonNumberField(line, "frames"), 30);
     EXPECT_EQ(jsonNumberField(line, "step"), -1);
     EXPECT_EQ(jsonNumberField(R"({"event":"next","status":130})", "status"), 130);
+    // A member of the event itself, whole: a nested one, a fraction, a string or a cut line reads as
+    // missing, not as some number.
+    EXPECT_EQ(jsonNumberField(R"({"event":"done","chunk":{"frames":9},"frames":3})", "frames"), 3);
+    EXPECT_EQ(jsonNumberField(R"({"event":"frame","fps":3.2})", "fps"), -1);
+    EXPECT_EQ(jsonNumberField(R"({"event":"frame","done":"12"})", "done"), -1);
+    EXPECT_EQ(jsonNumberField(R"({"event":"frame","done":12)", "done"), -1);
+    EXPECT_EQ(jsonNumberField("", "done"), -1);
 }
 
 }  // namespace velorin

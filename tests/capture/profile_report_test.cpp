@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "capture_passes.h"
 #include "render/frame_pass.h"
 #include "support/json_value.h"
 #include "tool_process.h"
@@ -43,12 +44,17 @@ TEST(CaptureProfile, ReportSectionParsesNamesTheTableAndSharesSumToOne) {
     const JsonValue& profile = json["profile"];
     ASSERT_EQ(profile.kind, JsonValue::Kind::Object) << text;
 
+    // Every layer's passes, in the tables' order, each name once: a name two layers gave their
+    // passes would sum unrelated work under one line.
     std::set<std::string> names;
-    ASSERT_EQ(profile["passes"].items.size(), static_cast<std::size_t>(kFramePassCount));
-    for (int32_t i = 0; i < kFramePassCount; ++i) {
-        EXPECT_EQ(profile["passes"].items[i].text, kFramePasses[i].name);
-        names.insert(kFramePasses[i].name);
-    }
+    std::size_t row = 0;
+    for (const FramePassTable& table : kReportedPasses)
+        for (const FramePassInfo& pass : table) {
+            ASSERT_LT(row, profile["passes"].items.size());
+            EXPECT_EQ(profile["passes"].items[row++].text, pass.name);
+            EXPECT_TRUE(names.insert(pass.name).second) << pass.name << " names two passes";
+        }
+    EXPECT_EQ(profile["passes"].items.size(), row);
 
     ASSERT_EQ(profile["frames"].items.size(), 2u);
     for (const JsonValue& frame : profile["frames"].items) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scratch_directory.h"
+#include "support/json_value.h"
 
 namespace velorin {
 
@@ -106,20 +107,33 @@ TEST_F(CaptureTool, WritesFramesAndAReportWithoutADisplay) {
     std::ifstream in(root_ / "report.json");
     std::stringstream text;
     text << in.rdbuf();
-    const std::string json = text.str();
-    std::size_t steps = 0;
-    for (std::size_t p = json.find("\"step\": "); p != std::string::npos; p = json.find("\"step\": ", p + 1)) ++steps;
-    EXPECT_EQ(steps, 75u) << json;
-    EXPECT_NE(json.find("{\"step\": 75, \"what\": \"scene contents and scene graph\""), std::string::npos);
-    EXPECT_NE(json.find("{\"timeMs\": 0, \"renderMs\": "), std::string::npos) << json;
-    EXPECT_NE(json.find("\"quality\": \"low\""), std::string::npos);
-    EXPECT_NE(json.find("\"size\": [64, 36]"), std::string::npos);
+    JsonValue report;
+    std::size_t errorAt = 0;
+    ASSERT_TRUE(parseJson(text.str(), report, &errorAt)) << "not JSON at " << errorAt << ":\n" << text.str();
+    const std::vector<JsonValue>& steps = report["loading"]["steps"].items;
+    ASSERT_EQ(steps.size(), 75u) << text.str();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i]["step"].number, static_cast<double>(i + 1));
+        EXPECT_EQ(steps[i]["ms"].kind, JsonValue::Kind::Number) << i;
+        EXPECT_GE(steps[i]["ms"].number, 0.0) << i;
+    }
+    EXPECT_EQ(steps[74]["what"].text, "scene contents and scene graph");
+    // The two requests for time 0 render one frame.
+    const std::vector<JsonValue>& frames = report["frames"].items;
+    ASSERT_EQ(frames.size(), 1u) << text.str();
+    EXPECT_EQ(frames[0]["timeMs"].number, 0.0);
+    EXPECT_GT(frames[0]["renderMs"].number, 0.0);
+    EXPECT_EQ(frames[0]["file"].text, "frame_000000.png");
+    EXPECT_EQ(report["quality"].text, "low");
+    ASSERT_EQ(report["size"].items.size(), 2u);
+    EXPECT_EQ(report["size"].items[0].number, 64.0);
+    EXPECT_EQ(report["size"].items[1].number, 36.0);
     // The pace of the capture: one frame over a positive wall time.
-    const std::size_t pace = json.find("\"capture\": {\"frames\": 1, \"wallMs\": ");
-    ASSERT_NE(pace, std::string::npos) << json;
-    const std::size_t fps = json.find("\"framesPerSecond\": ", pace);
-    ASSERT_NE(fps, std::string::npos) << json;
-    EXPECT_GT(std::stod(json.substr(fps + 19)), 0.0) << json;
+    const JsonValue& pace = report["capture"];
+    EXPECT_EQ(pace["frames"].number, 1.0) << text.str();
+    EXPECT_GT(pace["wallMs"].number, 0.0) << text.str();
+    EXPECT_GT(pace["framesPerSecond"].number, 0.0) << text.str();
+    EXPECT_GT(pace["meanRenderMs"].number, 0.0) << text.str();
 }
 
 }  // namespace velorin

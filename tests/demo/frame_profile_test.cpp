@@ -6,8 +6,9 @@
 #include <set>
 
 #include "demo/demo.h"
+#include "post/post_passes.h"
 #include "render/diagnostics/gl_call_log.h"
-#include "render/frame_pass.h"
+#include "scene/scene_passes.h"
 #include "support/small_demo.h"
 
 namespace velorin {
@@ -63,14 +64,17 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
             EXPECT_EQ(gDepth, 0);
             for (FramePass pass : gNested)
                 ADD_FAILURE() << framePassInfo(pass).name << " is entered inside another pass";
-            EXPECT_EQ(gEntered.count(FramePass::ShadowMap), gEntered.count(FramePass::ShadowBlur));
+            EXPECT_EQ(gEntered.count(scenePass(ScenePass::ShadowMap)),
+                      gEntered.count(scenePass(ScenePass::ShadowBlur)));
             for (FramePass pass :
-                 {FramePass::LitScene, FramePass::ScatteringMarch, FramePass::ScatteringBlur,
-                  FramePass::ScatteringComposite, FramePass::CircleOfConfusion, FramePass::CocDilation,
-                  FramePass::DofBlurNear, FramePass::DofBlurFar, FramePass::DofComposite, FramePass::Grading,
-                  FramePass::AntiAliasing, FramePass::OutputCopy, FramePass::Overlays})
+                 {scenePass(ScenePass::LitScene), scenePass(ScenePass::ScatteringMarch),
+                  scenePass(ScenePass::ScatteringBlur), scenePass(ScenePass::ScatteringComposite),
+                  postPass(PostPass::CircleOfConfusion), postPass(PostPass::CocDilation),
+                  postPass(PostPass::DofBlurNear), postPass(PostPass::DofBlurFar), postPass(PostPass::DofComposite),
+                  postPass(PostPass::Grading), postPass(PostPass::AntiAliasing), postPass(PostPass::OutputCopy),
+                  postPass(PostPass::Overlays)})
                 EXPECT_TRUE(gEntered.count(pass)) << framePassInfo(pass).name;
-            EXPECT_EQ(gEntered.count(FramePass::Anaglyph), static_cast<std::size_t>(stereo));
+            EXPECT_EQ(gEntered.count(postPass(PostPass::Anaglyph)), static_cast<std::size_t>(stereo));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "demo/pass_programs.h"
 #include "post/depth_of_field.h"
 #include "post_fixture.h"
 #include "render/diagnostics/gl_call_log.h"
@@ -21,7 +22,7 @@ protected:
 
     void SetUp() override {
         PostTest::SetUp();
-        dof.init(device(), kW, kH, kLargestDofScale, shaders().programs(), quad());
+        dof.init(device(), kW, kH, kLargestDofScale, dofPrograms(shaders().programs()), quad());
     }
 
     // Render-target textures carry anisotropy 2, and llvmpipe's anisotropic path mixes in a
@@ -183,8 +184,8 @@ TEST_F(DepthOfFieldTest, GatheringOnlyWithinReachGivesTheBytesOfTheFullGather) {
     for (int size : {3, 21}) {
         SCOPED_TRACE(size);
         DepthOfField full, limited;  // the full one never learns the reach
-        full.init(device(), kWideW, kWideH, kLargestDofScale, shaders().programs(), quad());
-        limited.init(device(), kWideW, kWideH, kLargestDofScale, shaders().programs(), quad());
+        full.init(device(), kWideW, kWideH, kLargestDofScale, dofPrograms(shaders().programs()), quad());
+        limited.init(device(), kWideW, kWideH, kLargestDofScale, dofPrograms(shaders().programs()), quad());
         full.dilate.run(input, size);
         const std::vector<uint8_t> expected = readBytes(full.dilate.finalTarget.framebuffer, kWideW, kWideH);
         limited.dilate.drawReach(input, size);
@@ -223,7 +224,7 @@ TEST_F(DepthOfFieldTest, ReachSpreadsEachTilesLargestCocOverTheDilationRadius) {
     // 40 x 20: the last column of tiles is 8 pixels wide, the top row 4 high.
     constexpr int kCutW = 40, kCutH = 20;
     DepthOfField cut;
-    cut.init(device(), kCutW, kCutH, kLargestDofScale, shaders().programs(), quad());
+    cut.init(device(), kCutW, kCutH, kLargestDofScale, dofPrograms(shaders().programs()), quad());
     std::vector<uint8_t> corner(kCutW * kCutH, 0);
     corner[(kCutH - 1) * kCutW + kCutW - 1] = 200;
     cut.dilate.drawReach(byteTexture(kCutW, kCutH, corner, kTextureR8), 3);

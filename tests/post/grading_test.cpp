@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "demo/pass_programs.h"
 #include "post/post_chain.h"
 #include "post_fixture.h"
 #include "render/diagnostics/gl_call_log.h"
@@ -54,7 +55,7 @@ protected:
 
     void SetUp() override {
         PostTest::SetUp();
-        chain.init(device(), kW, kH, shaders().programs(), noiseTexture(), quad());
+        chain.init(device(), kW, kH, postChainPrograms(shaders().programs()), noiseTexture(), quad());
         destination = floatTarget(kW, kH);
     }
 

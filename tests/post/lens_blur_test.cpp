@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "demo/pass_programs.h"
 #include "post/depth_of_field.h"
 #include "post_fixture.h"
 #include "render/diagnostics/gl_call_log.h"
@@ -72,8 +73,8 @@ protected:
     DofBlurPass blur;
     void SetUp() override {
         PostTest::SetUp();
-        taps.init(device(), kHalfW, kHalfH, kMaxCocSize, shaders().programs(), quad());
-        blur.init(device(), kHalfW, kHalfH, shaders().programs(), quad());
+        taps.init(device(), kHalfW, kHalfH, kMaxCocSize, dofPrograms(shaders().programs()), quad());
+        blur.init(device(), kHalfW, kHalfH, dofPrograms(shaders().programs()), quad());
     }
 };
 

@@ -60,7 +60,7 @@ protected:
     OffscreenTarget window;
     void SetUp() override {
         PostTest::SetUp();
-        pass.init(device(), shaders().programs(), quad());
+        pass.init(device(), shaders().program(ProgramSlot::Anaglyph), quad());
         window = floatTarget(kW, kH);
     }
     static TextureHandle flat(float r, float g, float b) {

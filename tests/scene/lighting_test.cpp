@@ -66,7 +66,7 @@ protected:
         gWorld->renderer = createSceneRenderer(device);
         const TextureFormat formats[2] = {kTextureRgba32F, kTextureDepth};
         gWorld->target.init(device, kImageSize, kImageSize, 2, nullptr, formats);
-        gWorld->bank.init(device, gWorld->shaders->programs(), 1, kMapSize);
+        gWorld->bank.init(device, gWorld->shaders->program(ProgramSlot::GaussianBlur), 1, kMapSize);
     }
 
     void SetUp() override { ASSERT_NE(gWorld, nullptr); }
@@ -448,7 +448,7 @@ TEST_F(ShadowMapPass, EachLayerHoldsItsOwnLightsMapAndKeepsItWhenAnotherIsRedraw
     const Material material = constantMaterial(Vec3{0.5f, 0.5f, 0.5f}, 0.6f);
     submitGroundAndBox(material);
     ShadowMaps pair;
-    pair.init(gWorld->device, gWorld->shaders->programs(), 2, kMapSize);
+    pair.init(gWorld->device, gWorld->shaders->program(ProgramSlot::GaussianBlur), 2, kMapSize);
     auto readLayer = [&](const ShadowMaps& bank, int layer) {
         gWorld->device.bindFramebuffer(bank.targets[layer].framebuffer);
         setReadAttachment(0);

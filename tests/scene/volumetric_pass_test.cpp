@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/pass_programs.h"
 #include "demo/shader_table.h"
 #include "geometry/mesh_builder.h"
 #include "geometry/mesh_table.h"
@@ -127,8 +128,9 @@ protected:
         gWorld->scene.init(device, kSceneSize, kSceneSize, 2, nullptr, exact);
         const TextureFormat packed[2] = {kTextureR11G11B10F, kTextureDepth};
         gWorld->hdrScene.init(device, kSceneSize, kSceneSize, 2, nullptr, packed);
-        gWorld->bank.init(device, gWorld->shaders->programs(), 1, kMapSize);
-        gWorld->pass.init(device, kSceneSize, kSceneSize, 8, gWorld->shaders->programs(), flatRandomTexture(0));
+        gWorld->bank.init(device, gWorld->shaders->program(ProgramSlot::GaussianBlur), 1, kMapSize);
+        gWorld->pass.init(device, kSceneSize, kSceneSize, 8, volumetricPrograms(gWorld->shaders->programs()),
+                          flatRandomTexture(0));
 
         std::string log;
         const std::string source = probeSource();
@@ -613,7 +615,7 @@ TEST_F(VolumetricPassTest, MarchThroughAShadowedConeMatchesACpuMarch) {
 
 TEST_F(VolumetricPassTest, SetUpUsesHalfSizeTargetsAndTheScatteringPrograms) {
     VolumetricPass pass;
-    pass.init(gWorld->device, 45, 31, 16, gWorld->shaders->programs(), TextureHandle{7});
+    pass.init(gWorld->device, 45, 31, 16, volumetricPrograms(gWorld->shaders->programs()), TextureHandle{7});
     EXPECT_EQ(pass.target.width, 22);
     EXPECT_EQ(pass.target.height, 15);
     EXPECT_EQ(pass.marchingSteps, 16);

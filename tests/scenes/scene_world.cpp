@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo/pass_programs.h"
 #include "demo/static_init.h"
 #include "geometry/mesh_table.h"
 #include "render/formats.h"
@@ -46,7 +47,8 @@ SceneWorld* sharedSceneWorld() {
     SceneBuildInputs inputs;
     inputs.device = &world->device;
     inputs.renderer = world->renderer;
-    inputs.programs = &world->shaders.programs();
+    const ScenePrograms programs = scenePrograms(world->shaders.programs());
+    inputs.programs = &programs;
     inputs.textureSets = &world->textureSets.handles();
     inputs.depthTexture = world->sceneTargetDepth;
     world->scenes.build(inputs);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/inspector_run.h"
 
@@ -59,53 +63,74 @@ TEST(InspectTimeline, HelpListsTheOptionAndExamples) {
     EXPECT_NE(run.out.find("Examples:\n  velorin-inspect timeline --at"), std::string::npos) << run.out;
 }
 
+// The floats of a parsed line, each as the float its text names (the inspector writes the shortest
+// text that reads back as the float, so these compare exactly).
+std::vector<float> floats(const nlohmann::json& array) {
+    std::vector<float> out;
+    for (const nlohmann::json& v : array) out.push_back(v.is_number() ? static_cast<float>(v.get<double>()) : NAN);
+    return out;
+}
+
 TEST(InspectTimeline, OneObjectPerTime) {
     const InspectRun run = inspect({"--at", "0,24000", "--at=177000"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> out = lines(run.out);
     ASSERT_EQ(out.size(), 3u) << run.out;
+    std::vector<nlohmann::json> records;
+    for (const std::string& line : out) {
+        records.push_back(nlohmann::json::parse(line, nullptr, false));
+        ASSERT_TRUE(records.back().is_object()) << "not one JSON object: " << line;
+    }
 
     const struct {
-        const char* piece;
-        int line;
-    } expected[] = {
-        {"{\"t\":0,\"shot\":0,\"localTime\":0,\"sceneTime\":0,\"scene\":\"bridge\"", 0},
-        {"\"position\":[-4.832,1.121,18.643]", 0},
-        {"\"fieldOfView\":0.4886922,\"focusDistance\":7,\"dofScale\":0.03,\"eyeOffset\":0}", 0},
-        {"\"exposureCurve\":[10]", 0},
-        {"\"fadeCurve\":[0]", 0},
-        {"{\"t\":24000,\"shot\":1,\"localTime\":0,\"sceneTime\":0,\"scene\":\"lampRow\"", 1},
-        {"\"focusDistance\":1,", 1},
-        {"\"overlayImageCurve\":[1]", 1},
-        {"\"overlayBgColorCurve\":[0,0,0,1]", 1},
-        {"{\"t\":177000,\"shot\":7,\"localTime\":45500,\"sceneTime\":45500,\"scene\":\"railway\"", 2},
-        {"\"position\":[2.047,1.135,-9.764]", 2},
-        {"\"exposureCurve\":[2]", 2},
-        {"\"bloomColorCurve\":[0.1,0.075,0.060000002]", 2},
-        {"\"railwayMediumCurve\":[0.93,0.94,0.95,0.5]}}", 2},
-    };
-    for (const auto& e : expected)
-        EXPECT_NE(out[e.line].find(e.piece), std::string::npos) << e.piece << "\nin: " << out[e.line];
+        int32_t t, shot, localTime;
+        const char* scene;
+    } heads[] = {{0, 0, 0, "bridge"}, {24000, 1, 0, "lampRow"}, {177000, 7, 45500, "railway"}};
+    for (int i = 0; i < 3; ++i) {
+        const nlohmann::json& r = records[static_cast<size_t>(i)];
+        EXPECT_EQ(r["t"], heads[i].t) << out[i];
+        EXPECT_EQ(r["shot"], heads[i].shot) << out[i];
+        EXPECT_EQ(r["localTime"], heads[i].localTime) << out[i];
+        EXPECT_EQ(r["sceneTime"], heads[i].localTime) << out[i];
+        EXPECT_EQ(r["scene"], heads[i].scene) << out[i];
+        EXPECT_TRUE(r["t"].is_number_integer() && r["shot"].is_number_integer()) << out[i];
+    }
 
-    // Every named curve appears once per object.
-    const char* names[] = {"exposureCurve",           "overlayOpacityCurve", "overlayShadowOffsetCurve",
-                           "overlayShadowColorCurve", "fadeCurve",           "overlayFgColorCurve",
-                           "overlayBgColorCurve",     "overlayImageCurve",   "bloomColorCurve",
-                           "streetMediumCurve",       "lampRowMediumCurve",  "bridgeMediumCurve",
-                           "skateParkMediumCurve",    "railwayMediumCurve"};
-    for (const std::string& line : out) {
-        for (const char* name : names) {
-            const std::string key = std::string("\"") + name + "\":[";
-            const size_t at = line.find(key);
-            EXPECT_NE(at, std::string::npos) << name;
-            EXPECT_EQ(line.find(key, at + 1), std::string::npos) << name;
+    const nlohmann::json& first = records[0];
+    EXPECT_EQ(floats(first["camera"]["position"]), (std::vector<float>{-4.832f, 1.121f, 18.643f}));
+    EXPECT_EQ(floats(first["camera"]["rotation"]).size(), 4u);
+    EXPECT_EQ(static_cast<float>(first["camera"]["fieldOfView"].get<double>()), 0.4886922f);
+    EXPECT_EQ(first["camera"]["focusDistance"], 7.0);
+    EXPECT_EQ(static_cast<float>(first["camera"]["dofScale"].get<double>()), 0.03f);
+    EXPECT_EQ(first["camera"]["eyeOffset"], 0.0);
+    EXPECT_EQ(floats(first["curves"]["exposureCurve"]), (std::vector<float>{10.0f}));
+    EXPECT_EQ(floats(first["curves"]["fadeCurve"]), (std::vector<float>{0.0f}));
+    EXPECT_EQ(records[1]["camera"]["focusDistance"], 1.0);
+    EXPECT_EQ(floats(records[1]["curves"]["overlayImageCurve"]), (std::vector<float>{1.0f}));
+    EXPECT_EQ(floats(records[1]["curves"]["overlayBgColorCurve"]), (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f}));
+    const nlohmann::json& last = records[2];
+    EXPECT_EQ(floats(last["camera"]["position"]), (std::vector<float>{2.047f, 1.135f, -9.764f}));
+    EXPECT_EQ(floats(last["curves"]["exposureCurve"]), (std::vector<float>{2.0f}));
+    EXPECT_EQ(floats(last["curves"]["bloomColorCurve"]), (std::vector<float>{0.1f, 0.075f, 0.060000002f}));
+    EXPECT_EQ(floats(last["curves"]["railwayMediumCurve"]), (std::vector<float>{0.93f, 0.94f, 0.95f, 0.5f}));
+    // The shortest text of the float, not of the double nearest it.
+    EXPECT_NE(out[2].find("\"bloomColorCurve\":[0.1,0.075,0.060000002]"), std::string::npos) << out[2];
+
+    // Every named curve, and nothing else, in each object, with the curve's number of components.
+    const struct {
+        const char* name;
+        size_t components;
+    } curves[] = {{"exposureCurve", 1},           {"overlayOpacityCurve", 1}, {"overlayShadowOffsetCurve", 2},
+                  {"overlayShadowColorCurve", 3}, {"fadeCurve", 1},           {"overlayFgColorCurve", 4},
+                  {"overlayBgColorCurve", 4},     {"overlayImageCurve", 1},   {"bloomColorCurve", 3},
+                  {"streetMediumCurve", 4},       {"lampRowMediumCurve", 4},  {"bridgeMediumCurve", 4},
+                  {"skateParkMediumCurve", 4},    {"railwayMediumCurve", 4}};
+    for (const nlohmann::json& r : records) {
+        EXPECT_EQ(r["curves"].size(), std::size(curves)) << r["curves"].dump();
+        for (const auto& c : curves) {
+            ASSERT_TRUE(r["curves"].contains(c.name)) << c.name;
+            EXPECT_EQ(floats(r["curves"][c.name]).size(), c.components) << c.name;
         }
-        int depth = 0;
-        for (char ch : line) {
-            depth += (ch == '{' || ch == '[') - (ch == '}' || ch == ']');
-            EXPECT_GE(depth, 0);
-        }
-        EXPECT_EQ(depth, 0) << line;
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "capture_passes.h"
 #include "demo/demo.h"
 #include "platform/offscreen_context.h"
 #include "render/diagnostics/readback.h"
-#include "render/frame_pass.h"
 #include "render/window_config.h"
 #include "timeline/clock.h"
 
@@ -20,7 +20,7 @@ double renderFrameAt(Demo& demo, const WindowConfig& config, int32_t t, DemoSeek
     finishGpuWork();
     const double renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     {
-        const PassScope scope(FramePass::ReadBack);
+        const PassScope scope(capturePass(CapturePass::ReadBack));
         readBackBufferRgba8(config.windowWidth, config.windowHeight, pixels);
     }
     swapOffscreenContext();

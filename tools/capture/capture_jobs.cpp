@@ -390,12 +390,17 @@ void printJobsSummary(const CaptureOptions& o, const CaptureProgress& progress, 
     const double whole = secondsBetween(run.start, SteadyClock::now());
     const std::string where = !o.sequence() ? o.outDir : o.videoPath.empty() ? o.framesDir : o.videoPath;
     if (progress.json()) {
-        std::printf(
-            "{\"event\":\"done\",\"frames\":%lld,\"width\":%d,\"height\":%d,\"output\":%s,\"processes\":%d,"
-            "\"threadsEach\":%d,\"loadingSeconds\":%.3f,\"frameSeconds\":%.3f,\"framesPerSecond\":%.3f,"
-            "\"seconds\":%.3f}\n",
-            static_cast<long long>(run.unitsDone), o.width, o.height, jsonString(where).c_str(), layout.processes,
-            layout.threadsEach, meanLoad, frameSeconds, fps, whole);
+        printJsonEvent(Json{{"event", "done"},
+                            {"frames", run.unitsDone},
+                            {"width", o.width},
+                            {"height", o.height},
+                            {"output", where},
+                            {"processes", layout.processes},
+                            {"threadsEach", layout.threadsEach},
+                            {"loadingSeconds", roundedTo(meanLoad, 3)},
+                            {"frameSeconds", roundedTo(frameSeconds, 3)},
+                            {"framesPerSecond", roundedTo(fps, 3)},
+                            {"seconds", roundedTo(whole, 3)}});
     } else if (!progress.quiet()) {
         std::printf(
             "velorin-capture: %lld frame(s) of %dx%d%s written to %s by %d processes of %d rasteriser "

@@ -24,6 +24,12 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
+void printJsonEvent(const Json& event) {
+    const std::string line = jsonText(event) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
 CaptureProgress::CaptureProgress(ProgressMode mode) : mode_(resolve(mode)), start_(std::chrono::steady_clock::now()) {}
 
 bool CaptureProgress::due(bool always) {
@@ -42,8 +48,7 @@ void CaptureProgress::loadingStep(int step, int steps) {
         if (due(step == 1 || step == steps)) std::fprintf(stderr, "loading step %d/%d\n", step, steps);
         break;
     case ProgressMode::Json:
-        std::printf("{\"event\":\"loading\",\"step\":%d,\"steps\":%d}\n", step, steps);
-        std::fflush(stdout);
+        printJsonEvent(Json{{"event", "loading"}, {"step", step}, {"steps", steps}});
         break;
     default:
         return;
@@ -75,9 +80,12 @@ void CaptureProgress::frameDone(int done, int32_t timeMs) {
         break;
     case ProgressMode::Json: {
         const double fps = elapsed > 0.0 ? done / elapsed : 0.0;
-        std::printf("{\"event\":\"frame\",\"done\":%d,\"frames\":%d,\"timeMs\":%d,\"fps\":%.3f,\"secondsLeft\":%.1f}\n",
-                    done, total_, static_cast<int>(timeMs), fps, fps > 0.0 ? (total_ - done) / fps : 0.0);
-        std::fflush(stdout);
+        printJsonEvent(Json{{"event", "frame"},
+                            {"done", done},
+                            {"frames", total_},
+                            {"timeMs", timeMs},
+                            {"fps", roundedTo(fps, 3)},
+                            {"secondsLeft", roundedTo(fps > 0.0 ? (total_ - done) / fps : 0.0, 1)}});
         return;
     }
     default:

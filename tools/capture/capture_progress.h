@@ -9,6 +9,10 @@
 
 namespace velorin {
 
+// One progress event on stdout: a JSON object on a line of its own, flushed at once, so that a
+// program reading the lines sees each as it happens.
+void printJsonEvent(const Json& event);
+
 // What a capture shows while it works: the loading steps, then the frames. A terminal gets one
 // redrawn line, a log a line now and then, a program one JSON object per line on stdout; quiet
 // shows nothing.

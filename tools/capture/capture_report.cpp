@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "capture_passes.h"
 #include "capture_progress.h"
 #include "demo/loading_screen.h"
 #include "demo/program_table.h"
@@ -25,53 +26,43 @@ constexpr int kLaterStepCount = static_cast<int>(std::size(kLaterSteps));
 static_assert(kFirstLaterStep - 1 + kLaterStepCount == LoadingScreen::kStepCount,
               "a loading step the report does not name");
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.3f", v);
-    return text;
-}
+// Times to the microsecond, as they are measured; shares keep more digits, so that small passes of
+// a long frame still sum to the whole.
+double msNumber(double ms) { return roundedTo(ms, 3); }
+double shareNumber(double share) { return roundedTo(share, 6); }
 
-// Shares keep more digits than times: small passes of a long frame still sum to the whole.
-std::string shareNumber(double v) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6f", v);
-    return text;
-}
-
-std::string passFields(FramePass pass, int32_t index, double ms, double wholeMs) {
-    std::string json = "\"pass\": " + jsonString(framePassInfo(pass).name);
-    if (index >= 0) json += ", \"light\": " + std::to_string(index);
-    json += ", \"ms\": " + number(ms) + ", \"share\": " + shareNumber(wholeMs > 0.0 ? ms / wholeMs : 0.0);
+Json passJson(FramePass pass, int32_t index, double ms, double wholeMs) {
+    Json json{{"pass", framePassInfo(pass).name}};
+    if (index >= 0) json["light"] = index;
+    json["ms"] = msNumber(ms);
+    json["share"] = shareNumber(wholeMs > 0.0 ? ms / wholeMs : 0.0);
     return json;
 }
 
 // Each frame's passes with their shares of that frame, and the capture's passes with their mean
 // time per frame and share of all frames' time.
-std::string profileJson(const std::vector<CaptureFrame>& frames) {
-    std::string json = "  \"profile\": {\n    \"passes\": [";
-    for (int32_t i = 0; i < kFramePassCount; ++i) json += (i ? ", " : "") + jsonString(kFramePasses[i].name);
-    json += "],\n    \"frames\": [\n";
+Json profileJson(const std::vector<CaptureFrame>& frames) {
+    Json passes = Json::array();
+    for (const FramePassTable& table : kReportedPasses)
+        for (const FramePassInfo& pass : table) passes.push_back(pass.name);
+    Json perFrame = Json::array();
     double wholeMs = 0.0;
-    for (std::size_t f = 0; f < frames.size(); ++f) {
-        const FrameProfile& profile = frames[f].profile;
+    for (const CaptureFrame& frame : frames) {
+        const FrameProfile& profile = frame.profile;
         wholeMs += profile.totalMs;
-        json += "      {\"timeMs\": " + std::to_string(frames[f].timeMs) + ", \"totalMs\": " + number(profile.totalMs) +
-                ", \"passes\": [";
+        Json framePasses = Json::array();
         for (int32_t i = 0; i < profile.count; ++i) {
             const PassTime& p = profile.entries[i];
-            json += (i ? ", {" : "{") + passFields(p.pass, p.index, p.ms, profile.totalMs) + "}";
+            framePasses.push_back(passJson(p.pass, p.index, p.ms, profile.totalMs));
         }
-        json += f + 1 < frames.size() ? "]},\n" : "]}\n";
+        perFrame.push_back(
+            Json{{"timeMs", frame.timeMs}, {"totalMs", msNumber(profile.totalMs)}, {"passes", framePasses}});
     }
-    json += "    ],\n    \"mean\": [\n";
-    const std::vector<PassTotal> totals = passTotals(frames);
+    Json mean = Json::array();
     const double count = frames.empty() ? 1.0 : static_cast<double>(frames.size());
-    for (std::size_t i = 0; i < totals.size(); ++i) {
-        json += "      {" + passFields(totals[i].pass, totals[i].index, totals[i].ms / count, wholeMs / count) + "}";
-        json += i + 1 < totals.size() ? ",\n" : "\n";
-    }
-    json += "    ]\n  },\n";
-    return json;
+    for (const PassTotal& total : passTotals(frames))
+        mean.push_back(passJson(total.pass, total.index, total.ms / count, wholeMs / count));
+    return Json{{"passes", passes}, {"frames", perFrame}, {"mean", mean}};
 }
 
 }  // namespace
@@ -119,50 +110,49 @@ const char* loadingStepLabel(int step) {
 
 std::string captureReportJson(const CaptureOptions& options, const LoadReport& load,
                               const std::vector<CaptureFrame>& frames, double captureMs) {
-    const std::vector<double>& stepMs = load.stepMs;
-    std::string json = "{\n";
-    json += "  \"size\": [" + std::to_string(options.width) + ", " + std::to_string(options.height) + "],\n";
-    json += "  \"quality\": " + jsonString(qualityName(options.graphicsIndex)) + ",\n";
-    json += std::string("  \"stereo\": ") + (options.stereo ? "true" : "false") + ",\n";
-    json += "  \"loading\": {\n    \"totalMs\": " + number(load.totalMs) + ",\n";
     const TextureLoadTimes& t = load.textures;
-    json += "    \"textureSets\": {\"decodeMs\": " + number(t.decodeMs) +
-            ", \"conversionMs\": " + number(t.conversionMs) + ", \"waitMs\": " + number(t.waitMs) +
-            ", \"uploadMs\": " + number(t.uploadMs);
-    if (load.profiled)
-        json += ", \"profiledUploadMs\": " + number(load.profile.msOf(FramePass::TextureUpload)) +
-                ", \"profiledMipmapMs\": " + number(load.profile.msOf(FramePass::MipmapBuild));
-    json += "},\n    \"steps\": [\n";
+    Json textureSets{{"decodeMs", msNumber(t.decodeMs)},
+                     {"conversionMs", msNumber(t.conversionMs)},
+                     {"waitMs", msNumber(t.waitMs)},
+                     {"uploadMs", msNumber(t.uploadMs)}};
+    if (load.profiled) {
+        textureSets["profiledUploadMs"] = msNumber(load.profile.msOf(renderPass(RenderPass::TextureUpload)));
+        textureSets["profiledMipmapMs"] = msNumber(load.profile.msOf(renderPass(RenderPass::MipmapBuild)));
+    }
     // Steps of one kind are numbered from 0 within their table (program slot, mesh, set).
     const int firsts[3] = {1, kFirstMeshStep, kFirstTextureSetStep};
-    for (std::size_t i = 0; i < stepMs.size(); ++i) {
+    Json steps = Json::array();
+    for (std::size_t i = 0; i < load.stepMs.size(); ++i) {
         const int step = static_cast<int>(i) + 1;
-        int index = -1;
+        Json entry{{"step", step}, {"what", loadingStepLabel(step)}};
         for (int k = 2; k >= 0; --k)
             if (step >= firsts[k] && step < kFirstLaterStep) {
-                index = step - firsts[k];
+                entry["index"] = step - firsts[k];
                 break;
             }
-        json += "      {\"step\": " + std::to_string(step) + ", \"what\": " + jsonString(loadingStepLabel(step));
-        if (index >= 0) json += ", \"index\": " + std::to_string(index);
-        json += ", \"ms\": " + number(stepMs[i]) + "}";
-        json += i + 1 < stepMs.size() ? ",\n" : "\n";
+        entry["ms"] = msNumber(load.stepMs[i]);
+        steps.push_back(entry);
     }
-    json += "    ]\n  },\n  \"frames\": [\n";
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        json += "    {\"timeMs\": " + std::to_string(frames[i].timeMs) +
-                ", \"renderMs\": " + number(frames[i].renderMs) + ", \"file\": " + jsonString(frames[i].file) + "}";
-        json += i + 1 < frames.size() ? ",\n" : "\n";
-    }
-    json += "  ],\n";
-    if (options.profile) json += profileJson(frames);
+    Json frameList = Json::array();
     double renderSum = 0.0;
-    for (const CaptureFrame& frame : frames) renderSum += frame.renderMs;
+    for (const CaptureFrame& frame : frames) {
+        frameList.push_back(
+            Json{{"timeMs", frame.timeMs}, {"renderMs", msNumber(frame.renderMs)}, {"file", frame.file}});
+        renderSum += frame.renderMs;
+    }
     const double count = static_cast<double>(frames.size());
-    json += "  \"capture\": {\"frames\": " + std::to_string(frames.size()) + ", \"wallMs\": " + number(captureMs) +
-            ", \"framesPerSecond\": " + number(captureMs > 0.0 ? count * 1000.0 / captureMs : 0.0) +
-            ", \"meanRenderMs\": " + number(frames.empty() ? 0.0 : renderSum / count) + "}\n}\n";
-    return json;
+
+    Json report{{"size", {options.width, options.height}},
+                {"quality", qualityName(options.graphicsIndex)},
+                {"stereo", options.stereo},
+                {"loading", {{"totalMs", msNumber(load.totalMs)}, {"textureSets", textureSets}, {"steps", steps}}},
+                {"frames", frameList}};
+    if (options.profile) report["profile"] = profileJson(frames);
+    report["capture"] = Json{{"frames", frames.size()},
+                             {"wallMs", msNumber(captureMs)},
+                             {"framesPerSecond", roundedTo(captureMs > 0.0 ? count * 1000.0 / captureMs : 0.0, 3)},
+                             {"meanRenderMs", msNumber(frames.empty() ? 0.0 : renderSum / count)}};
+    return jsonText(report, 2) + "\n";
 }
 
 }  // namespace velorin

@@ -13,8 +13,7 @@ int runChunkWorker(Demo& demo, const WindowConfig& config, const CaptureOptions&
     int status = 0;
     std::vector<CaptureFrame> frames;
     for (;;) {
-        std::printf("{\"event\":\"next\",\"status\":%d}\n", status);
-        std::fflush(stdout);
+        printJsonEvent(Json{{"event", "next"}, {"status", status}});
         std::string line;
         if (status != 0 || !std::getline(std::cin, line)) break;
         std::istringstream fields(line);

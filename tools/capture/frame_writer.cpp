@@ -1,11 +1,11 @@
 #include "frame_writer.h"
 
-#include "render/frame_pass.h"
+#include "capture_passes.h"
 
 namespace velorin {
 
 void awaitProfiledWrite(FrameWriter& writer) {
-    const PassScope encoding(FramePass::Encoding);
+    const PassScope encoding(capturePass(CapturePass::Encoding));
     writer.drain();
 }
 

@@ -3,9 +3,10 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "json_text.h"
 
 namespace velorin {
 
@@ -65,10 +66,10 @@ std::vector<int32_t> timesOfProcess(const std::vector<int32_t>& times, int index
 namespace velorin {
 
 long jsonNumberField(const std::string& line, const std::string& name) {
-    const std::string key = "\"" + name + "\":";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return -1;
-    return std::strtol(line.c_str() + at + key.size(), nullptr, 10);
+    const Json event = Json::parse(line, nullptr, false);
+    if (!event.is_object()) return -1;
+    const auto field = event.find(name);
+    return field != event.end() && field->is_number_integer() ? field->get<long>() : -1;
 }
 
 }  // namespace velorin

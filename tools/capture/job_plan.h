@@ -46,7 +46,8 @@ FrameSpan nextChunk(int64_t next, int64_t remaining, int processes, int64_t smal
 // index on, ascending, so each process sees later shots only after earlier ones.
 std::vector<int32_t> timesOfProcess(const std::vector<int32_t>& times, int index, int processes);
 
-// The value of a number field ("step":12) in a one-line JSON event of the capture's progress, or -1.
+// The value of a whole-number field ("step":12) of a one-line JSON event of the capture's progress;
+// -1 when the line is no JSON object or the field is missing or holds anything else.
 long jsonNumberField(const std::string& line, const std::string& name);
 
 }  // namespace velorin

@@ -64,8 +64,11 @@ void printSummary(const CaptureOptions& options, const CaptureProgress& progress
                               : options.videoPath.empty() ? options.framesDir
                                                           : options.videoPath;
     if (progress.json()) {
-        std::printf("{\"event\":\"done\",\"frames\":%zu,\"width\":%d,\"height\":%d,\"output\":%s}\n", frameCount,
-                    config.windowWidth, config.windowHeight, jsonString(where).c_str());
+        printJsonEvent(Json{{"event", "done"},
+                            {"frames", frameCount},
+                            {"width", config.windowWidth},
+                            {"height", config.windowHeight},
+                            {"output", where}});
     } else if (!progress.quiet()) {
         std::printf("velorin-capture: %zu frame(s) of %dx%d%s written to %s\n", frameCount, config.windowWidth,
                     config.windowHeight, options.sequence() ? (" at " + options.rate.text() + " fps").c_str() : "",

@@ -17,7 +17,6 @@
 #include "headless_demo.h"
 #include "inspect_command.h"
 #include "inspect_output.h"
-#include "json_text.h"
 #include "platform/runtime.h"
 #include "scene/lights.h"
 #include "scene/materials.h"
@@ -34,40 +33,28 @@ namespace {
 constexpr int kInspectWidth = 160;
 constexpr int kInspectHeight = 90;
 
-void printString(const char* text) { std::fputs(text ? jsonString(text).c_str() : "null", stdout); }
+FloatJson nameJson(const char* name) { return name ? FloatJson(name) : FloatJson(nullptr); }
 
-void printVec3(Vec3 v) {
-    const float values[3] = {v.x, v.y, v.z};
-    printArray(values, 3);
-}
+FloatJson vec3Json(Vec3 v) { return FloatJson{v.x, v.y, v.z}; }
 
-void printLights(const LightSet& set) {
-    std::fputc('[', stdout);
+FloatJson lightsJson(const LightSet& set) {
+    FloatJson lights = FloatJson::array();
     for (int32_t i = 0; i < set.count; ++i) {
         const Light& light = set.lights[i];
-        std::fputs(i ? ",{\"position\":" : "{\"position\":", stdout);
-        printVec3(light.position);
-        std::fputs(",\"direction\":", stdout);
-        printVec3(lightDirection(light));
-        std::fputs(",\"colour\":", stdout);
-        printVec3(light.colour);
-        std::fputs(",\"coneAngle\":", stdout);
-        printNumber(light.coneAngle);
-        std::printf(",\"profile\":%d}", static_cast<int>(light.profile));
+        lights.push_back(FloatJson{{"position", vec3Json(light.position)},
+                                   {"direction", vec3Json(lightDirection(light))},
+                                   {"colour", vec3Json(light.colour)},
+                                   {"coneAngle", light.coneAngle},
+                                   {"profile", static_cast<int>(light.profile)}});
     }
-    std::fputc(']', stdout);
+    return lights;
 }
 
-void printMedium(const Medium& medium) {
-    std::fputs("{\"colour\":", stdout);
-    printVec3(medium.colour);
-    std::fputs(",\"density\":", stdout);
-    printNumber(medium.density);
-    std::fputs(",\"scatteringIntensity\":", stdout);
-    printNumber(medium.scatteringIntensity);
-    std::fputs(",\"forwardScatteringStrength\":", stdout);
-    printNumber(medium.forwardScatteringStrength);
-    std::fputc('}', stdout);
+FloatJson mediumJson(const Medium& medium) {
+    return FloatJson{{"colour", vec3Json(medium.colour)},
+                     {"density", medium.density},
+                     {"scatteringIntensity", medium.scatteringIntensity},
+                     {"forwardScatteringStrength", medium.forwardScatteringStrength}};
 }
 
 // The name a mesh handle goes by: the scenes' registered name first, else the mesh table's.
@@ -108,19 +95,15 @@ private:
     std::vector<RenderState> bound_;
 };
 
-void printDrawItems(const SceneRenderer& renderer, const MaterialNames& materials) {
-    std::fputc('[', stdout);
+FloatJson drawItemsJson(const SceneRenderer& renderer, const MaterialNames& materials) {
+    FloatJson items = FloatJson::array();
     for (int32_t i = 0; i < renderer.count; ++i) {
         const DrawItem& item = renderer.items[i];
-        std::fputs(i ? ",{\"mesh\":" : "{\"mesh\":", stdout);
-        printString(meshName(item.mesh.mesh));
-        std::fputs(",\"material\":", stdout);
-        printString(materials.nameOf(item.colourState));
-        std::fputs(",\"ws_from_os\":", stdout);
-        printArray(item.ws_from_os.m, 16);
-        std::fputc('}', stdout);
+        items.push_back(FloatJson{{"mesh", nameJson(meshName(item.mesh.mesh))},
+                                  {"material", nameJson(materials.nameOf(item.colourState))},
+                                  {"ws_from_os", floatArray(item.ws_from_os.m, 16)}});
     }
-    std::fputc(']', stdout);
+    return items;
 }
 
 bool sameParam(const MaterialParam& a, const MaterialParam& b, int components) {
@@ -132,31 +115,23 @@ bool sameParam(const MaterialParam& a, const MaterialParam& b, int components) {
 }
 
 // Registered materials whose parameters differ from `loaded` (their values right after loading).
-void printChangedMaterials(const std::vector<Material>& loaded) {
-    std::fputc('[', stdout);
-    bool first = true;
+FloatJson changedMaterialsJson(const std::vector<Material>& loaded) {
+    FloatJson materials = FloatJson::array();
     for (int32_t i = 0; i < materialRegistry.count; ++i) {
         const Material& now = *materialRegistry.values[i];
-        bool any = false;
+        FloatJson changed = FloatJson::object();
         for (int32_t k = 0; k < kMaterialSchemaRows; ++k) {
             const int components = kMaterialSchema[k].componentCount;
-            if (sameParam(now.params[k], loaded[i].params[k], components)) continue;
-            if (!any) {
-                std::fputs(first ? "{\"material\":" : ",{\"material\":", stdout);
-                printString(materialRegistry.names[i]);
-                std::fputs(",\"changed\":{", stdout);
-                first = false;
-            }
-            std::printf("%s\"%s\":", any ? "," : "", kMaterialSchema[k].name);
-            if (now.params[k].isTexture())
-                std::printf("{\"texture\":%d}", static_cast<int>(now.params[k].texture.index));
-            else
-                printArray(now.params[k].value, components);
-            any = true;
+            const MaterialParam& param = now.params[k];
+            if (sameParam(param, loaded[i].params[k], components)) continue;
+            changed[kMaterialSchema[k].name] = param.isTexture()
+                                                   ? FloatJson{{"texture", static_cast<int>(param.texture.index)}}
+                                                   : floatArray(param.value, components);
         }
-        if (any) std::fputs("}}", stdout);
+        if (!changed.empty())
+            materials.push_back(FloatJson{{"material", materialRegistry.names[i]}, {"changed", changed}});
     }
-    std::fputc(']', stdout);
+    return materials;
 }
 
 }  // namespace
@@ -201,21 +176,16 @@ int runFrame(const InspectRequest& request) {
     for (int32_t t : times) {
         // The frame's own update of t's shot, after the earlier shots' replayed ones.
         const Shot& shot = *demo.updateTime(t, seek);
-        const int32_t shotIndex = demo.timeline.shotIndexAt(t);
-        std::printf("{\"t\":%d,\"shot\":%d,\"scene\":%s", static_cast<int>(t), static_cast<int>(shotIndex),
-                    jsonString(sceneName(shot.sceneId)).c_str());
+        FloatJson record{{"t", t}, {"shot", demo.timeline.shotIndexAt(t)}, {"scene", sceneName(shot.sceneId)}};
         if (shot.scene) {
             materials.refresh();
-            std::printf(",\"drawItems\":%d,\"items\":", static_cast<int>(demo.sceneRenderer->count));
-            printDrawItems(*demo.sceneRenderer, materials);
-            std::fputs(",\"lights\":", stdout);
-            printLights(shot.scene->lightSet);
-            std::fputs(",\"medium\":", stdout);
-            printMedium(shot.scene->medium);
+            record["drawItems"] = demo.sceneRenderer->count;
+            record["items"] = drawItemsJson(*demo.sceneRenderer, materials);
+            record["lights"] = lightsJson(shot.scene->lightSet);
+            record["medium"] = mediumJson(shot.scene->medium);
         }
-        std::fputs(",\"sharedMaterials\":", stdout);
-        printChangedMaterials(loaded);
-        std::fputs("}\n", stdout);
+        record["sharedMaterials"] = changedMaterialsJson(loaded);
+        printJsonLine(record);
     }
     std::fflush(stdout);
     return 0;

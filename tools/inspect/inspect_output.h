@@ -1,32 +1,23 @@
 #pragma once
 
-// Pieces every inspector subcommand shares: floats as JSON numbers, arrays of them.
+// Pieces every inspector subcommand shares: one JSON object per line on stdout, arrays of floats.
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "json_text.h"
 
 namespace velorin {
 
-// The shortest text that reads back as the same float; JSON has no NaN or infinity, so null.
-inline void printNumber(float v) {
-    if (!std::isfinite(v)) {
-        std::fputs("null", stdout);
-        return;
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), v);
-    std::fwrite(text, 1, static_cast<size_t>(result.ptr - text), stdout);
+inline FloatJson floatArray(const float* v, int n) {
+    FloatJson array = FloatJson::array();
+    for (int i = 0; i < n; ++i) array.push_back(v[i]);
+    return array;
 }
 
-inline void printArray(const float* v, int n) {
-    std::fputc('[', stdout);
-    for (int i = 0; i < n; ++i) {
-        if (i) std::fputc(',', stdout);
-        printNumber(v[i]);
-    }
-    std::fputc(']', stdout);
+inline void printJsonLine(const FloatJson& record) {
+    const std::string line = jsonText(record) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 }  // namespace velorin

@@ -19,26 +19,17 @@ namespace velorin {
 
 namespace {
 
-void printCamera(const Camera& c) {
-    const float position[3] = {c.position.x, c.position.y, c.position.z};
-    const float rotation[4] = {c.rotation.x, c.rotation.y, c.rotation.z, c.rotation.w};
-    std::fputs("{\"position\":", stdout);
-    printArray(position, 3);
-    std::fputs(",\"rotation\":", stdout);
-    printArray(rotation, 4);
-    std::fputs(",\"fieldOfView\":", stdout);
-    printNumber(c.fieldOfView);
-    std::fputs(",\"focusDistance\":", stdout);
-    printNumber(c.focusDistance);
-    std::fputs(",\"dofScale\":", stdout);
-    printNumber(c.dofScale);
-    std::fputs(",\"eyeOffset\":", stdout);
-    printNumber(c.eyeOffset);
-    std::fputc('}', stdout);
+FloatJson cameraJson(const Camera& c) {
+    return FloatJson{{"position", {c.position.x, c.position.y, c.position.z}},
+                     {"rotation", {c.rotation.x, c.rotation.y, c.rotation.z, c.rotation.w}},
+                     {"fieldOfView", c.fieldOfView},
+                     {"focusDistance", c.focusDistance},
+                     {"dofScale", c.dofScale},
+                     {"eyeOffset", c.eyeOffset}};
 }
 
-void printCurves(int32_t demoTime, int32_t sceneTime) {
-    std::fputc('{', stdout);
+FloatJson curvesJson(int32_t demoTime, int32_t sceneTime) {
+    FloatJson curves = FloatJson::object();
     for (int k = 0; k < kParamCurveCount; ++k) {
         const NamedCurve& named = kNamedCurves[k];
         const float x = static_cast<float>(named.timeBase == CurveTimeBase::SceneTime ? sceneTime : demoTime);
@@ -51,10 +42,9 @@ void printCurves(int32_t demoTime, int32_t sceneTime) {
         } else {
             named.curve->evaluate(x, named.components, values);
         }
-        std::printf("%s\"%s\":", k ? "," : "", named.name);
-        printArray(values, named.components);
+        curves[named.name] = floatArray(values, named.components);
     }
-    std::fputc('}', stdout);
+    return curves;
 }
 
 void printRecord(const Timeline& timeline, int32_t t) {
@@ -62,13 +52,14 @@ void printRecord(const Timeline& timeline, int32_t t) {
     const Shot& shot = timeline.shot(index);
     const int32_t localTime = t - shot.start;
     const int32_t sceneTime = shot.sceneTime(t);
-    std::printf(
-        "{\"t\":%d,\"shot\":%d,\"localTime\":%d,\"sceneTime\":%d,\"scene\":\"%s\",\"camera\":", static_cast<int>(t),
-        static_cast<int>(index), static_cast<int>(localTime), static_cast<int>(sceneTime), sceneName(shot.sceneId));
-    printCamera(shot.evaluateCamera(localTime));
-    std::fputs(",\"curves\":", stdout);
-    printCurves(t, sceneTime);
-    std::fputs("}\n", stdout);
+    const FloatJson record{{"t", t},
+                           {"shot", index},
+                           {"localTime", localTime},
+                           {"sceneTime", sceneTime},
+                           {"scene", sceneName(shot.sceneId)},
+                           {"camera", cameraJson(shot.evaluateCamera(localTime))},
+                           {"curves", curvesJson(t, sceneTime)}};
+    printJsonLine(record);
 }
 
 }  // namespace

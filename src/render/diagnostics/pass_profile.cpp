@@ -109,7 +109,7 @@ void endProfiledFrame(FrameProfile& out) {
     // Time the caller filed from another clock may exceed the frame's own; the remainder never
     // goes negative and the whole is what the passes add up to.
     const double other = total > marked ? total - marked : 0.0;
-    if (PassTime* entry = entryFor(gState.frame, FramePass::Other, -1)) entry->ms += other;
+    if (PassTime* entry = entryFor(gState.frame, kOtherPass, -1)) entry->ms += other;
     gState.frame.totalMs = marked + other;
     out = gState.frame;
 }

@@ -9,7 +9,7 @@
 //   startPassProfile();                  // installs the hook
 //   beginProfiledFrame();
 //   demo.frame(clock);
-//   { const PassScope s(FramePass::ReadBack); readBackBufferRgba8(...); }
+//   { const PassScope s(capturePass(CapturePass::ReadBack)); readBackBufferRgba8(...); }
 //   FrameProfile profile;
 //   endProfiledFrame(profile);           // the passes plus "other", summing to totalMs
 //   stopPassProfile();
@@ -19,6 +19,11 @@
 #include "render/frame_pass.h"
 
 namespace velorin {
+
+// The profile's own row: everything of a frame outside the marked passes (scene updates, draw
+// lists, uniform lists).
+inline constexpr FramePassInfo kProfilePasses[] = {{"other", false}};
+inline constexpr FramePass kOtherPass = &kProfilePasses[0];
 
 struct PassTime {
     FramePass pass;
@@ -45,7 +50,7 @@ void startPassProfile();
 void stopPassProfile();
 bool passProfileActive();
 void beginProfiledFrame();
-// Drains the pipeline, closes the frame and files the unmarked remainder under FramePass::Other.
+// Drains the pipeline, closes the frame and files the unmarked remainder under kOtherPass.
 void endProfiledFrame(FrameProfile& out);
 // Files time measured by the caller (work that runs off the GL thread, such as encoding).
 void addProfiledTime(FramePass pass, double ms);
