@@ -28,8 +28,9 @@ void releaseTable(DeviceTable<Record>& table) {
     table.count = 0;
 }
 
-// The info logs of the stages that did not compile and of a program that did not link.
-void reportBuildLogs(int index, const GLuint* shaders, GLuint program) {
+// The info logs of the stages that did not compile and of a program that did not link. Only builds
+// with validation call it (clang flags it as unneeded in the others).
+[[maybe_unused]] void reportBuildLogs(int index, const GLuint* shaders, GLuint program) {
     static const char* const kStages[2] = {"vertex", "fragment"};
     char log[4096];
     for (int s = 0; s < 2; ++s) {
