@@ -6,12 +6,13 @@
 # Pictures, the log and watch.json land in build-web/watch/ (or --out).
 #   scripts/watch-web.sh [--headless] [--screen WxH] [--resolution L] [--graphics L] [--stereo L]
 #                        [--fullscreen] [--no-isolation] [--query Q] [--until MS] [--look-every MS]
-#                        [--out DIR] [--no-build]
+#                        [--measure] [--out DIR] [--no-build]
 #   --headless      no window: headless Chromium, playwright's clicks and the page's screenshots
 #   --screen WxH    the screen (default 1280x720); the form's resolutions follow from it
 #   --resolution L  the form's entries, by their labels (default: the first resolution, Low, Disabled)
 #   --query Q       extra address parameters, e.g. size=320x180
 #   --until MS      press Escape once the demo clock passes MS instead of watching to the end
+#   --measure       figures only (first frame, frames per second): no pictures, no error-flag reads
 #   --no-build      use build-web/site as it is (default: scripts/build-web.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,9 +34,10 @@ while [ $# -gt 0 ]; do
     --query) vars+=("VELORIN_QUERY=$2"); shift 2 ;;
     --until) vars+=("VELORIN_UNTIL_MS=$2"); shift 2 ;;
     --look-every) vars+=("VELORIN_LOOK_EVERY_MS=$2"); shift 2 ;;
+    --measure) vars+=("VELORIN_MEASURE=1"); shift ;;
     --out) out=$2; shift 2 ;;
     --no-build) build=0; shift ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "watch-web: unknown option $1" >&2; exit 2 ;;
   esac
 done

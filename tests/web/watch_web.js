@@ -16,7 +16,8 @@
 // (the form's entries, default the first resolution, "Low", "Disabled"); VELORIN_FULLSCREEN=1;
 // VELORIN_QUERY (extra address parameters, e.g. size=640x360); VELORIN_UNTIL_MS (press Escape once
 // the demo clock passes this time instead of watching to the end); VELORIN_LOOK_EVERY_MS (default
-// 10000, 0 for only kLooks).
+// 10000, 0 for only kLooks); VELORIN_MEASURE=1 (figures only: no pictures and no error-flag reads,
+// since both make the page wait for its renderer).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -31,6 +32,7 @@ const headless = display === '';
 const [screenWidth, screenHeight] = (env.VELORIN_SCREEN || '1280x720').split('x').map(Number);
 const untilMs = env.VELORIN_UNTIL_MS ? Number(env.VELORIN_UNTIL_MS) : null;
 const lookEveryMs = env.VELORIN_LOOK_EVERY_MS !== undefined ? Number(env.VELORIN_LOOK_EVERY_MS) : 10000;
+const measuring = env.VELORIN_MEASURE === '1';
 const kDemoMs = 177000;
 
 // The shots' start times and scenes, and the moments worth a look: each shot well inside its fades,
@@ -174,7 +176,14 @@ async function look(page, file) {
   });
   if (canvasBox.width < 1 || canvasBox.height < 1) return null;
   if (headless) {
-    await page.screenshot({path: file, clip: canvasBox});
+    // The page's screenshot waits for the browser's next picture, which a slow software renderer
+    // may take long to make: a look that does not come is missed, not fatal.
+    try {
+      await page.screenshot({path: file, clip: canvasBox, timeout: 120000});
+    } catch (e) {
+      console.log('     no picture for ' + path.basename(file) + ': ' + e.message.split('\n')[0]);
+      return null;
+    }
   } else {
     const p = await screenPoint(page, '#canvas');
     const r = p.rect;
@@ -243,8 +252,8 @@ async function look(page, file) {
   }
 
   // Loading, then playing: a sample every half second, a picture at each look time.
-  const looks = kLooks.map(([ms, what]) => ({ms, what}));
-  if (lookEveryMs > 0)
+  const looks = measuring ? [] : kLooks.map(([ms, what]) => ({ms, what}));
+  if (lookEveryMs > 0 && !measuring)
     for (let ms = lookEveryMs; ms < kDemoMs; ms += lookEveryMs) looks.push({ms, what: 'every ' + seconds(lookEveryMs) + ' s'});
   looks.sort((a, b) => a.ms - b.ms);
   const samples = [];
@@ -252,7 +261,7 @@ async function look(page, file) {
   let escaped = false;
   const deadline = Date.now() + 900000;
   for (let round = 0; ; ++round) {
-    const s = await page.evaluate((errors) => window.__watch.sample(errors), round % 10 === 0);
+    const s = await page.evaluate((errors) => window.__watch.sample(errors), !measuring && round % 10 === 0);
     if (s.demo !== null) samples.push(s);
     if (s.ended || s.error || Date.now() > deadline) break;
     while (looks.length && s.demo !== null && s.demo >= looks[0].ms) {
@@ -299,6 +308,11 @@ async function look(page, file) {
   });
   perShot.forEach((p) => console.log('     shot ' + p.shot + ' (' + p.scene + '): ' + p.frames + ' frames, ' +
                                      p.fps.toFixed(2) + ' per second'));
+  // The steady part of the second shot, the figure scripts/time-native.sh gives for the desktop.
+  const steady = drawn.filter((ms) => ms >= 28000 && ms < 38000);
+  if (steady.length > 1)
+    console.log('     steady, 28 to 38 s (second shot): ' + steady.length + ' frames, ' +
+                ((steady.length - 1) * 1000 / (steady[steady.length - 1] - steady[0])).toFixed(2) + ' per second');
   const playedSamples = samples.filter((s) => s.demo !== null && !s.ended && s.state !== undefined);
   samples.filter((s, i) => i % 20 === 0 || s === samples[samples.length - 1]).forEach((s) =>
       console.log('     at ' + seconds(s.demo) + ' s demo time (' + (s.wall === null ? '?' : seconds(s.wall)) + ' s since playing): ' +
@@ -350,10 +364,12 @@ async function look(page, file) {
           'the music was still running at ' + seconds(lastMusic ? lastMusic.demo : 0) + ' s of demo time');
   check(watched.audioState === 'closed', 'the page closed its audio at the end (' + watched.audioState + ')');
   // Pictures: the canvas is never black inside a shot (it is during the fades at the cuts).
+  if (!measuring) {
   const notInFade = pictures.filter((p) => !kBlackAround.some(([a, b]) => p.demo >= a && p.demo <= b));
   const dark = notInFade.filter((p) => p.mean < 2.0);
   check(notInFade.length > 0 && dark.length === 0, 'no picture inside a shot was black (' + notInFade.length + ' looked at' +
         (dark.length ? '; black: ' + dark.map((p) => p.file).join(', ') : '') + ')');
+  }
   const glErrors = samples.flatMap((s) => s.glErrors.map((e) => ({at: s.demo, error: e})))
       .concat(watched.flags.map((e) => ({at: 'end', error: e})));
   check(glErrors.length === 0, 'no WebGL error flag while playing (' + JSON.stringify(glErrors.slice(0, 4)) + ')');
