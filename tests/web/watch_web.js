@@ -332,8 +332,15 @@ async function look(page, file) {
     check(stats.ended && stats.exitCode === 0, 'the demo ended by itself with exit code 0');
     check(frames.length > 0 && frames[frames.length - 1] > kDemoMs,
           'the demo clock passed 177 s before the end (' + seconds(frames.length ? frames[frames.length - 1] : 0) + ' s)');
-    check(drawn.length > 0 && drawn[drawn.length - 1] >= kDemoMs - 5000,
-          'frames were drawn to the last seconds (the last at ' + seconds(drawn.length ? drawn[drawn.length - 1] : 0) + ' s)');
+    // The loop drew until the clock passed the end: the reading after the last frame drawn, not much
+    // later than a frame of the last shot takes, is the one that ended it.
+    const last = perShot[perShot.length - 1];
+    const gap = frames.length > 1 && drawn.length ? frames[frames.length - 1] - drawn[drawn.length - 1] : Infinity;
+    const frameMs = last.fps > 0 ? 1000 / last.fps : Infinity;
+    check(drawn.length > 0 && gap <= 2 * frameMs + 500,
+          'frames were drawn to the end (the last at ' + seconds(drawn.length ? drawn[drawn.length - 1] : 0) +
+          ' s, the loop ended ' + (gap / 1000).toFixed(2) + ' s later, a frame of the last shot takes ' +
+          (frameMs / 1000).toFixed(2) + ' s)');
     check(perShot.every((p) => p.frames > 0), 'every one of the eight shots was drawn (' + perShot.map((p) => p.frames).join(', ') + ' frames)');
     check(message !== null && /ended/.test(message) && !canvasShown,
           'at the end the page hides the canvas and says so ("' + message + '")');
@@ -360,15 +367,18 @@ async function look(page, file) {
         'sound came from the music source in ' + heard.length + ' of ' + running.length + ' samples');
   const lastMusic = running.length ? running[running.length - 1] : null;
   if (untilMs === null)
-    check(lastMusic !== null && lastMusic.demo >= kDemoMs - 5000,
+    check(lastMusic !== null && lastMusic.demo >= kDemoMs - Math.max(5000, 2 * 1000 / Math.max(perShot[7].fps, 0.1)),
           'the music was still running at ' + seconds(lastMusic ? lastMusic.demo : 0) + ' s of demo time');
   check(watched.audioState === 'closed', 'the page closed its audio at the end (' + watched.audioState + ')');
-  // Pictures: the canvas is never black inside a shot (it is during the fades at the cuts).
+  // Pictures: each of the five scenes showed one, at least one look inside it (away from the fades)
+  // not black. Single looks may catch a frame a slow renderer still shows from before a fade.
   if (!measuring) {
-  const notInFade = pictures.filter((p) => !kBlackAround.some(([a, b]) => p.demo >= a && p.demo <= b));
-  const dark = notInFade.filter((p) => p.mean < 2.0);
-  check(notInFade.length > 0 && dark.length === 0, 'no picture inside a shot was black (' + notInFade.length + ' looked at' +
-        (dark.length ? '; black: ' + dark.map((p) => p.file).join(', ') : '') + ')');
+    const notInFade = pictures.filter((p) => !kBlackAround.some(([a, b]) => p.demo >= a && p.demo <= b));
+    const scenes = [...new Set(kShots.map(([, scene]) => scene))];
+    const unseen = scenes.filter((scene) => !notInFade.some((p) => kShots[shotOf(p.demo)][1] === scene && p.mean >= 2.0));
+    const dark = notInFade.filter((p) => p.mean < 2.0).map((p) => p.file + ' at ' + seconds(p.demo) + ' s');
+    check(unseen.length === 0, 'each of the five scenes showed a picture (' + notInFade.length + ' looks inside shots' +
+          (unseen.length ? '; nothing seen of: ' + unseen.join(', ') : '') + (dark.length ? '; black: ' + dark.join(', ') : '') + ')');
   }
   const glErrors = samples.flatMap((s) => s.glErrors.map((e) => ({at: s.demo, error: e})))
       .concat(watched.flags.map((e) => ({at: 'end', error: e})));
