@@ -25,9 +25,10 @@ int64_t processesThatFit(int64_t footprint) {
     std::string key;
     int64_t kilobytes = 0;
     while (meminfo >> key >> kilobytes) {
-        // A quarter is left for whatever else grows meanwhile; should memory run out all the
-        // same, the kernel takes one of ours first and its chunk goes to another.
-        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 768 / std::max<int64_t>(footprint, 1));
+        // An eighth is left for whatever else grows meanwhile (the footprint is already a peak,
+        // reached only while loading); should memory run out all the same, the kernel takes one of
+        // ours first and its chunk goes to another.
+        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 896 / std::max<int64_t>(footprint, 1));
         meminfo.ignore(64, '\n');
     }
     return 1;

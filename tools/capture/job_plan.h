@@ -25,7 +25,7 @@ struct JobLayout {
 // With `memoryLimit` processes at most (auto only; an N asked for is taken as asked).
 JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit);
 
-// How many processes of `footprint` bytes each fit in three quarters of the memory the system has
+// How many processes of `footprint` bytes each fit in seven eighths of the memory the system has
 // available now (MemAvailable), at least 1.
 int64_t processesThatFit(int64_t footprint);
 
