@@ -384,8 +384,8 @@ struct SignalCase {
 };
 
 // Test names, by Phase.
-const char* const kPhaseNames[] = {"Loading", "BetweenFrames", "Sequence",      "SequenceTwice", "JobsTwice",
-                                   "Join",    "Bake",          "InspectLoading"};
+const char* const kPhaseNames[] = {"Loading",   "BetweenFrames", "Sequence", "SequenceTwice",
+                                   "JobsTwice", "Join",          "Bake",     "InspectLoading"};
 
 class StopSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -443,8 +443,8 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
         // Both signals to the runner alone (a batch system's, not the terminal's): its processes
         // are killed with their chunks half-written in its hidden folder.
         launch.args = small;
-        launch.args.insert(launch.args.end(), {"--video", "v.mkv", "--fps", "30", "--from", "60000", "--to", "70000",
-                                               "--jobs", "2"});
+        launch.args.insert(launch.args.end(),
+                           {"--video", "v.mkv", "--fps", "30", "--from", "60000", "--to", "70000", "--jobs", "2"});
         break;
     case Phase::Join: {
         // Two chunks made by ffmpeg directly (the join reads only their tags and frames), and an
@@ -583,8 +583,8 @@ TEST(StopSignals, AnInheritedIgnoreIsReplacedExceptForHangUp) {
 
 std::vector<SignalCase> signalCases() {
     std::vector<SignalCase> cases;
-    for (Phase phase : {Phase::Loading, Phase::BetweenFrames, Phase::Sequence, Phase::SequenceTwice,
-                        Phase::JobsTwice, Phase::Join, Phase::Bake, Phase::InspectLoading})
+    for (Phase phase : {Phase::Loading, Phase::BetweenFrames, Phase::Sequence, Phase::SequenceTwice, Phase::JobsTwice,
+                        Phase::Join, Phase::Bake, Phase::InspectLoading})
         for (int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({phase, signal});
     return cases;
 }

@@ -106,8 +106,8 @@ bool concatenate(const std::string& ffmpeg, const ConcatRequest& r, std::string&
     const int64_t frames = r.chunks.back().firstFrame + r.chunks.back().frames - first;
     std::string text = "ffconcat version 1.0\n";
     for (std::size_t i = 0; i < r.chunks.size(); ++i)
-        text += concatLine(r.paths[i]) +
-                concatDuration(r.chunks[i].firstFrame - first, r.chunks[i].frames, r.rate.numerator, r.rate.denominator);
+        text += concatLine(r.paths[i]) + concatDuration(r.chunks[i].firstFrame - first, r.chunks[i].frames,
+                                                        r.rate.numerator, r.rate.denominator);
     if (!writeFileAtomically(list, text, error)) {
         cli::untrackTemporaryPath(listSlot);
         return false;
@@ -278,8 +278,8 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     }
 
     const VideoContainer* container = containerForPath(options.videoPath);
-    ConcatRequest whole{parts, partInfo, rate, partial, container->format,
-                        options.audio ? container->audioEncoder : nullptr, soundtrack};
+    ConcatRequest whole{parts, partInfo, rate, partial, container->format, nullptr, soundtrack};
+    if (options.audio) whole.audioEncoder = container->audioEncoder;
     const bool joined = concatenate(ffmpeg, whole, error);
     if (!groupDir.empty()) {
         fs::remove_all(groupDir, ec);
