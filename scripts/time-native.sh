@@ -79,7 +79,7 @@ for run in $(seq "$runs"); do
         python3 -c "import sys, time; sys.exit(0 if (time.time() - $music) * 1000 < $until_ms else 1)"; do
     sleep 0.5
   done
-  demo=$(xdotool search --onlyvisible --name "^$title\$" | head -1)
+  demo=$(xdotool search --onlyvisible --name "^$title\$" | head -1 || true)
   [ -n "$demo" ] && xdotool windowfocus --sync "$demo" key Escape
   code=0
   wait "$program" || code=$?
