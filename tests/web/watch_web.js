@@ -7,8 +7,9 @@
 // VELORIN_LOOK_EVERY_MS, samples of the music (the audio context's state and clock, the level of
 // what the demo's music source sends out, read through an analyser tapped beside it) against the
 // demo's own clock, WebGL error flags, console errors, each frame's demo time, and how the page ends.
-// It checks what a person would notice: the whole demo played, each of the eight shots drawn, the
-// pictures not black, the music running and keeping time throughout, no errors, the end message.
+// It checks what a person would notice: the whole demo played, each of the eight shots drawn, a
+// picture in each scene, the music running and sounding throughout, no errors, the end message; how
+// far the music's clock fell behind the page's (underruns) it reports.
 //
 // Environment: VELORIN_URL, VELORIN_PLAYWRIGHT (playwright-core), VELORIN_OUT; VELORIN_DISPLAY (an X
 // display: a real window there; unset: headless); VELORIN_SCREEN (WxH of that screen, or of the
