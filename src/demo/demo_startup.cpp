@@ -10,6 +10,13 @@
 namespace velorin {
 
 Startup startDemo(WindowConfig& config, const char* assetRoot, const StartupPieces& pieces) {
+    const Startup out = beginDemo(config, assetRoot, pieces);
+    while (continueDemoLoading(out)) {
+    }
+    return out;
+}
+
+Startup beginDemo(WindowConfig& config, const char* assetRoot, const StartupPieces& pieces) {
     Startup out;
     const char* reason = "";
     if (!pieces.openContext(pieces.context, config, &reason)) {
@@ -38,11 +45,17 @@ Startup startDemo(WindowConfig& config, const char* assetRoot, const StartupPiec
         return out;
     }
     Demo* demo = new (demoStorage) Demo(*device);
-    demo->load(config, assetRoot);
-    LoadingScreen::finish();
+    demo->beginLoad(config, assetRoot);
     out.device = device;
     out.demo = demo;
     return out;
+}
+
+bool continueDemoLoading(const Startup& startup) {
+    if (!startup.demo) return false;
+    if (startup.demo->loadStep()) return true;
+    LoadingScreen::finish();
+    return false;
 }
 
 }  // namespace velorin
