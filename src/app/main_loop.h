@@ -20,7 +20,4 @@ struct MainLoopCalls {
 // been started. Returns the number of frames drawn.
 int runMainLoop(Clock& clock, const MainLoopCalls& calls);
 
-// One iteration of that loop: false (nothing drawn) when the user quit or the time is over.
-bool runMainLoopIteration(Clock& clock, const MainLoopCalls& calls);
-
 }  // namespace velorin

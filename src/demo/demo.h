@@ -45,11 +45,6 @@ public:
     // Creates every resource in 75 progress steps (the loading screen must be initialised), reading
     // every file under `assetRoot` (the demo passes kDemoAssetFolder). The root must outlive load.
     void load(WindowConfig& config, const char* assetRoot);
-    // The same loading one step per call, for a caller that must return to its event loop between
-    // steps: beginLoad prepares it, each loadStep does one unit of work and its progress step and
-    // returns true, until every step is done (then false). load is beginLoad and loadStep to the end.
-    void beginLoad(WindowConfig& config, const char* assetRoot);
-    bool loadStep();
     // The clock by value: the frame fills in its own copy's scene time.
     void frame(Clock clock);
 
@@ -86,16 +81,6 @@ public:
     SceneSet scenes;  // built by load, kept until the process ends
 
 private:
-    // Where loading stands: the table being stepped through (or the step after the tables) and
-    // the next row of it.
-    enum class LoadPhase : int32_t { Shaders, Meshes, TextureSets, Scenes, Passes, Volumetrics, Contents, Done };
-    struct LoadCursor {
-        LoadPhase phase = LoadPhase::Done;
-        int32_t row = 0;
-    };
-    LoadCursor loadCursor;
-    const char* loadAssetRoot = nullptr;
-
     // Runs once each, in playback order, the scene updates of shots [firstShot, endShot), each at
     // its last millisecond, so shared state is as playback leaves it.
     void replayShotUpdates(int32_t firstShot, int32_t endShot);

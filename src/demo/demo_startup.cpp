@@ -10,13 +10,6 @@
 namespace velorin {
 
 Startup startDemo(WindowConfig& config, const char* assetRoot, const StartupPieces& pieces) {
-    const Startup out = beginDemo(config, assetRoot, pieces);
-    while (continueDemoLoading(out)) {
-    }
-    return out;
-}
-
-Startup beginDemo(WindowConfig& config, const char* assetRoot, const StartupPieces& pieces) {
     Startup out;
     const char* reason = "";
     if (!pieces.openContext(pieces.context, config, &reason)) {
@@ -45,17 +38,11 @@ Startup beginDemo(WindowConfig& config, const char* assetRoot, const StartupPiec
         return out;
     }
     Demo* demo = new (demoStorage) Demo(*device);
-    demo->beginLoad(config, assetRoot);
+    demo->load(config, assetRoot);
+    LoadingScreen::finish();
     out.device = device;
     out.demo = demo;
     return out;
-}
-
-bool continueDemoLoading(const Startup& startup) {
-    if (!startup.demo) return false;
-    if (startup.demo->loadStep()) return true;
-    LoadingScreen::finish();
-    return false;
 }
 
 }  // namespace velorin

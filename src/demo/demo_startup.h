@@ -40,10 +40,4 @@ struct Startup {
 // piece has run.
 Startup startDemo(WindowConfig& config, const char* assetRoot, const StartupPieces& pieces);
 
-// startDemo for a caller that must return to its event loop between loading steps: beginDemo runs
-// the start-up up to the first loading step; each continueDemoLoading does one step and returns
-// true while more follow, and after the last it ends the loading screen. startDemo is the two.
-Startup beginDemo(WindowConfig& config, const char* assetRoot, const StartupPieces& pieces);
-bool continueDemoLoading(const Startup& startup);
-
 }  // namespace velorin

@@ -31,15 +31,6 @@ mergeInto(LibraryManager.library, {
       });
     });
   },
-  velorin_page_setup_poll: function(choice) {
-    var picked = VelorinPage.startChoice();
-    if (!picked) return 0;
-    HEAP32[(choice >> 2) + 0] = picked.resolutionIndex;
-    HEAP32[(choice >> 2) + 1] = picked.graphicsIndex;
-    HEAP32[(choice >> 2) + 2] = picked.stereoIndex;
-    HEAP32[(choice >> 2) + 3] = picked.fullscreen ? 1 : 0;
-    return 1;
-  },
   velorin_page_size_override: function(width, height) {
     var size = VelorinPage.sizeOverride();
     if (!size) return 0;
@@ -64,16 +55,6 @@ mergeInto(LibraryManager.library, {
       VelorinPage.loadMusic(bytes, function(ok) { wakeUp(ok ? 1 : 0); });
     });
   },
-  velorin_page_music_begin: function(path) {
-    var bytes = null;
-    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { bytes = null; }
-    VelorinPage.loadMusic(bytes, function() {});
-  },
-  velorin_page_music_state: function() { return VelorinPage.musicState(); },
-  velorin_page_run_ticks: function() { VelorinPage.runTicks(function() { return Module['_velorin_tick'](); }); },
-  // The ticks hold the runtime alive (emscripten_exit_with_live_runtime); their end lets exit end it.
-  velorin_page_ticks_end__deps: ['$runtimeKeepalivePop'],
-  velorin_page_ticks_end: function() { runtimeKeepalivePop(); },
   velorin_page_music_play: function() { VelorinPage.playMusic(); },
 
   velorin_page_loading_step: function(step) { VelorinPage.loadingStep(step); },

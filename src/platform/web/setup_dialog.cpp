@@ -25,9 +25,13 @@ void* buildSetupDialog(Settings& settings) {
     return settings.dialog;
 }
 
-namespace {
+// The form's start button is also the user gesture the browser asks for before it plays sound or
+// goes full screen; the page handles both in its click handler.
+void runSetupDialog(Settings& settings) {
+    if (!buildSetupDialog(settings)) return;
+    int picked[4] = {};
+    velorin_page_setup_wait(picked);
 
-void confirmFormChoice(Settings& settings, const int picked[4]) {
     SetupChoice choice{};
     choice.resolutionIndex = picked[0];
     choice.graphicsIndex = picked[1];
@@ -46,25 +50,5 @@ void confirmFormChoice(Settings& settings, const int picked[4]) {
         settings.height = height;
     }
 }
-
-}  // namespace
-
-#ifdef VELORIN_WEB_TICKS
-bool setupFormAnswered(Settings& settings) {
-    int picked[4] = {};
-    if (!velorin_page_setup_poll(picked)) return false;
-    confirmFormChoice(settings, picked);
-    return true;
-}
-#else
-// The form's start button is also the user gesture the browser asks for before it plays sound or
-// goes full screen; the page handles both in its click handler.
-void runSetupDialog(Settings& settings) {
-    if (!buildSetupDialog(settings)) return;
-    int picked[4] = {};
-    velorin_page_setup_wait(picked);
-    confirmFormChoice(settings, picked);
-}
-#endif
 
 }  // namespace velorin

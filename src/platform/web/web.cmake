@@ -5,15 +5,14 @@
 set(VELORIN_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 set(VELORIN_WEB_SUSPENDING velorin_page_setup_wait velorin_page_next_frame velorin_page_music_load)
 list(JOIN VELORIN_WEB_SUSPENDING "," VELORIN_WEB_SUSPENDING_LIST)
-if(VELORIN_WEB_ASYNCIFY)
-  target_link_options(velorin PRIVATE -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[${VELORIN_WEB_SUSPENDING_LIST}]"
-                      -sASYNCIFY_STACK_SIZE=65536)
-endif()
 target_link_options(
   velorin PRIVATE
   --js-library=${VELORIN_WEB_DIR}/library_velorin.js
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
+  -sASYNCIFY=1
+  "-sASYNCIFY_IMPORTS=[${VELORIN_WEB_SUSPENDING_LIST}]"
+  -sASYNCIFY_STACK_SIZE=65536
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1

@@ -19,8 +19,6 @@ void velorin_page_setup_show(const char* const* resolutions, int resolutionCount
 // Suspends until the form's start button is pressed. choice[0..3]: resolution, graphics and stereo
 // index, full screen (0/1).
 void velorin_page_setup_wait(int* choice);
-// The same without suspending: true (with choice filled in) once the start button was pressed.
-int velorin_page_setup_poll(int* choice);
 // A size the page asked for instead of the resolution list (the query's size=WxH); false without.
 int velorin_page_size_override(int* width, int* height);
 
@@ -39,33 +37,14 @@ double velorin_page_now_ms();
 // Suspends until the music file (read from the program's file system) is decoded; false on any
 // failure or without a sound device.
 int velorin_page_music_load(const char* path);
-// The same without suspending: begins the decoding, whose end velorin_page_music_state tells (0
-// still decoding, 1 decoded, -1 failed or no sound device).
-void velorin_page_music_begin(const char* path);
-int velorin_page_music_state();
 // Starts the decoded music from its beginning, looping.
 void velorin_page_music_play();
-
-// Calls the program's exported velorin_tick in every animation frame from now on, until it returns 0.
-void velorin_page_run_ticks();
-// The last tick: lets the program's exit end the runtime.
-void velorin_page_ticks_end();
 
 // Loading step `step` (1 to 75) has been drawn.
 void velorin_page_loading_step(int step);
 // The clock and the music have just been started; the next frame is the demo's first.
 void velorin_page_playing();
 
-}
-
-namespace velorin {
-struct Settings;
-// The setup form's answer without suspending (the tick-driven build): false while the form is
-// shown, then true with the choices confirmed into `settings`.
-bool setupFormAnswered(Settings& settings);
-}  // namespace velorin
-
-extern "C" {
 // Demo times the page asks to see one frame each of (the query's at=MS,MS,...), instead of playing.
 int velorin_page_shot_count();
 int32_t velorin_page_shot_time(int index);

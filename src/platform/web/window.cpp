@@ -58,11 +58,6 @@ void Window::destroy() {
 
 // Returns in the page's next animation frame: the browser shows the canvas once the program has
 // given the event loop back, so each frame of the demo is drawn inside one frame callback.
-#ifdef VELORIN_WEB_TICKS
-// The tick-driven build: the frame callback returns to the page right after drawing.
-void Window::swapBuffers() {}
-#else
 void Window::swapBuffers() { velorin_page_next_frame(); }
-#endif
 
 }  // namespace velorin

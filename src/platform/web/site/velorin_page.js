@@ -78,7 +78,6 @@ var VelorinPage = (function() {
     return perf;
   }
 
-  var musicSettled = 0;  // 0 decoding (or not begun), 1 decoded, -1 failed
   function loadMusic(bytes, done) {
     var pending = musicDecode || decodeMusic(bytes);
     var settled = false;
@@ -86,7 +85,6 @@ var VelorinPage = (function() {
       if (settled) return;
       settled = true;
       musicBuffer = buffer;
-      musicSettled = buffer ? 1 : -1;
       stats.audio = buffer ? 'decoded' : (AudioContextType ? 'refused' : 'no Web Audio');
       resume(done, !!buffer);
     };
@@ -206,24 +204,6 @@ var VelorinPage = (function() {
         if (stats.frameTimes.length < 100000) stats.frameTimes.push(time);
       }
       resume(wake);
-    });
-  }
-
-  // The tick-driven program: one call of tick per animation frame, while it returns non-zero.
-  function runTicks(tick) {
-    requestAnimationFrame(function frame(time) {
-      stats.animationFrames++;
-      if (playingStarted) {
-        if (!stats.firstFrameAt) stats.firstFrameAt = performance.now();
-        if (stats.frameTimes.length < 100000) stats.frameTimes.push(time);
-      }
-      var more = 0;
-      try {
-        more = tick();
-      } catch (e) {
-        if (!(e && e.name === 'ExitStatus')) throw e;
-      }
-      if (more) requestAnimationFrame(frame);
     });
   }
 
@@ -388,9 +368,6 @@ var VelorinPage = (function() {
     sizeOverride: function() { return sizeMatch ? [Number(sizeMatch[1]), Number(sizeMatch[2])] : null; },
     sizeCanvas: sizeCanvas,
     nextFrame: nextFrame,
-    runTicks: runTicks,
-    startChoice: function() { return picked; },
-    musicState: function() { return musicSettled; },
     quitRequested: function() { return quit; },
     showError: showError,
     nowMs: nowMs,
