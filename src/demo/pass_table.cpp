@@ -115,13 +115,13 @@ using P = ProgramSlot;
 
 // clang-format off
 constexpr DemoPassRow kDemoPasses[] = {
-    {.pass = DemoPass::Scene, .stage = PassStage::EachView, .loadStep = PassLoadStep::SceneContents, .loadOrder = 5,
+    {.pass = DemoPass::Scene, .stage = PassStage::EachView, .loadStep = PassLoadStep::SceneContents, .loadOrder = 0,
      .mark = {}, .marks = layerPasses(kScenePasses, ScenePass::ShadowMap, ScenePass::LitScene),
      .programs = {P::LitConstant, P::LitConstantNoTangent, P::LitConstantEmissionNoTangent, P::LitTexturedParallax,
                   P::LitTexturedParallaxAo, P::LitTexturedEmission, P::LitTexturedParallaxEmission, P::ShadowMoments,
                   P::ShadowMomentsNoTangent, P::GaussianBlur},
      .setUp = setUpScene, .run = drawScene},
-    {.pass = DemoPass::Scattering, .stage = PassStage::InScene, .loadStep = PassLoadStep::Scattering, .loadOrder = 4,
+    {.pass = DemoPass::Scattering, .stage = PassStage::InScene, .loadStep = PassLoadStep::Scattering, .loadOrder = 0,
      .mark = {}, .marks = layerPasses(kScenePasses, ScenePass::ScatteringMarch, ScenePass::ScatteringComposite),
      .programs = {P::Scatter, P::DepthAwareBlur, P::Copy},
      .setUp = setUpScattering, .run = nullptr},
@@ -151,20 +151,22 @@ constexpr bool rowsFollowTheEnum() {
 }
 static_assert(rowsFollowTheEnum(), "the pass table needs one row per DemoPass, in its order");
 
-// Every set-up has one place in the loading order, and the loading steps come in that order.
-constexpr bool loadOrderIsAPermutation() {
-    for (int32_t order = 0; order < kDemoPassCount; ++order) {
-        int32_t found = 0;
-        for (const DemoPassRow& row : kDemoPasses)
-            if (row.loadOrder == order) ++found;
-        if (found != 1) return false;
+// The set-ups of a loading step are numbered 0, 1, ... without a gap or a tie: a set-up with no
+// number of its own would run never or at an unintended time.
+constexpr bool loadOrdersNumberEachStep() {
+    for (const DemoPassRow& row : kDemoPasses) {
+        int32_t sameStep = 0;
+        int32_t sameOrder = 0;
+        for (const DemoPassRow& other : kDemoPasses) {
+            if (other.loadStep != row.loadStep) continue;
+            ++sameStep;
+            if (other.loadOrder == row.loadOrder) ++sameOrder;
+        }
+        if (row.loadOrder < 0 || row.loadOrder >= sameStep || sameOrder != 1) return false;
     }
-    for (const DemoPassRow& a : kDemoPasses)
-        for (const DemoPassRow& b : kDemoPasses)
-            if (a.loadOrder < b.loadOrder && a.loadStep > b.loadStep) return false;
     return true;
 }
-static_assert(loadOrderIsAPermutation(), "each row needs its own place in the loading order, step by step");
+static_assert(loadOrdersNumberEachStep(), "the set-ups of a loading step need the places 0, 1, ..., one each");
 
 // A row is marked one way: by the frame under its own name, or by its pass under its layer's names.
 constexpr bool eachRowMarkedOnce() {

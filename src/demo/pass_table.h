@@ -109,7 +109,7 @@ struct DemoPassRow {
     DemoPass pass;
     PassStage stage;
     PassLoadStep loadStep;
-    int8_t loadOrder;  // its place among all rows' set-ups (the loading order, not the frame's)
+    int8_t loadOrder;  // its place among the set-ups of its loading step (not the frame's order)
     // A pass whose run is one marked pass is marked by the frame under this name; a pass that marks
     // several passes of its own leaves it null and lists them, a run of its layer's table, in marks.
     FramePassInfo mark;
@@ -129,7 +129,7 @@ FramePassTable reportedPasses(const DemoPassRow& row);
 // The built programs of a row's slots, in the row's order.
 PassPrograms passPrograms(const ProgramSet& programs, DemoPass pass);
 
-// The Demo's loops over the table: the set-ups of one loading step, in load order (the anaglyph
+// The Demo's loops over the table: the set-ups of one loading step, in their order (the anaglyph
 // row in anaglyph mode only), and the rows of one stage, in table order, each marked when it names
 // its own mark.
 void setUpDemoPasses(Demo& demo, PassLoadStep step, const char* assetRoot);
