@@ -66,7 +66,7 @@ public:
     int internalHeight = 0;
     Timeline timeline;
     OffscreenTarget sceneTarget;
-    DemoPassObjects passes;  // the frame's passes (demo/pass_table.h), set up and run by their rows
+    DemoPassObjects passes;        // the frame's passes (demo/pass_table.h), set up and run by their rows
     TextureHandle leftEyeTexture;  // the eye textures and framebuffers: anaglyph mode only
     TextureHandle rightEyeTexture;
     FramebufferHandle leftEyeFramebuffer;

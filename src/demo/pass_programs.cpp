@@ -3,8 +3,8 @@
 namespace velorin {
 
 PostChainPrograms postChainPrograms(const PassPrograms& row) {
-    return {.bloomDownsample = row[0], .bloomUpsample = row[1], .antiAliasing = row[2], .copy = row[3],
-            .grading = row[4]};
+    return {
+        .bloomDownsample = row[0], .bloomUpsample = row[1], .antiAliasing = row[2], .copy = row[3], .grading = row[4]};
 }
 
 DofPrograms dofPrograms(const PassPrograms& row) {
@@ -40,6 +40,8 @@ VolumetricPrograms volumetricPrograms(const ProgramSet& programs) {
     return volumetricPrograms(passPrograms(programs, DemoPass::Scattering));
 }
 
-ScenePrograms scenePrograms(const ProgramSet& programs) { return scenePrograms(passPrograms(programs, DemoPass::Scene)); }
+ScenePrograms scenePrograms(const ProgramSet& programs) {
+    return scenePrograms(passPrograms(programs, DemoPass::Scene));
+}
 
 }  // namespace velorin

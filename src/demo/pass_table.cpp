@@ -50,9 +50,8 @@ void drawScene(Demo& demo, PassView& view) {
 // ---- the scattering, which the scenes draw
 
 void setUpScattering(Demo& demo, const PassSetUp& setUp) {
-    demo.passes.scattering.init(*demo.device, demo.internalWidth, demo.internalHeight,
-                                demo.config->scaleByQuality(16), volumetricPrograms(setUp.programs),
-                                demo.textureSetLoader.texture(0, 0));
+    demo.passes.scattering.init(*demo.device, demo.internalWidth, demo.internalHeight, demo.config->scaleByQuality(16),
+                                volumetricPrograms(setUp.programs), demo.textureSetLoader.texture(0, 0));
 }
 
 // ---- the post-processing of a view: depth of field, then the chain into the view's destination
@@ -63,8 +62,8 @@ void setUpDepthOfField(Demo& demo, const PassSetUp& setUp) {
 }
 
 void applyDepthOfField(Demo& demo, PassView& view) {
-    view.image = demo.passes.depthOfField.apply(demo.sceneTarget.textures[0], demo.sceneTarget.textures[1],
-                                                view.camera, demo.config->renderHeight);
+    view.image = demo.passes.depthOfField.apply(demo.sceneTarget.textures[0], demo.sceneTarget.textures[1], view.camera,
+                                                demo.config->renderHeight);
 }
 
 void setUpPostChain(Demo& demo, const PassSetUp& setUp) {

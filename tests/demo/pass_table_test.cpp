@@ -18,7 +18,9 @@ namespace velorin {
 
 namespace {
 
-const char* slotName(ProgramSlot slot) { return shaderSourceFileName(kShaderPrograms[programIndex(slot)].fragmentSource); }
+const char* slotName(ProgramSlot slot) {
+    return shaderSourceFileName(kShaderPrograms[programIndex(slot)].fragmentSource);
+}
 
 }  // namespace
 

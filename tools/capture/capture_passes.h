@@ -27,8 +27,8 @@ constexpr FramePass capturePass(CapturePass pass) { return framePassOf(kCaptureP
 inline std::vector<FramePassTable> reportedPassTables() {
     std::vector<FramePassTable> tables;
     for (const DemoPassRow& row : demoPasses()) tables.push_back(reportedPasses(row));
-    for (FramePassTable table : {FramePassTable(kCapturePasses), FramePassTable(kProfilePasses),
-                                 FramePassTable(kRenderPasses)})
+    for (FramePassTable table :
+         {FramePassTable(kCapturePasses), FramePassTable(kProfilePasses), FramePassTable(kRenderPasses)})
         tables.push_back(table);
     return tables;
 }
