@@ -112,6 +112,9 @@ constexpr FramePassTable layerPasses(FramePassTable table, Pass first, Pass last
 
 using P = ProgramSlot;
 
+// In the frame's order. The set-ups keep the loading sequence's own order (post chain, anaglyph,
+// depth of field, overlays; then the scattering; the scenes last, which need it), which also fixes
+// the handles every target and texture gets.
 // clang-format off
 constexpr DemoPassRow kDemoPasses[] = {
     {.pass = DemoPass::Scene, .stage = PassStage::EachView, .loadStep = PassLoadStep::SceneContents, .loadOrder = 0,
