@@ -27,12 +27,12 @@ TEST(JobLayout, CoresAreDividedAmongTheProcesses) {
     };
     const Case cases[] = {
         // clang-format off
-        {0, 15, 300, 100, 15, 1},  // auto: a process a core, one rasteriser thread each
-        {0, 2, 300, 100, 2, 1},    // taskset -c 0,1
+        {0, 15, 300, 100, 15, 2},  // auto: a process a core, two rasteriser threads each
+        {0, 2, 300, 100, 2, 2},    // taskset -c 0,1
         {0, 15, 300, 9, 9, 2},     // auto within the memory there is, every core still busy
         {0, 15, 4, 100, 4, 4},     // never more processes than frames; the cores still divided
         {0, 15, 1, 100, 1, 15},    // one frame: one process with every core
-        {0, 1, 300, 100, 1, 1},
+        {0, 1, 300, 100, 1, 1},    // one core: nothing to fill
         {5, 15, 300, 100, 5, 3},   // asked for: the cores divided evenly
         {7, 15, 300, 2, 7, 3},     // asked for: taken as asked, memory or not; threads rounded up
         {20, 15, 300, 100, 20, 1}, // more processes than cores: one thread each

@@ -376,7 +376,7 @@ TEST(CaptureCheck, PicturesTheDecoderCannotReadAreNamedWithTheirKind) {
 
 // ---- signals at every phase
 
-enum class Phase { Loading, BetweenFrames, Sequence, SequenceTwice, Join, Bake, InspectLoading };
+enum class Phase { Loading, BetweenFrames, Sequence, SequenceTwice, JobsTwice, Join, Bake, InspectLoading };
 
 struct SignalCase {
     Phase phase;
@@ -384,8 +384,8 @@ struct SignalCase {
 };
 
 // Test names, by Phase.
-const char* const kPhaseNames[] = {"Loading", "BetweenFrames", "Sequence",      "SequenceTwice",
-                                   "Join",    "Bake",          "InspectLoading"};
+const char* const kPhaseNames[] = {"Loading",   "BetweenFrames", "Sequence", "SequenceTwice",
+                                   "JobsTwice", "Join",          "Bake",     "InspectLoading"};
 
 class StopSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -398,7 +398,8 @@ int decodedFrames(const std::string& file) {
 
 TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
     const SignalCase c = GetParam();
-    const bool needsFfmpeg = c.phase == Phase::Sequence || c.phase == Phase::SequenceTwice || c.phase == Phase::Join;
+    const bool needsFfmpeg = c.phase == Phase::Sequence || c.phase == Phase::SequenceTwice ||
+                             c.phase == Phase::JobsTwice || c.phase == Phase::Join;
     if (needsFfmpeg && (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()))
         GTEST_SKIP() << "no ffmpeg";
     ScratchDir scratch("velorin-signal");
@@ -437,6 +438,13 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
         launch.args = small;
         launch.args.insert(launch.args.end(),
                            {"--video", "v.mkv", "--frames", "seq", "--fps", "30", "--from", "60000", "--to", "70000"});
+        break;
+    case Phase::JobsTwice:
+        // Both signals to the runner alone (a batch system's, not the terminal's): its processes
+        // are killed with their chunks half-written in its hidden folder.
+        launch.args = small;
+        launch.args.insert(launch.args.end(),
+                           {"--video", "v.mkv", "--fps", "30", "--from", "60000", "--to", "70000", "--jobs", "2"});
         break;
     case Phase::Join: {
         // Two chunks made by ffmpeg directly (the join reads only their tags and frames), and an
@@ -480,7 +488,7 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
     toolPid = tool.pid();
     ASSERT_TRUE(waitFor(ready, kRunTimeoutMs)) << tool.stderrText();
     tool.signal(c.signal);
-    if (c.phase == Phase::SequenceTwice) {
+    if (c.phase == Phase::SequenceTwice || c.phase == Phase::JobsTwice) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         tool.signal(c.signal);
     }
@@ -515,6 +523,9 @@ TEST_P(StopSignal, EndsWith128PlusTheSignalLeavingOnlyCompleteOutputs) {
             EXPECT_GE(decodedFrames(dir + "/out/v.mkv"), 1);
         }
         EXPECT_TRUE(hiddenEntriesOf(dir + "/out/seq").empty());
+        break;
+    case Phase::JobsTwice:
+        EXPECT_EQ(entriesOf(dir + "/out"), std::vector<std::string>{}) << "nothing was joined";
         break;
     case Phase::Join: {
         EXPECT_FALSE(fs::exists(dir + "/out/joined.mkv"));
@@ -572,8 +583,8 @@ TEST(StopSignals, AnInheritedIgnoreIsReplacedExceptForHangUp) {
 
 std::vector<SignalCase> signalCases() {
     std::vector<SignalCase> cases;
-    for (Phase phase : {Phase::Loading, Phase::BetweenFrames, Phase::Sequence, Phase::SequenceTwice, Phase::Join,
-                        Phase::Bake, Phase::InspectLoading})
+    for (Phase phase : {Phase::Loading, Phase::BetweenFrames, Phase::Sequence, Phase::SequenceTwice, Phase::JobsTwice,
+                        Phase::Join, Phase::Bake, Phase::InspectLoading})
         for (int signal : {SIGINT, SIGTERM, SIGHUP}) cases.push_back({phase, signal});
     return cases;
 }

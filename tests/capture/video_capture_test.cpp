@@ -274,6 +274,46 @@ TEST(VideoCapture, TwoChunksJoinedEqualOneUninterruptedCaptureFrameForFrame) {
     EXPECT_FALSE(fs::exists(scratch.path() + "/wrong.mkv"));
 }
 
+// Past a few dozen chunks the join puts runs of them together side by side first, then the runs:
+// the frames still sit where one uninterrupted video has them (60 fps, where rounded chunk ends
+// would show), none lost, none doubled, and the working files go.
+TEST(VideoCapture, ManyChunksJoinedInRunsEqualOneVideoFrameForFrame) {
+    if (findExecutable("ffmpeg").empty() || findExecutable("ffprobe").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-runs-test");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.path();
+    // Frames 500.. of a test pattern, cut into 37 chunks of one to three frames, written as the
+    // capture writes chunks (its tags); the whole span encoded once to compare with.
+    const auto encode = [&](int64_t first, int64_t frames, const std::string& file) {
+        const std::string pattern = "testsrc2=size=64x36:rate=60,trim=start_frame=" + std::to_string(first - 500) +
+                                    ":end_frame=" + std::to_string(first - 500 + frames) + ",setpts=PTS-STARTPTS";
+        commandOutput({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", pattern, "-c:v", "ffv1", "-metadata",
+                       "velorin_first_frame=" + std::to_string(first), "-metadata",
+                       "velorin_frames=" + std::to_string(frames), "-metadata", "velorin_rate=60", file});
+    };
+    std::vector<std::string> args = {"--video", "joined.mkv", "--no-audio"};
+    int64_t next = 500;
+    for (int i = 0; i < 37; ++i) {
+        const int64_t frames = 1 + i % 3;
+        const std::string name = "c" + std::to_string(i) + ".mkv";
+        encode(next, frames, dir + "/" + name);
+        args.insert(args.end(), {"--join", name});
+        next += frames;
+    }
+    encode(500, next - 500, dir + "/whole.mkv");
+    ToolProcess join(args, dir, dir + "/stderr.txt", nullptr, dir + "/stdout.txt");
+    ASSERT_TRUE(join.started());
+    ASSERT_EQ(join.waitExit(kCaptureTimeoutMs), 0) << join.stderrText();
+    EXPECT_EQ(readTextFile(dir + "/stdout.txt"), "velorin-capture: 37 chunk(s), frames 500 to " +
+                                                     std::to_string(next - 1) + " at 60 fps, joined into joined.mkv\n");
+
+    // The same pictures at the same times (the hashes carry each frame's time stamp).
+    const std::string whole = frameHashes(dir + "/whole.mkv");
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), next - 500) << whole;
+    EXPECT_EQ(frameHashes(dir + "/joined.mkv"), whole);
+    for (const std::string& name : entriesOf(dir)) EXPECT_NE(name[0], '.') << "left behind: " << name;
+}
+
 }  // namespace velorin
 
 namespace velorin {

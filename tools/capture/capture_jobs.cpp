@@ -31,7 +31,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // A chunk shorter than this costs more in encoder starts than it evens out.
-constexpr int64_t kSmallestChunk = 4;
+constexpr int64_t kSmallestChunk = 2;
 
 bool stopping() { return cli::stopRequested(); }
 
@@ -444,7 +444,7 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
         if (run.chunkDir.front() != '/' && out.parent_path().empty()) run.chunkDir = "./" + run.chunkDir;
         const cli::HoldStopSignals madeAndTracked;
         fs::create_directories(run.chunkDir, ec);
-        run.chunkDirSlot = cli::trackTemporaryPath(run.chunkDir);
+        run.chunkDirSlot = cli::trackTemporaryFolder(run.chunkDir);
         if (ec) {
             std::fprintf(stderr, "velorin-capture: cannot create %s: %s\n", run.chunkDir.c_str(), ec.message().c_str());
             return 1;

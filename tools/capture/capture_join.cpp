@@ -2,13 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "capture_output.h"
 #include "child_process.h"
+#include "job_plan.h"
 #include "stop_signals.h"
 #include "video_formats.h"
 #include "video_plan.h"
@@ -18,6 +24,9 @@ namespace velorin {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Up to this many chunks the concat reader opens them all in one run.
+constexpr std::size_t kDirectJoinLimit = 16;
 
 // "key=value" lines; keys compared without case (Matroska keeps tag names in capitals).
 std::string valueOf(const std::string& text, const std::string& key) {
@@ -58,10 +67,70 @@ std::string concatDuration(int64_t start, int64_t frames, int64_t rateNumerator,
     return text;
 }
 
+// fn(0) .. fn(count - 1), as many at once as there are cores (at most 16: each one is a program of
+// its own).
+void atOnce(std::size_t count, const std::function<void(std::size_t)>& fn) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) fn(i);
+    };
+    const std::size_t width = std::min<std::size_t>({count, static_cast<std::size_t>(usableCores()), 16});
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < width; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
 std::string seconds(int64_t numerator, int64_t denominator) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(numerator) / static_cast<double>(denominator));
     return text;
+}
+
+// One run of the concat reader: consecutive, checked chunks into `output`, their video copied,
+// the soundtrack cut to their span and encoded with `audioEncoder` when there is one.
+struct ConcatRequest {
+    std::vector<std::string> paths;
+    std::vector<ChunkInfo> chunks;
+    cli::FrameRate rate;
+    std::string output;
+    const char* format;
+    const char* audioEncoder;
+    std::string soundtrack;
+};
+
+bool concatenate(const std::string& ffmpeg, const ConcatRequest& r, std::string& error) {
+    const std::string list = r.output + ".txt";
+    const int listSlot = cli::trackTemporaryPath(list);
+    const int64_t first = r.chunks.front().firstFrame;
+    const int64_t frames = r.chunks.back().firstFrame + r.chunks.back().frames - first;
+    std::string text = "ffconcat version 1.0\n";
+    for (std::size_t i = 0; i < r.chunks.size(); ++i)
+        text += concatLine(r.paths[i]) + concatDuration(r.chunks[i].firstFrame - first, r.chunks[i].frames,
+                                                        r.rate.numerator, r.rate.denominator);
+    if (!writeFileAtomically(list, text, error)) {
+        cli::untrackTemporaryPath(listSlot);
+        return false;
+    }
+    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
+                                     "-f",   "concat",       "-safe",    "0",         "-i",    list};
+    if (r.audioEncoder)
+        args.insert(args.end(), {"-ss", seconds(first * r.rate.denominator, r.rate.numerator), "-t",
+                                 seconds(frames * r.rate.denominator, r.rate.numerator), "-i", r.soundtrack, "-map",
+                                 "0:v:0", "-map", "1:a:0", "-c:a", r.audioEncoder, "-b:a", "192k", "-shortest"});
+    else
+        args.insert(args.end(), {"-map", "0:v:0"});
+    args.insert(args.end(), {"-c:v", "copy", "-metadata", "velorin_first_frame=" + std::to_string(first), "-metadata",
+                             "velorin_frames=" + std::to_string(frames), "-metadata", "velorin_rate=" + r.rate.text()});
+    if (std::string(r.format) == "mp4" || std::string(r.format) == "mov")
+        args.insert(args.end(), {"-movflags", "+faststart+use_metadata_tags"});
+    args.insert(args.end(), {"-f", r.format, r.output});
+    const int status = runProgram(args, nullptr);
+    std::error_code ec;
+    fs::remove(list, ec);
+    cli::untrackTemporaryPath(listSlot);
+    if (status != 0) error = "ffmpeg could not join the chunks";
+    return status == 0;
 }
 
 }  // namespace
@@ -81,6 +150,23 @@ bool readChunkInfo(const std::string& ffprobe, const std::string& path, ChunkInf
     info.firstFrame = std::atoll(first.c_str());
     info.frames = std::atoll(frames.c_str());
     info.packets = std::atoll(valueOf(out, "nb_read_packets").c_str());
+    return true;
+}
+
+bool readChunkInfos(const std::string& ffprobe, const std::vector<std::string>& paths, std::vector<ChunkInfo>& infos,
+                    std::string& error) {
+    // Each probe is mostly ffprobe starting up and decoding one frame (about 90 ms at 720p), and a
+    // --jobs capture joins dozens of chunks: they run side by side. The first bad chunk in order is
+    // the one reported, whichever probe finished first.
+    infos.assign(paths.size(), ChunkInfo{});
+    std::vector<std::string> errors(paths.size());
+    std::vector<char> ok(paths.size(), 0);
+    atOnce(paths.size(), [&](std::size_t i) { ok[i] = readChunkInfo(ffprobe, paths[i], infos[i], errors[i]) ? 1 : 0; });
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (!ok[i]) {
+            error = errors[i];
+            return false;
+        }
     return true;
 }
 
@@ -119,10 +205,10 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
         error = "ffmpeg and ffprobe are needed for --join";
         return refuse(cli::kExitUsage);
     }
-    std::vector<ChunkInfo> chunks(options.joinChunks.size());
-    for (std::size_t i = 0; i < chunks.size(); ++i)
-        if (!readChunkInfo(ffprobe, options.joinChunks[i], chunks[i], error)) return refuse(cli::kExitUsage);
+    std::vector<ChunkInfo> chunks;
+    if (!readChunkInfos(ffprobe, options.joinChunks, chunks, error)) return refuse(cli::kExitUsage);
     if (!checkChunkOrder(options.joinChunks, chunks, error)) return refuse(cli::kExitUsage);
+    std::error_code ec;
     cli::FrameRate rate;
     std::string why;
     if (!cli::parseFrameRate(chunks[0].rate, rate, why)) {
@@ -135,54 +221,84 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     const fs::path out(options.videoPath);
     const std::string base =
         (out.parent_path() / ("." + out.filename().string() + "." + std::to_string(getpid()))).string();
-    const std::string list = base + ".chunks.txt";
     const std::string partial = base + ".part" + out.extension().string();
-    // Both go when a signal ends the join (runProgram kills ffmpeg first).
-    const int listSlot = cli::trackTemporaryPath(list), partialSlot = cli::trackTemporaryPath(partial);
-    const auto untrack = [&] {
-        cli::untrackTemporaryPath(listSlot);
-        cli::untrackTemporaryPath(partialSlot);
-    };
-    std::string text = "ffconcat version 1.0\n";
-    for (std::size_t i = 0; i < chunks.size(); ++i)
-        text += concatLine(options.joinChunks[i]) +
-                concatDuration(chunks[i].firstFrame - first, chunks[i].frames, rate.numerator, rate.denominator);
-    if (!writeFileAtomically(list, text, error)) {
-        untrack();
-        return refuse(1);
+    const int partialSlot = cli::trackTemporaryPath(partial);  // goes when a signal ends the join
+
+    // Opening a chunk costs the concat reader a decoded frame (about 40 ms at 720p in FFV1), one
+    // chunk after another; a --jobs capture leaves dozens and a long one hundreds. Runs of them are
+    // joined side by side first (about the square root of their number each), then the runs.
+    std::vector<std::string> parts = options.joinChunks;
+    std::vector<ChunkInfo> partInfo = chunks;
+    const std::size_t groups = chunks.size() > kDirectJoinLimit && usableCores() > 1
+                                   ? static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(chunks.size()))))
+                                   : 0;
+    std::string groupDir;
+    int groupSlot = -1;
+    if (groups > 0) {
+        groupDir = base + ".runs";
+        {
+            const cli::HoldStopSignals madeAndTracked;
+            fs::create_directory(groupDir, ec);
+            groupSlot = cli::trackTemporaryFolder(groupDir);
+        }
+        if (ec) {
+            error = "cannot create " + groupDir + ": " + ec.message();
+            cli::untrackTemporaryPath(groupSlot);
+            cli::untrackTemporaryPath(partialSlot);
+            return refuse(1);
+        }
+        parts.assign(groups, "");
+        partInfo.assign(groups, ChunkInfo{});
+        std::vector<std::string> errors(groups);
+        std::vector<char> ok(groups, 0);
+        atOnce(groups, [&](std::size_t g) {
+            const std::size_t from = g * chunks.size() / groups, to = (g + 1) * chunks.size() / groups;
+            const std::vector<std::string> runPaths(options.joinChunks.begin() + static_cast<std::ptrdiff_t>(from),
+                                                    options.joinChunks.begin() + static_cast<std::ptrdiff_t>(to));
+            const std::vector<ChunkInfo> runInfo(chunks.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 chunks.begin() + static_cast<std::ptrdiff_t>(to));
+            char name[32];
+            std::snprintf(name, sizeof(name), "/run_%04zu.mkv", g);
+            parts[g] = groupDir + name;
+            partInfo[g] = ChunkInfo{runInfo.front().firstFrame,
+                                    runInfo.back().firstFrame + runInfo.back().frames - runInfo.front().firstFrame, 0,
+                                    chunks[0].rate};
+            partInfo[g].packets = partInfo[g].frames;
+            ConcatRequest run{runPaths, runInfo, rate, parts[g], "matroska", nullptr, ""};
+            ok[g] = concatenate(ffmpeg, run, errors[g]) ? 1 : 0;
+        });
+        for (std::size_t g = 0; g < groups; ++g)
+            if (!ok[g]) {
+                error = errors[g];
+                fs::remove_all(groupDir, ec);
+                cli::untrackTemporaryPath(groupSlot);
+                cli::untrackTemporaryPath(partialSlot);
+                return refuse(1);
+            }
     }
 
-    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
-                                     "-f",   "concat",       "-safe",    "0",         "-i",    list};
     const VideoContainer* container = containerForPath(options.videoPath);
-    if (options.audio)
-        args.insert(args.end(), {"-ss", seconds(first * rate.denominator, rate.numerator), "-t",
-                                 seconds(frames * rate.denominator, rate.numerator), "-i", soundtrack, "-map", "0:v:0",
-                                 "-map", "1:a:0", "-c:a", container->audioEncoder, "-b:a", "192k", "-shortest"});
-    else
-        args.insert(args.end(), {"-map", "0:v:0"});
-    args.insert(args.end(), {"-c:v", "copy", "-metadata", "velorin_first_frame=" + std::to_string(first), "-metadata",
-                             "velorin_frames=" + std::to_string(frames), "-metadata", "velorin_rate=" + rate.text()});
-    if (std::string(container->format) == "mp4" || std::string(container->format) == "mov")
-        args.insert(args.end(), {"-movflags", "+faststart+use_metadata_tags"});
-    args.insert(args.end(), {"-f", container->format, partial});
-    const int status = runProgram(args, nullptr);
-    std::error_code ec;
-    fs::remove(list, ec);
-    if (status != 0) {
+    ConcatRequest whole{parts, partInfo, rate, partial, container->format, nullptr, soundtrack};
+    if (options.audio) whole.audioEncoder = container->audioEncoder;
+    const bool joined = concatenate(ffmpeg, whole, error);
+    if (!groupDir.empty()) {
+        fs::remove_all(groupDir, ec);
+        cli::untrackTemporaryPath(groupSlot);
+    }
+    if (!joined) {
         fs::remove(partial, ec);
-        untrack();
-        error = "ffmpeg could not join the chunks into " + options.videoPath;
+        cli::untrackTemporaryPath(partialSlot);
+        error += " into " + options.videoPath;
         return refuse(1);
     }
     fs::rename(partial, options.videoPath, ec);
     if (ec) {
         error = "cannot rename " + partial + " to " + options.videoPath + ": " + ec.message();
         fs::remove(partial, ec);
-        untrack();
+        cli::untrackTemporaryPath(partialSlot);
         return refuse(1);
     }
-    untrack();
+    cli::untrackTemporaryPath(partialSlot);
     if (options.progress != ProgressMode::Quiet)
         std::printf("velorin-capture: %zu chunk(s), frames %lld to %lld at %s fps, joined into %s\n", chunks.size(),
                     static_cast<long long>(first), static_cast<long long>(first + frames - 1), rate.text().c_str(),

@@ -23,6 +23,10 @@ struct ChunkInfo {
 // Reads a chunk's metadata and counts its video packets with ffprobe. False with a reason.
 bool readChunkInfo(const std::string& ffprobe, const std::string& path, ChunkInfo& info, std::string& error);
 
+// readChunkInfo for every path, several at once; on failure the reason is the first failing path's.
+bool readChunkInfos(const std::string& ffprobe, const std::vector<std::string>& paths, std::vector<ChunkInfo>& infos,
+                    std::string& error);
+
 // The chunks in order make one gap-free sequence at one rate, each complete. False with a reason
 // naming the chunk.
 bool checkChunkOrder(const std::vector<std::string>& paths, const std::vector<ChunkInfo>& chunks, std::string& error);

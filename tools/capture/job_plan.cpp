@@ -17,6 +17,10 @@ JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memor
     layout.processes = static_cast<int>(std::max<int64_t>(1, std::min(wanted, units)));
     // Rounded up: fewer processes than cores (memory, few frames) still keep every core busy.
     layout.threadsEach = std::max(1, (cores + layout.processes - 1) / layout.processes);
+    // Auto gives a process at least two: while one thread waits for its process to set up the next
+    // pass, the other keeps the core busy. Measured at 1280x720 High on 15 cores: 14 x 2 drew
+    // 10.8 to 11.5 frames a second where 15 x 1 drew 10.2 to 10.6.
+    if (requested <= 0 && cores > 1) layout.threadsEach = std::max(layout.threadsEach, 2);
     return layout;
 }
 
@@ -25,9 +29,10 @@ int64_t processesThatFit(int64_t footprint) {
     std::string key;
     int64_t kilobytes = 0;
     while (meminfo >> key >> kilobytes) {
-        // A quarter is left for whatever else grows meanwhile; should memory run out all the
-        // same, the kernel takes one of ours first and its chunk goes to another.
-        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 768 / std::max<int64_t>(footprint, 1));
+        // An eighth is left for whatever else grows meanwhile (the footprint is already a peak,
+        // reached only while loading); should memory run out all the same, the kernel takes one of
+        // ours first and its chunk goes to another.
+        if (key == "MemAvailable:") return std::max<int64_t>(1, kilobytes * 896 / std::max<int64_t>(footprint, 1));
         meminfo.ignore(64, '\n');
     }
     return 1;

@@ -17,15 +17,16 @@ struct JobLayout {
 };
 
 // `requested` processes (0: auto) on `cores` usable cores for `units` pieces of work (frames of a
-// sequence, --at times). Auto runs one process a core: a process alternates between its serial
-// part (scene update, command submission, the driver's set-up) on its main thread and the
-// rasteriser's part, so one rasteriser thread each keeps a core busy with either. Never more
+// sequence, --at times). Auto runs one process a core with two rasteriser threads each: a process
+// alternates between its serial part (scene update, command submission, the driver's set-up) on
+// its main thread and the rasteriser's part, and its threads wait for one another between passes,
+// so twice as many threads as cores keep every core busy through those waits. Never more
 // processes than units; the cores are divided among the processes, rounded up, at least one
-// thread each.
+// thread each (two with auto).
 // With `memoryLimit` processes at most (auto only; an N asked for is taken as asked).
 JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit);
 
-// How many processes of `footprint` bytes each fit in three quarters of the memory the system has
+// How many processes of `footprint` bytes each fit in seven eighths of the memory the system has
 // available now (MemAvailable), at least 1.
 int64_t processesThatFit(int64_t footprint);
 

@@ -1,7 +1,10 @@
 #include "stop_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,11 +19,13 @@ namespace cli {
 namespace {
 
 constexpr int kPathSlots = 64;
-constexpr int kChildSlots = 16;
+// --jobs runs a process a core, and more on request.
+constexpr int kChildSlots = 512;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // A slot is claimed (state 1) while its text is written and only read by the handler once it is
-// published (state 2), so a signal in the middle of a registration never sees half a path.
+// published (state 2, or 3 for a folder to be emptied first), so a signal in the middle of a
+// registration never sees half a path.
 struct PathSlot {
     std::atomic<int> state{0};
     char path[PATH_MAX];
@@ -42,6 +47,42 @@ void say(const char* text) {
     (void)ignored;
 }
 
+// Unlinks the files directly inside `path` with system calls alone (opendir allocates, which a
+// signal handler must not).
+void emptyFolder(const char* path) {
+    const int dir = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long n = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+            // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+            unsigned short length = 0;
+            std::memcpy(&length, buffer + at + 16, sizeof length);
+            const char* name = buffer + at + 19;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) unlinkat(dir, name, 0);
+            at += length;
+        }
+    }
+    close(dir);
+}
+
+bool removePath(PathSlot& slot) {
+    if (slot.state.load() == 3) {
+        // A process killed a moment ago may leave a child (an encoder) that finishes its file
+        // after we emptied the folder: try again for a while before giving up on it.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            emptyFolder(slot.path);
+            if (rmdir(slot.path) == 0 || errno == ENOENT) return true;
+            const timespec pause{0, 50 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+        return false;
+    }
+    return unlink(slot.path) == 0 || rmdir(slot.path) == 0 || errno == ENOENT;
+}
+
 [[noreturn]] void endNow(int signal) {
     for (ChildSlot& child : gChildren) {
         const pid_t pid = child.pid.load();
@@ -55,8 +96,8 @@ void say(const char* text) {
     for (bool removed = true; removed;) {
         removed = false;
         for (PathSlot& slot : gPaths) {
-            if (slot.state.load() != 2) continue;
-            if (unlink(slot.path) == 0 || rmdir(slot.path) == 0 || errno == ENOENT) {
+            if (slot.state.load() < 2) continue;
+            if (removePath(slot)) {
                 slot.state.store(0);
                 removed = true;
             }
@@ -106,17 +147,24 @@ void installStopSignals(const char* toolName) {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-int trackTemporaryPath(const std::string& path) {
+namespace {
+
+int track(const std::string& path, int published) {
     if (path.size() >= PATH_MAX) return -1;
     for (int i = 0; i < kPathSlots; ++i) {
         int expected = 0;
         if (!gPaths[i].state.compare_exchange_strong(expected, 1)) continue;
         std::memcpy(gPaths[i].path, path.c_str(), path.size() + 1);
-        gPaths[i].state.store(2);
+        gPaths[i].state.store(published);
         return i;
     }
     return -1;
 }
+
+}  // namespace
+
+int trackTemporaryPath(const std::string& path) { return track(path, 2); }
+int trackTemporaryFolder(const std::string& path) { return track(path, 3); }
 
 void untrackTemporaryPath(int slot) {
     if (slot >= 0 && slot < kPathSlots) gPaths[slot].state.store(0);

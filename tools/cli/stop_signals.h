@@ -34,6 +34,9 @@ void installStopSignals(const char* toolName);
 // folder (folders tracked together are removed innermost first, whatever the order). Returns the
 // slot for untrackTemporaryPath, or -1 when the table is full. Safe from any thread.
 int trackTemporaryPath(const std::string& path);
+// A folder removed together with the files directly in it (whoever made them: the chunk files of
+// --jobs processes). Untracked with untrackTemporaryPath.
+int trackTemporaryFolder(const std::string& path);
 void untrackTemporaryPath(int slot);
 
 // A child process killed (SIGKILL) and reaped when a signal ends the process; -1 when the table is full.
