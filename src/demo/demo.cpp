@@ -25,20 +25,21 @@ void Demo::frame(Clock clock) {
 
     const RenderTarget final{FramebufferHandle{}, 0, 0, config->windowWidth, config->windowHeight};
     if (config->stereoMode == 0) {
-        drawScene(*shot, clock, camera, sceneTarget.renderTarget());
-        postProcessView(camera, final, clock);
+        PassView view{shot, clock, camera, final, TextureHandle{}};
+        runDemoPasses(*this, PassStage::EachView, view);
     } else {
-        Camera left = camera;
-        left.eyeOffset = -kEyeOffset;
-        drawScene(*shot, clock, left, sceneTarget.renderTarget());
-        postProcessView(left, RenderTarget{leftEyeFramebuffer, 0, 0, internalWidth, internalHeight}, clock);
-        Camera right = camera;
-        right.eyeOffset = kEyeOffset;
-        drawScene(*shot, clock, right, sceneTarget.renderTarget());
-        postProcessView(right, RenderTarget{rightEyeFramebuffer, 0, 0, internalWidth, internalHeight}, clock);
-        combineAnaglyph(final, leftEyeTexture, rightEyeTexture);
+        PassView left{shot, clock, camera, RenderTarget{leftEyeFramebuffer, 0, 0, internalWidth, internalHeight},
+                      TextureHandle{}};
+        left.camera.eyeOffset = -kEyeOffset;
+        runDemoPasses(*this, PassStage::EachView, left);
+        PassView right{shot, clock, camera, RenderTarget{rightEyeFramebuffer, 0, 0, internalWidth, internalHeight},
+                       TextureHandle{}};
+        right.camera.eyeOffset = kEyeOffset;
+        runDemoPasses(*this, PassStage::EachView, right);
     }
-    drawOverlays(final, clock);
+    PassView window{shot, clock, camera, final, TextureHandle{}};
+    if (config->stereoMode != 0) runDemoPasses(*this, PassStage::Stereo, window);
+    runDemoPasses(*this, PassStage::Frame, window);
 }
 
 Clock Demo::seek(int32_t t, DemoSeek& state) {

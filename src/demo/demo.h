@@ -3,15 +3,12 @@
 #include <cstdint>
 
 #include "demo/mesh_table_loader.h"
+#include "demo/pass_table.h"
 #include "demo/shader_table.h"
 #include "demo/texture_set.h"
-#include "post/anaglyph.h"
-#include "post/depth_of_field.h"
 #include "post/overlays.h"
-#include "post/post_chain.h"
 #include "render/offscreen_target.h"
 #include "render/render_state.h"
-#include "scene/volumetric_pass.h"
 #include "scenes/scene_set.h"
 #include "timeline/camera.h"
 #include "timeline/clock.h"
@@ -69,15 +66,11 @@ public:
     int internalHeight = 0;
     Timeline timeline;
     OffscreenTarget sceneTarget;
-    DepthOfField depthOfField;
-    PostChain postChain;
-    VolumetricPass volumetricPass;
-    TextureHandle leftEyeTexture;
+    DemoPassObjects passes;        // the frame's passes (demo/pass_table.h), set up and run by their rows
+    TextureHandle leftEyeTexture;  // the eye textures and framebuffers: anaglyph mode only
     TextureHandle rightEyeTexture;
     FramebufferHandle leftEyeFramebuffer;
     FramebufferHandle rightEyeFramebuffer;
-    AnaglyphPass anaglyphPass;  // set up in anaglyph mode only
-    OverlayPass overlays;
     SceneSet scenes;  // built by load, kept until the process ends
 
 private:
@@ -85,22 +78,12 @@ private:
     // its last millisecond, so shared state is as playback leaves it.
     void replayShotUpdates(int32_t firstShot, int32_t endShot);
 
-    // The steps of the frame that belong to other parts of the system. Each is the single place
-    // where that part is called from.
+    // The scene update of a shot, the single place it is called from (the frame, seek and
+    // updateTime); the rest of a frame is the pass table's rows.
     void updateScene(const Shot& shot, Clock clock);
-    void drawScene(const Shot& shot, Clock clock, const Camera& camera, const RenderTarget& target);
-    void postProcessView(const Camera& camera, const RenderTarget& destination, Clock clock);
-    void combineAnaglyph(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture);
-    void drawOverlays(const RenderTarget& destination, Clock clock);
 
     // Loading steps of other parts.
     void createScenes(Scene* scenes[kSceneCount]);
-    void setUpPostProcessing();
-    void setUpAnaglyphPass();
-    void setUpDepthOfField();
-    void setUpOverlays(const char* assetRoot);
-    void setUpVolumetricPass(int marchingSteps);
-    void buildSceneContents();
     void buildSceneGraph();
 };
 

@@ -41,22 +41,13 @@ void Demo::load(WindowConfig& windowConfig, const char* assetRoot) {
 
     const TextureFormat sceneFormats[2] = {kTextureR11G11B10F, kTextureDepth};
     sceneTarget.init(*device, internalWidth, internalHeight, 2, nullptr, sceneFormats);
-    setUpPostProcessing();
-    if (config->stereoMode != 0) {
-        leftEyeTexture = createTextureStorage(*device, internalWidth, internalHeight, kTextureR11G11B10F);
-        rightEyeTexture = createTextureStorage(*device, internalWidth, internalHeight, kTextureR11G11B10F);
-        leftEyeFramebuffer = device->createFramebuffer(&leftEyeTexture, 1);
-        rightEyeFramebuffer = device->createFramebuffer(&rightEyeTexture, 1);
-        setUpAnaglyphPass();
-    }
-    setUpDepthOfField();
-    setUpOverlays(assetRoot);
+    setUpDemoPasses(*this, PassLoadStep::PostProcessing, assetRoot);
     LoadingScreen::step(nullptr);
 
-    setUpVolumetricPass(config->scaleByQuality(16));
+    setUpDemoPasses(*this, PassLoadStep::Scattering, assetRoot);
     LoadingScreen::step(nullptr);
 
-    buildSceneContents();
+    setUpDemoPasses(*this, PassLoadStep::SceneContents, assetRoot);
     buildSceneGraph();
     LoadingScreen::step(nullptr);
 }

@@ -2,39 +2,46 @@
 
 namespace velorin {
 
+PostChainPrograms postChainPrograms(const PassPrograms& row) {
+    return {
+        .bloomDownsample = row[0], .bloomUpsample = row[1], .antiAliasing = row[2], .copy = row[3], .grading = row[4]};
+}
+
+DofPrograms dofPrograms(const PassPrograms& row) {
+    return {.coc = row[0], .cocDilate = row[1], .blur1 = row[2], .blur2 = row[3], .composite = row[4]};
+}
+
+VolumetricPrograms volumetricPrograms(const PassPrograms& row) {
+    return {.scatter = row[0], .blur = row[1], .composite = row[2]};
+}
+
+ScenePrograms scenePrograms(const PassPrograms& row) {
+    return {.litConstant = row[0],
+            .litConstantNoTangent = row[1],
+            .litConstantEmissionNoTangent = row[2],
+            .litTexturedParallax = row[3],
+            .litTexturedParallaxAo = row[4],
+            .litTexturedEmission = row[5],
+            .litTexturedParallaxEmission = row[6],
+            .shadowMoments = row[7],
+            .shadowMomentsNoTangent = row[8],
+            .shadowBlur = row[9]};
+}
+
 PostChainPrograms postChainPrograms(const ProgramSet& programs) {
-    return {.bloomDownsample = programs[ProgramSlot::BloomDownsample],
-            .bloomUpsample = programs[ProgramSlot::BloomUpsample],
-            .antiAliasing = programs[ProgramSlot::AntiAliasing],
-            .copy = programs[ProgramSlot::Copy],
-            .grading = programs[ProgramSlot::Grading]};
+    return postChainPrograms(passPrograms(programs, DemoPass::PostChain));
 }
 
 DofPrograms dofPrograms(const ProgramSet& programs) {
-    return {.coc = programs[ProgramSlot::Coc],
-            .cocDilate = programs[ProgramSlot::CocDilate],
-            .blur1 = programs[ProgramSlot::DofBlur1],
-            .blur2 = programs[ProgramSlot::DofBlur2],
-            .composite = programs[ProgramSlot::DofComposite]};
+    return dofPrograms(passPrograms(programs, DemoPass::DepthOfField));
 }
 
 VolumetricPrograms volumetricPrograms(const ProgramSet& programs) {
-    return {.scatter = programs[ProgramSlot::Scatter],
-            .blur = programs[ProgramSlot::DepthAwareBlur],
-            .composite = programs[ProgramSlot::Copy]};
+    return volumetricPrograms(passPrograms(programs, DemoPass::Scattering));
 }
 
 ScenePrograms scenePrograms(const ProgramSet& programs) {
-    return {.litConstant = programs[ProgramSlot::LitConstant],
-            .litConstantNoTangent = programs[ProgramSlot::LitConstantNoTangent],
-            .litConstantEmissionNoTangent = programs[ProgramSlot::LitConstantEmissionNoTangent],
-            .litTexturedParallax = programs[ProgramSlot::LitTexturedParallax],
-            .litTexturedParallaxAo = programs[ProgramSlot::LitTexturedParallaxAo],
-            .litTexturedEmission = programs[ProgramSlot::LitTexturedEmission],
-            .litTexturedParallaxEmission = programs[ProgramSlot::LitTexturedParallaxEmission],
-            .shadowMoments = programs[ProgramSlot::ShadowMoments],
-            .shadowMomentsNoTangent = programs[ProgramSlot::ShadowMomentsNoTangent],
-            .shadowBlur = programs[ProgramSlot::GaussianBlur]};
+    return scenePrograms(passPrograms(programs, DemoPass::Scene));
 }
 
 }  // namespace velorin

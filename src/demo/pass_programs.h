@@ -1,8 +1,10 @@
 #pragma once
 
-// The programs each pass draws with, taken by slot from the programs the loading steps built: the
-// one place that says which slot a pass or a scene's material reads.
+// The program records the passes and the scenes' materials are set up with, filled from their
+// rows' program slots (demo/pass_table.h) in the order each row lists them: the one place that
+// says which field takes which of a row's programs.
 
+#include "demo/pass_table.h"
 #include "demo/program_table.h"
 #include "post/depth_of_field.h"
 #include "post/post_chain.h"
@@ -11,6 +13,13 @@
 
 namespace velorin {
 
+PostChainPrograms postChainPrograms(const PassPrograms& row);
+DofPrograms dofPrograms(const PassPrograms& row);
+VolumetricPrograms volumetricPrograms(const PassPrograms& row);
+ScenePrograms scenePrograms(const PassPrograms& row);
+
+// The same from every built program, through the row of the pass (tests and benchmarks that set a
+// pass up on its own).
 PostChainPrograms postChainPrograms(const ProgramSet& programs);
 DofPrograms dofPrograms(const ProgramSet& programs);
 VolumetricPrograms volumetricPrograms(const ProgramSet& programs);

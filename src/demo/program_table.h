@@ -12,8 +12,8 @@
 namespace velorin {
 
 // The program slots: the demo's names for the programs it builds, one per row of kShaderPrograms
-// below. Which slots a pass or a scene's material draws with is demo/pass_programs.h; the passes
-// and scenes below hold plain handles and know neither.
+// below. Which slots a pass or the scenes' materials draw with is its row of the pass table
+// (demo/pass_table.h); the passes and scenes below hold plain handles and know neither.
 enum class ProgramSlot : int32_t {
     LoadingBar,
     BloomDownsample,

@@ -1,5 +1,4 @@
 #include "post/anaglyph.h"
-#include "post/post_passes.h"
 
 #include "render/fullscreen_pass.h"
 #include "render/render_device.h"
@@ -13,7 +12,6 @@ void AnaglyphPass::init(RenderDevice& renderDevice, ProgramHandle program, const
 }
 
 void AnaglyphPass::draw(const RenderTarget& destination, TextureHandle leftTexture, TextureHandle rightTexture) {
-    const PassScope scope(postPass(PostPass::Anaglyph));
     UniformList& list = beginFullscreenDraw(state, destination.width, destination.height);
     list.add(makeUniformTexture("texture0", leftTexture));
     list.add(makeUniformTexture("texture1", rightTexture));

@@ -1,7 +1,8 @@
 #pragma once
 
 // Red/cyan stereo: the left and right views combined with least-squares anaglyph matrices, the
-// left view feeding red, the right view green and blue. Draws straight into its destination.
+// left view feeding red, the right view green and blue. Draws straight into its destination; the
+// caller marks the pass.
 
 #include <cstdint>
 

@@ -1,5 +1,4 @@
 #include "post/overlays.h"
-#include "post/post_passes.h"
 
 #include <cmath>
 
@@ -56,7 +55,6 @@ void OverlayPass::init(RenderDevice& renderDevice, ProgramHandle overlayProgram,
 }
 
 void OverlayPass::draw(const RenderTarget& destination, float tMs) {
-    const PassScope scope(postPass(PostPass::Overlays));
     drawOverlay(*device, destination, quad, program, textures, state, overlayParametersAt(tMs));
 }
 

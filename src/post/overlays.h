@@ -48,7 +48,8 @@ struct OverlayPass {
 
     void init(RenderDevice& renderDevice, ProgramHandle overlayProgram, const GeometryRef& fullScreenQuad);
 
-    // The card of demo time tMs into `destination`; nothing when none is showing.
+    // The card of demo time tMs into `destination`; nothing when none is showing. The caller marks
+    // the pass.
     void draw(const RenderTarget& destination, float tMs);
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// The passes of the post-processing of a view, under the names a profile reports them by, in the
-// order a report lists them (render/frame_pass.h).
+// The passes the post-processing marks inside its own work, under the names a profile reports them
+// by, in the order a report lists them (render/frame_pass.h). A post pass that is one marked pass
+// (the anaglyph, the overlays) is marked by the demo's frame under its row's name instead
+// (demo/pass_table.h).
 
 #include <iterator>
 
@@ -19,8 +21,6 @@ enum class PostPass : uint8_t {
     Grading,
     AntiAliasing,
     OutputCopy,
-    Anaglyph,
-    Overlays,
     Count
 };
 
@@ -34,8 +34,6 @@ inline constexpr FramePassInfo kPostPasses[] = {
     {"grading", false},
     {"anti-aliasing", false},
     {"output copy", false},
-    {"anaglyph", false},
-    {"overlays", false},
 };
 static_assert(std::size(kPostPasses) == static_cast<std::size_t>(PostPass::Count));
 

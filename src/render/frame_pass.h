@@ -1,9 +1,10 @@
 #pragma once
 
 // The mark that names a pass of a frame for a profile, and the record a pass is named by. Each
-// layer names its own passes in its own table (render/render_passes.h, scene/scene_passes.h,
-// post/post_passes.h, the capture tool's passes); a pass is its row, so two layers' passes never
-// share an id and the device knows no pass of the demo's.
+// layer names the passes it marks inside its own work in its own table (render/render_passes.h,
+// scene/scene_passes.h, post/post_passes.h, the capture tool's passes), and the demo's pass table
+// names the ones its frame marks; a pass is its row, so two layers' passes never share an id and
+// the device knows no pass of the demo's.
 //
 // Usage (any layer that draws):
 //

@@ -48,7 +48,7 @@ TEST(CaptureProfile, ReportSectionParsesNamesTheTableAndSharesSumToOne) {
     // passes would sum unrelated work under one line.
     std::set<std::string> names;
     std::size_t row = 0;
-    for (const FramePassTable& table : kReportedPasses)
+    for (const FramePassTable& table : reportedPassTables())
         for (const FramePassInfo& pass : table) {
             ASSERT_LT(row, profile["passes"].items.size());
             EXPECT_EQ(profile["passes"].items[row++].text, pass.name);

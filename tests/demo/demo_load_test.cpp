@@ -68,8 +68,8 @@ TEST_F(DemoLoad, MonoLoadTakesExactlySeventyFiveStepsAndCreatesNoEyeTargets) {
     EXPECT_EQ(demo.rightEyeTexture, TextureHandle{-1});
     EXPECT_EQ(demo.leftEyeFramebuffer, FramebufferHandle{-1});
     EXPECT_EQ(demo.rightEyeFramebuffer, FramebufferHandle{-1});
-    EXPECT_EQ(demo.overlays.program, demo.shaderTable.program(ProgramSlot::Overlay));
-    EXPECT_EQ(demo.overlays.quad.mesh, meshRecord(MeshRow::FullScreenQuad).mesh);
+    EXPECT_EQ(demo.passes.overlays.program, demo.shaderTable.program(ProgramSlot::Overlay));
+    EXPECT_EQ(demo.passes.overlays.quad.mesh, meshRecord(MeshRow::FullScreenQuad).mesh);
     EXPECT_EQ(demo.timeline.count(), 8);
     // Every set has eight handles, the set textures come first, in set order.
     for (int set = 0; set < kTextureSetCount; ++set)

@@ -72,9 +72,9 @@ TEST_F(FramePassCoverage, EveryDrawOfAFrameIsInsideAPass) {
                   postPass(PostPass::CircleOfConfusion), postPass(PostPass::CocDilation),
                   postPass(PostPass::DofBlurNear), postPass(PostPass::DofBlurFar), postPass(PostPass::DofComposite),
                   postPass(PostPass::Grading), postPass(PostPass::AntiAliasing), postPass(PostPass::OutputCopy),
-                  postPass(PostPass::Overlays)})
+                  &demoPassRow(DemoPass::Overlays).mark})
                 EXPECT_TRUE(gEntered.count(pass)) << framePassInfo(pass).name;
-            EXPECT_EQ(gEntered.count(postPass(PostPass::Anaglyph)), static_cast<std::size_t>(stereo));
+            EXPECT_EQ(gEntered.count(&demoPassRow(DemoPass::Anaglyph).mark), static_cast<std::size_t>(stereo));
         }
     }
 }

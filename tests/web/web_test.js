@@ -22,13 +22,17 @@ const kPercentileBound = 16;
 const kLargestBound = 48;
 const kMeanBound = 1.0;
 // Anaglyph frames only: a 99.9th percentile of 20/255. At 120500 ms the browser's frame is 18/255
-// from velorin-capture's (largest 35/255, mean 0.77/255) while its mono frame is 9/255 and softpipe's
-// anaglyph 8/255: in each eye one lamp head's glow (a smooth patch some fifteen pixels across, the
-// right eye brighter at one lamp, the left eye dimmer at another) differs, which the anaglyph's
-// weights pass on undiluted. The glow is an HDR head spread by the bloom, so a rasteriser covering one
-// pixel more or less at the head would move the whole patch: the likely cause, not yet shown. The
-// depth the half-size fog passes read is ruled out (a filtered read in the browser left every figure
-// the same). The mono bound is not widened.
+// from velorin-capture's (largest 35/255, mean 0.77/255; its mono frame 9/255), in two smooth glows,
+// one round a lamp head in each eye. The cause is the rasteriser's coverage of the heads, which at
+// this size are lit slivers one pixel high and two or three long in the HDR scene target: read back
+// after each eye's colour pass, the browser's software renderer (SwiftShader) and llvmpipe agree on
+// every lit head pixel but the end pixel of one sliver per eye (the left eye's right head one pixel
+// shorter, the right eye's left head one longer), and the bloom spreads that pixel, a third to a half
+// of the head, into the glow the anaglyph's weights pass on. Writing those two pixels as llvmpipe has
+// them brings the browser's frame to 10/255 (mean 0.55/255), and the same page on llvmpipe (Chromium
+// with --use-angle=gl-egl) draws both glows as velorin-capture does. Whether a pixel centre at a
+// triangle's end is inside is the rasteriser's sub-pixel rounding, which ES leaves to the
+// implementation. The mono bound is not widened.
 const kAnaglyphPercentileBound = 20;
 const kLoadingSteps = 75;
 

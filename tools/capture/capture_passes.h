@@ -3,12 +3,12 @@
 // The capture's own marked work, and every layer's passes in the order a profile report lists them.
 
 #include <iterator>
+#include <vector>
 
-#include "post/post_passes.h"
+#include "demo/pass_table.h"
 #include "render/diagnostics/pass_profile.h"
 #include "render/frame_pass.h"
 #include "render/render_passes.h"
-#include "scene/scene_passes.h"
 
 namespace velorin {
 
@@ -22,9 +22,15 @@ static_assert(std::size(kCapturePasses) == static_cast<std::size_t>(CapturePass:
 
 constexpr FramePass capturePass(CapturePass pass) { return framePassOf(kCapturePasses, pass); }
 
-// A frame's passes, the capture's, the unmarked remainder, then loading.
-inline constexpr FramePassTable kReportedPasses[] = {
-    kScenePasses, kPostPasses, kCapturePasses, kProfilePasses, kRenderPasses,
-};
+// A frame's passes (the demo's pass table, row by row), the capture's, the unmarked remainder, then
+// loading.
+inline std::vector<FramePassTable> reportedPassTables() {
+    std::vector<FramePassTable> tables;
+    for (const DemoPassRow& row : demoPasses()) tables.push_back(reportedPasses(row));
+    for (FramePassTable table :
+         {FramePassTable(kCapturePasses), FramePassTable(kProfilePasses), FramePassTable(kRenderPasses)})
+        tables.push_back(table);
+    return tables;
+}
 
 }  // namespace velorin

@@ -43,7 +43,7 @@ Json passJson(FramePass pass, int32_t index, double ms, double wholeMs) {
 // time per frame and share of all frames' time.
 Json profileJson(const std::vector<CaptureFrame>& frames) {
     Json passes = Json::array();
-    for (const FramePassTable& table : kReportedPasses)
+    for (const FramePassTable& table : reportedPassTables())
         for (const FramePassInfo& pass : table) passes.push_back(pass.name);
     Json perFrame = Json::array();
     double wholeMs = 0.0;
