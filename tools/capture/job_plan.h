@@ -17,7 +17,8 @@ struct JobLayout {
 };
 
 // `requested` processes (0: auto) on `cores` usable cores for `units` pieces of work (frames of a
-// sequence, --at times). Auto runs one process a core with two rasteriser threads each: a process
+// sequence, --at times). Auto runs one process a core (but one, beyond four cores: the encoders
+// and the runner use it) with two rasteriser threads each: a process
 // alternates between its serial part (scene update, command submission, the driver's set-up) on
 // its main thread and the rasteriser's part, and its threads wait for one another between passes,
 // so twice as many threads as cores keep every core busy through those waits. Never more
