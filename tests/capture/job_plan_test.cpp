@@ -55,46 +55,40 @@ TEST(JobLayout, MachineFiguresAreSane) {
     EXPECT_GT(captureFootprint(1280, 720, true), captureFootprint(1280, 720, false));
 }
 
-// Hands out every chunk as the runner does, whichever process asks.
-std::vector<FrameSpan> handOut(int64_t first, int64_t end, int processes, int64_t smallest) {
-    std::vector<FrameSpan> chunks;
-    for (int64_t next = first; next < end;) {
-        chunks.push_back(nextChunk(next, end - next, processes, smallest));
-        next = chunks.back().end;
-    }
-    return chunks;
-}
-
-TEST(JobChunks, TileTheSpanAndShrinkTowardsTheEnd) {
+TEST(JobChunks, FirstSharesTileTheSpanEvenly) {
     struct Case {
         int64_t first, end;
         int processes;
-        int64_t smallest;
     };
-    const Case cases[] = {{0, 300, 15, 4}, {1860, 2160, 2, 4}, {0, 5310, 15, 4}, {7, 10, 8, 4}, {0, 1, 3, 4}};
+    const Case cases[] = {{0, 300, 14}, {1860, 2160, 2}, {0, 10620, 14}, {7, 10, 3}, {5, 6, 1}};
     for (const Case& c : cases) {
-        const std::vector<FrameSpan> chunks = handOut(c.first, c.end, c.processes, c.smallest);
-        ASSERT_FALSE(chunks.empty());
-        EXPECT_EQ(chunks.front().first, c.first);
-        EXPECT_EQ(chunks.back().end, c.end);
-        for (std::size_t i = 0; i < chunks.size(); ++i) {
-            // No chunk shorter than the smallest, unless the whole span is.
-            EXPECT_GE(chunks[i].count(), std::min<int64_t>(c.smallest, c.end - c.first));
-            if (i == 0) continue;
-            EXPECT_EQ(chunks[i].first, chunks[i - 1].end) << "gap or overlap before chunk " << i;
-            // The last one takes the rest, less than two of the smallest.
-            if (i + 1 < chunks.size())
-                EXPECT_LE(chunks[i].count(), chunks[i - 1].count()) << "chunk " << i << " grew";
-            else
-                EXPECT_TRUE(chunks[i].count() <= chunks[i - 1].count() || chunks[i].count() < 2 * c.smallest)
-                    << "last chunk " << chunks[i].count();
+        int64_t next = c.first, smallest = c.end, largest = 0;
+        for (int i = 0; i < c.processes; ++i) {
+            const FrameSpan share = firstShare(FrameSpan{c.first, c.end}, i, c.processes);
+            EXPECT_EQ(share.first, next) << "gap or overlap before share " << i << " of " << c.processes;
+            next = share.end;
+            smallest = std::min<int64_t>(smallest, share.count());
+            largest = std::max<int64_t>(largest, share.count());
         }
+        EXPECT_EQ(next, c.end);
+        EXPECT_GE(smallest, 1);
+        EXPECT_LE(largest - smallest, 1) << c.end - c.first << " frames over " << c.processes;
     }
-    // Enough chunks that every process gets several, and the first ones a fair share.
-    const std::vector<FrameSpan> tenSeconds = handOut(0, 300, 15, 4);
-    EXPECT_GE(tenSeconds.size(), std::size_t{30});
-    EXPECT_EQ(tenSeconds.front().count(), 10);
-    EXPECT_EQ(tenSeconds.back().count(), 5) << "300 frames end in 4s and the rest, 5";
+}
+
+TEST(JobChunks, SplitLeavesTheFrameInFlightAndHalfTheRest) {
+    struct Case {
+        int64_t inFlight, end, cut;
+    };
+    const Case cases[] = {
+        {10, 11, 11},  // on its last frame: nothing to give
+        {10, 12, 11},  // one behind: it goes
+        {10, 13, 12},  // two: one each
+        {10, 14, 12},  // three: the larger half goes, the taker starts its encoder
+        {0, 300, 150},
+        {10, 10, 10},  // done already
+    };
+    for (const Case& c : cases) EXPECT_EQ(splitPoint(c.inFlight, c.end), c.cut) << c.inFlight << " of ..." << c.end;
 }
 
 TEST(JobChunks, AtTimesAreDealtOutAscendingEachOnce) {

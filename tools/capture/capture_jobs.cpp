@@ -30,9 +30,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A chunk shorter than this costs more in encoder starts than it evens out.
-constexpr int64_t kSmallestChunk = 2;
-
 bool stopping() { return cli::stopRequested(); }
 
 struct Worker {
@@ -46,12 +43,22 @@ struct Worker {
     bool exited = false;
     int status = 0;
     int slot = -1;  // in the table of children a second stop signal kills
-    // The chunk in hand (chunk workers): its frames, its file, and how many of its frames are done.
+    // The chunk in hand (chunk workers): which one, and how many of its frames are done.
     bool busy = false;
     bool idle = false;  // asked for a chunk while none was left, but others may yet fail theirs
-    FrameSpan chunk;
-    std::string chunkPath;
+    int chunk = -1;     // in JobRun::chunks
     int64_t chunkFramesDone = 0;
+    // Splitting: the idle process waiting for this one's answer to "end N", whether this one waits
+    // for such an answer itself, and whether its chunk came back from a split on its last frame.
+    int thief = -1;
+    bool waiting = false;
+    bool unsplittable = false;
+};
+
+// A chunk handed out: its frames (the end moves nearer when it is split) and its file.
+struct Chunk {
+    FrameSpan span;
+    std::string path;
 };
 
 double secondsBetween(SteadyClock::time_point a, SteadyClock::time_point b) {
@@ -188,28 +195,35 @@ struct JobRun {
     // Chunk handing (sequences only).
     bool chunked = false;
     FrameSpan span;
-    int64_t next = 0;
+    int dealt = 0;  // first shares handed out
     std::string chunkDir;
-    std::vector<std::string> chunkFiles;
+    std::vector<Chunk> chunks;
     // Chunks of processes the kernel killed (out of memory, say), for the others to render again.
-    std::vector<std::pair<FrameSpan, std::string>> retry;
+    std::vector<int> retry;
     int chunkDirSlot = -1;
     bool stopPassedOn = false;
 };
 
 bool anyBusy(const JobRun& run) {
     for (const Worker& w : run.workers)
-        if (w.busy) return true;
+        if (w.busy || w.waiting) return true;
     return false;
 }
 
-void sendChunk(JobRun& run, Worker& w, const FrameSpan& chunk, const std::string& path) {
+int addChunk(JobRun& run, const FrameSpan& span) {
+    run.chunks.push_back(Chunk{span, run.chunkDir.empty() ? "" : chunkFile(run.chunkDir, span.first)});
+    return static_cast<int>(run.chunks.size()) - 1;
+}
+
+void sendChunk(JobRun& run, Worker& w, int chunk) {
     w.busy = true;
     w.idle = false;
+    w.unsplittable = false;
     w.chunk = chunk;
-    w.chunkPath = path;
     w.chunkFramesDone = 0;
-    if (!writeLine(w.toChild, std::to_string(chunk.first) + " " + std::to_string(chunk.end - 1) + " " + path + "\n")) {
+    const Chunk& c = run.chunks[static_cast<std::size_t>(chunk)];
+    if (!writeLine(w.toChild,
+                   std::to_string(c.span.first) + " " + std::to_string(c.span.end - 1) + " " + c.path + "\n")) {
         run.failed = true;
         closeInput(w);
     }
@@ -217,52 +231,113 @@ void sendChunk(JobRun& run, Worker& w, const FrameSpan& chunk, const std::string
 
 // Processes waiting for a chunk are let go once nothing is left to render or render again.
 void releaseIdleWhenDone(JobRun& run) {
-    if (!run.retry.empty() || run.next < run.span.end || anyBusy(run)) return;
+    if (!run.retry.empty() || run.dealt < static_cast<int>(run.workers.size()) || anyBusy(run)) return;
     for (Worker& w : run.workers)
         if (w.idle) closeInput(w);
 }
 
-// Gives an idle process the next chunk: one a killed process left first, else a new one. With none
-// left, the process waits while others still render (one of them may die), else it is let go.
+// Gives an idle process work: a chunk a killed process left first, else its first share of the
+// span, else the second half of the largest chunk still rendering, asked of the process rendering
+// it ("end N"; the chunk follows its answer). With nothing to split, the process waits while
+// others still render (one of them may die), else it is let go.
 void handOutChunk(JobRun& run, Worker& w) {
-    if (w.toChild < 0) return;
-    const int64_t remaining = run.span.end - run.next;
+    if (w.toChild < 0 || w.waiting) return;
     if (run.failed || stopping()) {
         closeInput(w);
         return;
     }
     if (!run.retry.empty()) {
-        const auto [chunk, path] = run.retry.back();
+        const int chunk = run.retry.back();
         run.retry.pop_back();
-        sendChunk(run, w, chunk, path);
+        sendChunk(run, w, chunk);
         return;
     }
-    if (remaining <= 0) {
-        w.idle = true;
-        releaseIdleWhenDone(run);
+    const int processes = static_cast<int>(run.workers.size());
+    if (run.dealt < processes) {
+        sendChunk(run, w, addChunk(run, firstShare(run.span, run.dealt++, processes)));
         return;
     }
-    const FrameSpan chunk =
-        nextChunk(run.next, remaining, static_cast<int>(run.workers.size()), std::min(kSmallestChunk, remaining));
-    run.next = chunk.end;
-    const std::string path = run.chunkDir.empty() ? "" : chunkFile(run.chunkDir, chunk.first);
-    if (!path.empty()) run.chunkFiles.push_back(path);
-    sendChunk(run, w, chunk, path);
+    for (;;) {
+        Worker* victim = nullptr;
+        int64_t cut = 0, behind = 0;
+        for (Worker& v : run.workers) {
+            if (!v.busy || v.thief >= 0 || v.unsplittable || v.toChild < 0) continue;
+            const FrameSpan& span = run.chunks[static_cast<std::size_t>(v.chunk)].span;
+            const int64_t inFlight = span.first + v.chunkFramesDone;
+            if (span.end - inFlight - 1 > behind) {
+                behind = span.end - inFlight - 1;
+                cut = splitPoint(inFlight, span.end);
+                victim = &v;
+            }
+        }
+        if (!victim) break;
+        if (writeLine(victim->toChild, "end " + std::to_string(cut) + "\n")) {
+            victim->thief = static_cast<int>(&w - run.workers.data());
+            w.waiting = true;
+            return;
+        }
+        victim->unsplittable = true;
+    }
+    w.idle = true;
+    releaseIdleWhenDone(run);
 }
 
-// A process the kernel killed: its chunk goes to another process, its frames are counted again
-// when they are rendered again.
-void reassignChunk(JobRun& run, Worker& dead) {
-    dead.busy = false;
-    run.unitsDone -= dead.chunkFramesDone;
-    run.retry.emplace_back(dead.chunk, dead.chunkPath);
-    std::fprintf(stderr, "velorin-capture: frames %lld-%lld go to another process\n",
-                 static_cast<long long>(dead.chunk.first), static_cast<long long>(dead.chunk.end - 1));
+// The first idle process still taking work gets it.
+void wakeAnIdleWorker(JobRun& run) {
     for (Worker& w : run.workers)
         if (w.idle && w.toChild >= 0) {
             handOutChunk(run, w);
-            break;
+            return;
         }
+}
+
+// A process's answer to "end N": its chunk now ends at `end`. What it gave up goes to the process
+// that asked; nothing given up (the chunk was on its last frame or already done), that one looks
+// again.
+void takeSplitAnswer(JobRun& run, Worker& victim, int64_t first, int64_t end) {
+    const int asking = victim.thief;
+    victim.thief = -1;
+    if (asking < 0) return;
+    Worker& thief = run.workers[static_cast<std::size_t>(asking)];
+    thief.waiting = false;
+    if (victim.busy && run.chunks[static_cast<std::size_t>(victim.chunk)].span.first == first) {
+        FrameSpan& span = run.chunks[static_cast<std::size_t>(victim.chunk)].span;
+        if (end < span.end) {
+            const FrameSpan rest{end, span.end};
+            span.end = end;
+            const int chunk = addChunk(run, rest);
+            if (thief.toChild >= 0 && !run.failed && !stopping()) {
+                sendChunk(run, thief, chunk);
+            } else {
+                run.retry.push_back(chunk);
+                wakeAnIdleWorker(run);
+            }
+            return;
+        }
+        victim.unsplittable = true;
+    }
+    handOutChunk(run, thief);
+}
+
+// A process the kernel killed: its chunk goes to another process, its frames are counted again
+// when they are rendered again; a process waiting for its answer looks elsewhere.
+void reassignChunk(JobRun& run, Worker& dead) {
+    if (dead.thief >= 0) {
+        Worker& thief = run.workers[static_cast<std::size_t>(dead.thief)];
+        dead.thief = -1;
+        thief.waiting = false;
+        thief.idle = true;  // looks again below
+    }
+    if (dead.busy) {
+        dead.busy = false;
+        run.unitsDone -= dead.chunkFramesDone;
+        run.retry.push_back(dead.chunk);
+        const FrameSpan& span = run.chunks[static_cast<std::size_t>(dead.chunk)].span;
+        std::fprintf(stderr, "velorin-capture: frames %lld-%lld go to another process\n",
+                     static_cast<long long>(span.first), static_cast<long long>(span.end - 1));
+    }
+    for (Worker& w : run.workers)
+        if (w.idle && w.toChild >= 0) handOutChunk(run, w);
 }
 
 void showLoading(JobRun& run, CaptureProgress& progress) {
@@ -294,8 +369,21 @@ void handleEvent(JobRun& run, Worker& w, const std::string& line, CaptureProgres
         ++w.chunkFramesDone;
         if (run.framesShown)
             progress.frameDone(static_cast<int>(run.unitsDone), static_cast<int32_t>(jsonNumberField(line, "timeMs")));
+    } else if (line.find("\"event\":\"end\"") != std::string::npos) {
+        takeSplitAnswer(run, w, jsonNumberField(line, "first"), jsonNumberField(line, "end"));
     } else if (line.find("\"event\":\"next\"") != std::string::npos) {
         if (jsonNumberField(line, "status") > 0) run.failed = true;
+        if (w.busy) {
+            // The frames written are the chunk as this runner last knew it, every one counted.
+            const FrameSpan& span = run.chunks[static_cast<std::size_t>(w.chunk)].span;
+            if (jsonNumberField(line, "first") != span.first || jsonNumberField(line, "end") != span.end ||
+                w.chunkFramesDone != span.count()) {
+                std::fprintf(stderr, "velorin-capture: process %d wrote frames %ld-%ld of chunk %lld-%lld\n",
+                             static_cast<int>(w.pid), jsonNumberField(line, "first"), jsonNumberField(line, "end") - 1,
+                             static_cast<long long>(span.first), static_cast<long long>(span.end - 1));
+                run.failed = true;
+            }
+        }
         w.busy = false;
         handOutChunk(run, w);
     }
@@ -340,14 +428,12 @@ void superviseWorkers(JobRun& run, CaptureProgress& progress) {
                 const bool killed = WIFSIGNALED(status) && !stopping();
                 int alive = 0;
                 for (const Worker& other : run.workers) alive += other.exited ? 0 : 1;
-                if (killed && run.chunked && w.busy && alive > 0) {
+                if (killed && run.chunked && alive > 0) {
+                    // Killed while loading or between chunks, nothing of it is lost; killed in a
+                    // chunk, the chunk is rendered again.
                     std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)\n",
                                  static_cast<int>(w.pid), WTERMSIG(status), strsignal(WTERMSIG(status)));
                     reassignChunk(run, w);
-                } else if (killed && run.chunked && !w.busy && alive > 0) {
-                    // Killed while loading or between chunks: nothing of it is lost.
-                    std::fprintf(stderr, "velorin-capture: capture process %d was killed by signal %d (%s)\n",
-                                 static_cast<int>(w.pid), WTERMSIG(status), strsignal(WTERMSIG(status)));
                 } else if (w.status != 0 && !stopping()) {
                     run.failed = true;
                     if (WIFSIGNALED(status))
@@ -397,6 +483,7 @@ void printJobsSummary(const CaptureOptions& o, const CaptureProgress& progress, 
                             {"output", where},
                             {"processes", layout.processes},
                             {"threadsEach", layout.threadsEach},
+                            {"chunks", run.chunks.size()},
                             {"loadingSeconds", roundedTo(meanLoad, 3)},
                             {"frameSeconds", roundedTo(frameSeconds, 3)},
                             {"framesPerSecond", roundedTo(fps, 3)},
@@ -404,10 +491,11 @@ void printJobsSummary(const CaptureOptions& o, const CaptureProgress& progress, 
     } else if (!progress.quiet()) {
         std::printf(
             "velorin-capture: %lld frame(s) of %dx%d%s written to %s by %d processes of %d rasteriser "
-            "thread(s): loading %.1f s (the last %.1f s), frames %.1f s (%.3f fps), %.1f s in all\n",
+            "thread(s)%s: loading %.1f s (the last %.1f s), frames %.1f s (%.3f fps), %.1f s in all\n",
             static_cast<long long>(run.unitsDone), o.width, o.height,
             o.sequence() ? (" at " + o.rate.text() + " fps").c_str() : "", where.c_str(), layout.processes,
-            layout.threadsEach, meanLoad, lastLoad, frameSeconds, fps, whole);
+            layout.threadsEach, run.chunked ? (" in " + std::to_string(run.chunks.size()) + " chunks").c_str() : "",
+            meanLoad, lastLoad, frameSeconds, fps, whole);
     }
     std::fflush(stdout);
 }
@@ -421,7 +509,6 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
     if (run.chunked) {
         run.span = options.frameRange.count() > 0 ? options.frameRange
                                                   : framesBetween(options.fromMs, options.toMs, options.rate);
-        run.next = run.span.first;
         run.units = run.span.count();
     } else {
         run.units = static_cast<int64_t>(options.times.size());
@@ -480,10 +567,19 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
                      static_cast<long long>(run.unitsDone), static_cast<long long>(run.units));
         code = 1;
     } else if (!run.chunkDir.empty()) {
+        // In frame order; each chunk is whole, as its process said (its encoder ended well and
+        // every frame was counted), so it is joined without being probed again.
+        std::vector<Chunk> ordered = run.chunks;
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const Chunk& a, const Chunk& b) { return a.span.first < b.span.first; });
         CaptureOptions join = options;
-        join.joinChunks = run.chunkFiles;
         join.progress = ProgressMode::Quiet;
-        code = joinChunks(join, soundtrack);
+        std::vector<ChunkInfo> infos;
+        for (const Chunk& c : ordered) {
+            join.joinChunks.push_back(c.path);
+            infos.push_back(ChunkInfo{c.span.first, c.span.count(), c.span.count(), options.rate.text()});
+        }
+        code = joinKnownChunks(join, soundtrack, infos);
     }
     if (!run.chunkDir.empty()) {
         fs::remove_all(run.chunkDir, ec);

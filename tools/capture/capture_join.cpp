@@ -208,6 +208,20 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     std::vector<ChunkInfo> chunks;
     if (!readChunkInfos(ffprobe, options.joinChunks, chunks, error)) return refuse(cli::kExitUsage);
     if (!checkChunkOrder(options.joinChunks, chunks, error)) return refuse(cli::kExitUsage);
+    return joinKnownChunks(options, soundtrack, chunks);
+}
+
+int joinKnownChunks(const CaptureOptions& options, const std::string& soundtrack, const std::vector<ChunkInfo>& chunks) {
+    const std::string ffmpeg = findExecutable("ffmpeg");
+    std::string error;
+    const auto refuse = [&error](int code) {
+        std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
+        return code;
+    };
+    if (ffmpeg.empty()) {
+        error = "ffmpeg is needed to join the chunks";
+        return refuse(cli::kExitUsage);
+    }
     std::error_code ec;
     cli::FrameRate rate;
     std::string why;

@@ -34,4 +34,8 @@ bool checkChunkOrder(const std::vector<std::string>& paths, const std::vector<Ch
 // velorin-capture --join: returns the exit code (2 for chunks that do not fit together).
 int joinChunks(const CaptureOptions& options, const std::string& soundtrack);
 
+// The join of chunks already known to be whole and in order (options.joinChunks, `chunks` the same
+// length), as --jobs has them from its own processes: no probing. Returns the exit code.
+int joinKnownChunks(const CaptureOptions& options, const std::string& soundtrack, const std::vector<ChunkInfo>& chunks);
+
 }  // namespace velorin

@@ -93,7 +93,8 @@ bool finishEncoder(int fd, pid_t pid) {
 }  // namespace
 
 int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions& options,
-                    const std::string& soundtrack, CaptureProgress& progress, std::vector<CaptureFrame>& frames) {
+                    const std::string& soundtrack, CaptureProgress& progress, std::vector<CaptureFrame>& frames,
+                    const std::function<bool(int64_t)>& mayStart) {
     const FrameSpan span =
         options.frameRange.count() > 0 ? options.frameRange : framesBetween(options.fromMs, options.toMs, options.rate);
     const int total = span.count();
@@ -140,6 +141,7 @@ int captureSequence(Demo& demo, const WindowConfig& config, const CaptureOptions
     bool failed = false;
     for (; done < total && !cli::stopRequested(); ++done) {
         const int64_t frame = span.first + done;
+        if (mayStart && !mayStart(frame)) break;
         const int32_t t = frameTime(frame, options.rate);
         uint8_t* pixels = writer.nextBuffer();
         if (writer.failed()) break;

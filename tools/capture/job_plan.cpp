@@ -55,11 +55,14 @@ int usableCores() {
     return std::max(1, CPU_COUNT(&set));
 }
 
-FrameSpan nextChunk(int64_t next, int64_t remaining, int processes, int64_t smallest) {
-    const int64_t share = remaining / (2 * std::max(processes, 1));
-    int64_t length = std::min(remaining, std::max({share, smallest, int64_t{1}}));
-    if (remaining - length < smallest) length = remaining;  // no stub of a chunk at the end
-    return FrameSpan{next, next + length};
+FrameSpan firstShare(const FrameSpan& span, int index, int processes) {
+    const int64_t n = span.count(), p = std::max(processes, 1);
+    return FrameSpan{span.first + n * index / p, span.first + n * (index + 1) / p};
+}
+
+int64_t splitPoint(int64_t inFlight, int64_t end) {
+    const int64_t behind = end - inFlight - 1;
+    return behind < 1 ? end : inFlight + 1 + behind / 2;
 }
 
 std::vector<int32_t> timesOfProcess(const std::vector<int32_t>& times, int index, int processes) {

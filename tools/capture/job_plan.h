@@ -38,11 +38,15 @@ int64_t captureFootprint(int width, int height, bool stereo);
 // The cores this process may run on (its affinity mask, as taskset sets it), at least 1.
 int usableCores();
 
-// The next chunk the job runner hands to an idle process, starting at frame `next` with `remaining`
-// frames left for `processes` processes: half of an even share of what is left, at least
-// `smallest` frames, so chunks shrink towards the end and every process finishes at about the same
-// time whatever the frames cost.
-FrameSpan nextChunk(int64_t next, int64_t remaining, int processes, int64_t smallest);
+// The share of `span` the job runner hands out `index`-th of `processes`: equal shares in order,
+// tiling the span.
+FrameSpan firstShare(const FrameSpan& span, int index, int processes);
+
+// Where a chunk rendering frame `inFlight`, ending before `end`, is cut for an idle process to
+// take the rest: after the frame in flight and half of those behind it, the other half (the larger
+// when they are odd) going to the idle process, which has its encoder to start. `end` when no
+// frame is behind the one in flight.
+int64_t splitPoint(int64_t inFlight, int64_t end);
 
 // The --at times process `index` of `processes` renders: every processes-th time from its own
 // index on, ascending, so each process sees later shots only after earlier ones.
