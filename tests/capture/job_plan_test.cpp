@@ -27,10 +27,11 @@ TEST(JobLayout, CoresAreDividedAmongTheProcesses) {
     };
     const Case cases[] = {
         // clang-format off
-        {0, 15, 300, 100, 14, 2},  // auto: a process a core but one, two rasteriser threads each
-        {0, 4, 300, 100, 4, 2},    // four cores or fewer: a process each
+        {0, 15, 300, 100, 15, 1},  // auto: a process a core, one rasteriser thread each
+        {0, 4, 300, 100, 4, 2},    // four cores or fewer: two threads each
         {0, 2, 300, 100, 2, 2},    // taskset -c 0,1
         {0, 15, 300, 9, 9, 2},     // auto within the memory there is, every core still busy
+        {0, 16, 300, 6, 6, 3},     // threads rounded up
         {0, 15, 4, 100, 4, 4},     // never more processes than frames; the cores still divided
         {0, 15, 1, 100, 1, 15},    // one frame: one process with every core
         {0, 1, 300, 100, 1, 1},    // one core: nothing to fill

@@ -42,11 +42,13 @@ std::string toolBinary(const std::string& name) { return std::string(VELORIN_BIN
 
 ToolProcess::ToolProcess(const std::vector<std::string>& args, const std::string& workDir,
                          const std::string& stderrPath, const char* pathOverride, const std::string& stdoutPath)
-    : ToolProcess(ToolLaunch{"", args, workDir, stderrPath, stdoutPath, {}, pathOverride, false, 0}) {}
+    : ToolProcess(ToolLaunch{"", args, workDir, stderrPath, stdoutPath, {}, pathOverride, false, 0, false}) {}
 
 ToolProcess::ToolProcess(const ToolLaunch& launch) : stderrPath_(launch.stderrPath) {
     std::vector<std::string> full = {launch.binary.empty() ? captureBinary() : launch.binary};
     full.insert(full.end(), launch.args.begin(), launch.args.end());
+    int input[2] = {-1, -1};
+    if (launch.inputPipe && pipe2(input, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(launch.workDir.c_str()) != 0) _exit(126);
@@ -64,7 +66,7 @@ ToolProcess::ToolProcess(const ToolLaunch& launch) : stderrPath_(launch.stderrPa
         const int devnull = open("/dev/null", O_RDWR);
         const int out =
             launch.stdoutPath.empty() ? devnull : open(launch.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devnull, 0);
+        dup2(launch.inputPipe ? input[0] : devnull, 0);
         dup2(out, 1);
         dup2(err, 2);
         if (launch.asNobody && geteuid() == 0 &&
@@ -74,9 +76,23 @@ ToolProcess::ToolProcess(const ToolLaunch& launch) : stderrPath_(launch.stderrPa
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (launch.inputPipe) {
+        close(input[0]);
+        input_ = input[1];
+    }
+}
+
+bool ToolProcess::writeInput(const std::string& text) {
+    return input_ >= 0 && write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+void ToolProcess::closeInput() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
 }
 
 ToolProcess::~ToolProcess() {
+    closeInput();
     if (pid_ > 0 && !reaped_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, &status_, 0);

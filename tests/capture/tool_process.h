@@ -18,6 +18,7 @@ struct ToolLaunch {
     const char* pathOverride = nullptr;    // the child's PATH when not null
     bool asNobody = false;                 // started as root: run as user and group 65534, whom chmod binds
     int ignoredSignal = 0;                 // started with this signal ignored (a script's background job, nohup)
+    bool inputPipe = false;                // stdin a pipe the test writes (else /dev/null)
 };
 
 // velorin-capture (or another tool) as a child process: argv array, chosen working directory, no
@@ -39,9 +40,13 @@ public:
     // Exit code; -2 after death by a signal; -1 when still running after `timeoutMs`.
     int waitExit(int timeoutMs);
     std::string stderrText() const;
+    // With `inputPipe`: writes to the child's stdin; closing it ends the child's input.
+    bool writeInput(const std::string& text);
+    void closeInput();
 
 private:
     pid_t pid_ = -1;
+    int input_ = -1;
     bool reaped_ = false;
     int status_ = 0;
     std::string stderrPath_;

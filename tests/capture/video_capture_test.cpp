@@ -414,3 +414,112 @@ TEST(VideoCapture, JobsCarryOnWhenTheKernelKillsAProcess) {
 }
 
 }  // namespace velorin
+
+namespace velorin {
+
+namespace {
+
+// The lines of `path` (a child's stdout) that have `what` in them, as they are now.
+std::vector<std::string> linesWith(const std::string& path, const std::string& what) {
+    std::vector<std::string> found;
+    std::istringstream lines(readTextFile(path));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(what) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+// Waits until `path` has `count` lines with `what` in them; the last of them, or "" after the timeout.
+std::string awaitLine(const std::string& path, const std::string& what, std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCaptureTimeoutMs);
+    for (;;) {
+        const std::vector<std::string> found = linesWith(path, what);
+        if (found.size() >= count) return found[count - 1];
+        if (std::chrono::steady_clock::now() >= deadline) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+long fieldOf(const std::string& line, const std::string& name) {
+    const std::size_t at = line.find("\"" + name + "\":");
+    return at == std::string::npos ? -1 : std::atol(line.c_str() + at + name.size() + 3);
+}
+
+// The frames' checksums alone, without the time stamps each chunk file starts again at 0.
+std::string pictureHashes(const std::string& file) {
+    std::istringstream lines(frameHashes(file));
+    std::string hashes;
+    for (std::string line; std::getline(lines, line);) hashes += line.substr(line.rfind(',') + 1) + "\n";
+    return hashes;
+}
+
+}  // namespace
+
+// The process side of --jobs as the runner drives it: a chunk's end moved nearer before it starts
+// and while it renders, an answer to a request that comes after the chunk ended, and the chunks as
+// written (fewer frames than asked) hold exactly the frames of one uninterrupted capture.
+TEST(VideoCapture, ChunkWorkerEndsAChunkWhereTheRunnerMovesItsEnd) {
+    if (findExecutable("ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg";
+    ScratchDir scratch("velorin-chunk-worker-test");
+    ASSERT_FALSE(scratch.path().empty());
+    std::vector<std::string> args = {
+        "--size", "64x36", "--quality",  "low",      "--codec",
+        "ffv1",   "--fps", "60",         "--no-audio", "--overwrite", "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    {
+        std::vector<std::string> one = args;
+        one.insert(one.end(), {"--frame-range", "2280-2519", "--video", "one.mkv"});
+        ToolProcess tool(one, scratch.path(), scratch.path() + "/one.txt");
+        ASSERT_TRUE(tool.started());
+        ASSERT_EQ(tool.waitExit(kCaptureTimeoutMs), 0) << tool.stderrText();
+    }
+    args.insert(args.end(), {"--chunk-worker", "--video", "chunk.mkv", "--progress", "json"});
+    const std::string events = scratch.path() + "/events.txt";
+    ToolLaunch launch;
+    launch.args = args;
+    launch.workDir = scratch.path();
+    launch.stderrPath = scratch.path() + "/stderr.txt";
+    launch.stdoutPath = events;
+    launch.inputPipe = true;
+    ToolProcess worker(launch);
+    ASSERT_TRUE(worker.started());
+    ASSERT_FALSE(awaitLine(events, "\"event\":\"next\"", 1).empty()) << worker.stderrText();
+
+    // Moved before it started: it ends exactly there.
+    ASSERT_TRUE(worker.writeInput("2280 2519 a.mkv\nend 2290\n"));
+    const std::string first = awaitLine(events, "\"event\":\"end\"", 1);
+    EXPECT_EQ(fieldOf(first, "first"), 2280) << first;
+    EXPECT_EQ(fieldOf(first, "end"), 2290) << first;
+    const std::string a = awaitLine(events, "\"event\":\"next\"", 2);
+    EXPECT_EQ(fieldOf(a, "status"), 0) << a << worker.stderrText();
+    EXPECT_EQ(fieldOf(a, "end"), 2290) << a;
+
+    // Moved while it renders, to just behind its first frame: it ends after the frame begun.
+    ASSERT_TRUE(worker.writeInput("2290 2519 b.mkv\n"));
+    ASSERT_FALSE(awaitLine(events, "\"timeMs\"", 11).empty());
+    ASSERT_TRUE(worker.writeInput("end 2291\n"));
+    const std::string second = awaitLine(events, "\"event\":\"end\"", 2);
+    const long bEnd = fieldOf(second, "end");
+    EXPECT_EQ(fieldOf(second, "first"), 2290) << second;
+    EXPECT_GE(bEnd, 2291) << second;
+    EXPECT_LT(bEnd, 2520) << second << ": it was not moved at all";
+    const std::string b = awaitLine(events, "\"event\":\"next\"", 3);
+    EXPECT_EQ(fieldOf(b, "status"), 0) << b << worker.stderrText();
+    EXPECT_EQ(fieldOf(b, "end"), bEnd) << b;
+
+    // Asked after the chunk ended: the answer names it as it was, nothing moved.
+    ASSERT_TRUE(worker.writeInput("end 2300\n"));
+    const std::string late = awaitLine(events, "\"event\":\"end\"", 3);
+    EXPECT_EQ(fieldOf(late, "first"), 2290) << late;
+    EXPECT_EQ(fieldOf(late, "end"), bEnd) << late;
+
+    ASSERT_TRUE(worker.writeInput(std::to_string(bEnd) + " 2519 c.mkv\n"));
+    worker.closeInput();
+    ASSERT_EQ(worker.waitExit(kCaptureTimeoutMs), 0) << worker.stderrText();
+    EXPECT_EQ(linesWith(events, "\"timeMs\"").size(), std::size_t{240});
+    const std::string whole = pictureHashes(scratch.path() + "/one.mkv");
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 240);
+    EXPECT_EQ(pictureHashes(scratch.path() + "/a.mkv") + pictureHashes(scratch.path() + "/b.mkv") +
+                  pictureHashes(scratch.path() + "/c.mkv"),
+              whole);
+}
+
+}  // namespace velorin

@@ -12,18 +12,17 @@ namespace velorin {
 
 JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit) {
     cores = std::max(cores, 1);
-    // Auto leaves a machine of more than four cores one core's worth for the encoders (an ffmpeg
-    // a process) and the runner: on 15 cores 14 processes drew 11.2 frames a second, 15 drew 10.9.
-    const int64_t perCore = cores > 4 ? cores - 1 : cores;
-    const int64_t wanted = requested > 0 ? requested : std::min<int64_t>(perCore, std::max<int64_t>(memoryLimit, 1));
+    const int64_t wanted = requested > 0 ? requested : std::min<int64_t>(cores, std::max<int64_t>(memoryLimit, 1));
     JobLayout layout;
     layout.processes = static_cast<int>(std::max<int64_t>(1, std::min(wanted, units)));
     // Rounded up: fewer processes than cores (memory, few frames) still keep every core busy.
     layout.threadsEach = std::max(1, (cores + layout.processes - 1) / layout.processes);
-    // Auto gives a process at least two: while one thread waits for its process to set up the next
-    // pass, the other keeps the core busy. Measured at 1280x720 High on 15 cores: 14 x 2 drew
-    // 10.7 to 11.5 frames a second where 15 x 1 drew 10.2 to 10.6.
-    if (requested <= 0 && cores > 1) layout.threadsEach = std::max(layout.threadsEach, 2);
+    // On a few cores auto gives a process two: while one thread waits for its process to set up
+    // the next pass, the other keeps the core busy (on two cores 2 x 2 drew 1.79 frames a second at
+    // 1280x720 High, 2 x 1 drew 1.70). On many, a process a core with one thread is the most: the
+    // processes' own waits are filled by the others, and more threads only contend for the
+    // memory (on 15 cores, 26 s for 300 frames as 15 x 1 where 14 x 2 and 15 x 2 took 26.5 to 27).
+    if (requested <= 0 && cores > 1 && cores <= 4) layout.threadsEach = std::max(layout.threadsEach, 2);
     return layout;
 }
 

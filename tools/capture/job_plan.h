@@ -17,13 +17,9 @@ struct JobLayout {
 };
 
 // `requested` processes (0: auto) on `cores` usable cores for `units` pieces of work (frames of a
-// sequence, --at times). Auto runs one process a core (but one, beyond four cores: the encoders
-// and the runner use it) with two rasteriser threads each: a process
-// alternates between its serial part (scene update, command submission, the driver's set-up) on
-// its main thread and the rasteriser's part, and its threads wait for one another between passes,
-// so twice as many threads as cores keep every core busy through those waits. Never more
-// processes than units; the cores are divided among the processes, rounded up, at least one
-// thread each (two with auto).
+// sequence, --at times). Auto runs one process a core, with one rasteriser thread each beyond four
+// cores and two on four or fewer (see the definition for the measurements). Never more processes
+// than units; the cores are divided among the processes, rounded up, at least one thread each.
 // With `memoryLimit` processes at most (auto only; an N asked for is taken as asked).
 JobLayout chooseJobLayout(int requested, int cores, int64_t units, int64_t memoryLimit);
 
