@@ -1,6 +1,7 @@
 #include "demo/texture_set_prefetch.h"
 
 #include <chrono>
+#include <thread>
 
 #include "demo/image_file.h"
 #include "demo/texture_generation.h"
@@ -45,29 +46,23 @@ void packedByteTable(bool srgb, uint8_t* table) {
     for (int32_t b = 0; b < 256; ++b) table[b] = packByte(values[b]);
 }
 
-}  // namespace
-
-bool textureSetReadsFiles(int32_t set) { return set >= 0 && set < kTextureSetCount && textureSetFiles(set).count > 0; }
-
-void TextureSetPrefetch::prepare(int32_t set, const char* assetRoot, PreparedTextureSet& out) {
+// The file bytes of `set` cut into its textures, `rgba` zeroed buffers of width x height x 4.
+void cutTextureSet(int32_t set, const char* assetRoot, uint8_t* const* rgba, double& decodeMs, double& conversionMs) {
     const TextureSetJob& job = textureSetRow(set);
-    const std::size_t bytes = static_cast<std::size_t>(job.width) * job.height * 4;
     // Which texture, and which byte of its pixels, each image channel packs into.
     int32_t textureOf[kMaxPixelChannels] = {};
     int32_t byteOf[kMaxPixelChannels] = {};
     int32_t channels = 0;
-    for (int32_t t = 0; t < job.textureCount; ++t) {
-        out.rgba[t] = static_cast<uint8_t*>(memAllocZeroed(bytes, 1));
+    for (int32_t t = 0; t < job.textureCount; ++t)
         for (int32_t c = 0; c < job.channelCounts[t] && channels < kMaxPixelChannels; ++c, ++channels) {
             textureOf[channels] = t;
             byteOf[channels] = c < 4 ? c : -1;  // channels past a texture's fourth are not packed
         }
-    }
     uint8_t tables[2][256];
     packedByteTable(false, tables[0]);
     packedByteTable(true, tables[1]);
-    double decodeMs = 0.0;
-    double conversionMs = 0.0;
+    decodeMs = 0.0;
+    conversionMs = 0.0;
     for (const TextureFileEntry& file : textureSetFiles(set)) {
         const int32_t k = file.channelCount < 3 ? file.channelCount : 3;
         // The checks of loadImageChannels, whose steps these are.
@@ -82,13 +77,93 @@ void TextureSetPrefetch::prepare(int32_t set, const char* assetRoot, PreparedTex
             const int32_t channel = file.firstChannel + c;
             if (byteOf[channel] < 0) continue;
             writePackedChannel(picture, c, tables[file.srgb ? 1 : 0], job.width, job.height,
-                               out.rgba[textureOf[channel]] + byteOf[channel]);
+                               rgba[textureOf[channel]] + byteOf[channel]);
         }
         freeDecodedPixels(picture.pixels);
         conversionMs += millisecondsSince(start);
     }
-    out.decodeMs = decodeMs;
-    out.conversionMs = conversionMs;
+}
+
+// The shared region: a state word a set, then the sets' textures, each on a page boundary.
+constexpr std::size_t kSharedPage = 4096;
+constexpr int32_t kSharedPending = 0;
+constexpr int32_t kSharedReady = 1;
+// How long a process waits for a set another one cuts before cutting it itself.
+constexpr double kSharedWaitMs = 60000.0;
+
+std::size_t pageRounded(std::size_t bytes) { return (bytes + kSharedPage - 1) / kSharedPage * kSharedPage; }
+
+std::size_t textureBytes(const TextureSetJob& job) { return static_cast<std::size_t>(job.width) * job.height * 4; }
+
+// Where set `set`'s first texture starts in the region.
+std::size_t sharedSetOffset(int32_t set) {
+    std::size_t offset = pageRounded(sizeof(int32_t) * kTextureSetCount);
+    for (int32_t s = 0; s < set; ++s)
+        if (textureSetReadsFiles(s)) offset += pageRounded(textureBytes(textureSetRow(s)) * textureSetRow(s).textureCount);
+    return offset;
+}
+
+int32_t* sharedState(const SharedTextureSets& shared, int32_t set) { return reinterpret_cast<int32_t*>(shared.base) + set; }
+
+SharedTextureSets sharedSets;  // this process's, when takeSetsFrom gave one
+
+}  // namespace
+
+std::size_t sharedTextureSetsSize() { return sharedSetOffset(kTextureSetCount); }
+
+namespace {
+
+struct SharedFill {
+    SharedTextureSets shared;
+    const char* assetRoot;
+    std::atomic<int32_t> next{0};
+};
+
+void fillNextSets(int32_t, void* context) {
+    SharedFill& fill = *static_cast<SharedFill*>(context);
+    for (int32_t set; (set = fill.next.fetch_add(1)) < kTextureSetCount;) {
+        if (!textureSetReadsFiles(set)) continue;
+        const TextureSetJob& job = textureSetRow(set);
+        uint8_t* rgba[kTextureSetSlots] = {};
+        for (int32_t t = 0; t < job.textureCount; ++t)
+            rgba[t] = fill.shared.base + sharedSetOffset(set) + textureBytes(job) * static_cast<std::size_t>(t);
+        double decodeMs = 0.0, conversionMs = 0.0;
+        cutTextureSet(set, fill.assetRoot, rgba, decodeMs, conversionMs);
+        __atomic_store_n(sharedState(fill.shared, set), kSharedReady, __ATOMIC_RELEASE);
+    }
+}
+
+}  // namespace
+
+void fillSharedTextureSets(const SharedTextureSets& shared, const char* assetRoot, int32_t workers) {
+    if (!shared.base || shared.size != sharedTextureSetsSize()) return;
+    SharedFill fill{shared, assetRoot};
+    runWorkerThreads(workers < kTextureSetCount ? workers : kTextureSetCount, fillNextSets, &fill);
+}
+
+void TextureSetPrefetch::takeSetsFrom(const SharedTextureSets& shared) {
+    sharedSets = shared.size == sharedTextureSetsSize() ? shared : SharedTextureSets{};
+}
+
+bool textureSetReadsFiles(int32_t set) { return set >= 0 && set < kTextureSetCount && textureSetFiles(set).count > 0; }
+
+void TextureSetPrefetch::prepare(int32_t set, const char* assetRoot, PreparedTextureSet& out) {
+    const TextureSetJob& job = textureSetRow(set);
+    if (sharedSets.base) {
+        // Cut by another process: waited for, then taken where it lies.
+        const SteadyClock::time_point start = SteadyClock::now();
+        const int32_t* state = sharedState(sharedSets, set);
+        while (__atomic_load_n(state, __ATOMIC_ACQUIRE) == kSharedPending && millisecondsSince(start) < kSharedWaitMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (__atomic_load_n(state, __ATOMIC_ACQUIRE) == kSharedReady) {
+            for (int32_t t = 0; t < job.textureCount; ++t)
+                out.rgba[t] = sharedSets.base + sharedSetOffset(set) + textureBytes(job) * static_cast<std::size_t>(t);
+            out.shared = true;
+            return;
+        }
+    }
+    for (int32_t t = 0; t < job.textureCount; ++t) out.rgba[t] = static_cast<uint8_t*>(memAllocZeroed(textureBytes(job), 1));
+    cutTextureSet(set, assetRoot, out.rgba, out.decodeMs, out.conversionMs);
 }
 
 bool TextureSetPrefetch::prepareNext() {
@@ -134,7 +209,7 @@ void TextureSetPrefetch::release(int32_t set) {
     times_.decodeMs += prepared.decodeMs;
     times_.conversionMs += prepared.conversionMs;
     for (uint8_t*& rgba : prepared.rgba) {
-        if (rgba) memFree(rgba);
+        if (rgba && !prepared.shared) memFree(rgba);
         rgba = nullptr;
     }
     released_.store(set + 1);
@@ -148,7 +223,7 @@ void TextureSetPrefetch::finish() {
     if (group_.count > 0) joinWorkerGroup(group_);
     for (int32_t set = 0; set < kTextureSetCount; ++set)
         for (uint8_t*& rgba : sets_[set].rgba) {
-            if (rgba) memFree(rgba);
+            if (rgba && !sets_[set].shared) memFree(rgba);
             rgba = nullptr;
         }
 }

@@ -17,6 +17,7 @@
 // into one table, to the same place.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/runtime/worker_threads.h"
@@ -27,6 +28,7 @@ namespace velorin {
 struct PreparedTextureSet {
     std::atomic<int32_t> ready{0};
     uint8_t* rgba[kTextureSetSlots] = {};  // textureCount buffers of width x height x 4 bytes
+    bool shared = false;                   // rgba points into SharedTextureSets, not ours to free
     // Worker time spent on this set.
     double decodeMs = 0.0;
     double conversionMs = 0.0;
@@ -39,6 +41,19 @@ struct TextureLoadTimes {
     double waitMs = 0.0;        // the loading steps waiting for their set (main thread)
     double uploadMs = 0.0;      // handing the textures to the device (main thread)
 };
+
+// The file sets cut once for several processes of this program that load the same assets (the
+// capture's --jobs): one region of sharedTextureSetsSize() bytes that all of them map, filled by
+// one with fillSharedTextureSets. A state word a set comes first, each set's textures after them;
+// a set's word turns ready only once its bytes are in place.
+struct SharedTextureSets {
+    uint8_t* base = nullptr;
+    std::size_t size = 0;
+};
+
+std::size_t sharedTextureSetsSize();
+// Cuts every file set into `shared` (zeroed, as a new mapping is) on up to `workers` threads.
+void fillSharedTextureSets(const SharedTextureSets& shared, const char* assetRoot, int32_t workers);
 
 class TextureSetPrefetch {
 public:
@@ -58,6 +73,9 @@ public:
 
     // Builds one set on the calling thread, as a worker does.
     static void prepare(int32_t set, const char* assetRoot, PreparedTextureSet& out);
+    // From now on every prefetch of this process takes the file sets from `shared` (at most a
+    // minute after it started waiting for one; a set not ready by then it cuts itself). Before load.
+    static void takeSetsFrom(const SharedTextureSets& shared);
 
 private:
     // Takes the next set in order and cuts it (after its lookahead wait); false once all are taken.

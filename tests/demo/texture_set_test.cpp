@@ -296,6 +296,32 @@ TEST(TextureSetPrefetch, BakedSetsOnWorkersEqualTheSerialPath) {
     EXPECT_GT(prefetch.times().decodeMs, 0.0);
 }
 
+// The sets cut once into a region other processes map: every process's prefetch then hands out the
+// region's bytes, which are the serial path's; a region of another layout is not taken.
+TEST(TextureSetPrefetch, SetsCutIntoASharedRegionEqualTheSerialPath) {
+    const std::string baked = std::string(VELORIN_SOURCE_DIR) + "/" + kDemoAssetFolder;
+    const std::size_t size = sharedTextureSetsSize();
+    auto* region = static_cast<uint8_t*>(memAllocZeroed(size, 1));
+    ASSERT_NE(region, nullptr);
+    fillSharedTextureSets(SharedTextureSets{region, size}, baked.c_str(), 3);
+    const auto inRegion = [&](const uint8_t* p) { return p >= region && p < region + size; };
+    for (const std::size_t layout : {size, size - 4096}) {
+        TextureSetPrefetch::takeSetsFrom(SharedTextureSets{region, layout});
+        TextureSetPrefetch prefetch;
+        prefetch.start(baked.c_str(), 2);
+        prefetch.release(0);
+        for (int32_t set = 1; set < kTextureSetCount; ++set) {
+            const PreparedTextureSet& prepared = prefetch.wait(set);
+            EXPECT_EQ(inRegion(prepared.rgba[0]), layout == size) << "set " << set << ", a region of " << layout;
+            expectSameBytes(serialTextures(set, baked.c_str()), prepared, set);
+            prefetch.release(set);
+        }
+        prefetch.finish();
+    }
+    TextureSetPrefetch::takeSetsFrom(SharedTextureSets{});
+    memFree(region);
+}
+
 // A user with no other processes, so that a thread limit says exactly how many threads start.
 constexpr uid_t kSpareUid = 54322;
 

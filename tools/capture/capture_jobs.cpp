@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@
 
 #include "capture_join.h"
 #include "demo/loading_screen.h"
+#include "demo/texture_set_prefetch.h"
+#include "platform/runtime/worker_threads.h"
 #include "job_plan.h"
 #include "stop_signals.h"
 #include "video_formats.h"
@@ -68,7 +72,7 @@ double secondsBetween(SteadyClock::time_point a, SteadyClock::time_point b) {
 // Starts `args` with LP_NUM_THREADS set, its stdin and stdout on pipes to us. The child dies with
 // us (a parent killed outright leaves no captures running on), and shares our process group, so a
 // Ctrl-C at the terminal reaches it as well.
-bool startWorker(const std::vector<std::string>& args, int threads, bool wantsInput, Worker& worker) {
+bool startWorker(const std::vector<std::string>& args, int threads, bool wantsInput, int inherited, Worker& worker) {
     int out[2];
     int in[2] = {-1, -1};
     if (pipe2(out, O_CLOEXEC) != 0) return false;
@@ -105,6 +109,7 @@ bool startWorker(const std::vector<std::string>& args, int threads, bool wantsIn
         }
         dup2(out[1], STDOUT_FILENO);
         if (wantsInput) dup2(in[0], STDIN_FILENO);
+        if (inherited >= 0) fcntl(inherited, F_SETFD, 0);
         // This very program, even when a rebuild has replaced the file since it started.
         execve("/proc/self/exe", argv.data(), envp.data());
         _exit(127);
@@ -136,7 +141,7 @@ void closeInput(Worker& w) {
 }
 
 // The command line every process of the capture shares.
-std::vector<std::string> commonArguments(const CaptureOptions& o, const std::string& assetsFolder) {
+std::vector<std::string> commonArguments(const CaptureOptions& o, const std::string& assetsFolder, int sharedTextures) {
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
     exe[n > 0 ? n : 0] = '\0';
@@ -152,12 +157,13 @@ std::vector<std::string> commonArguments(const CaptureOptions& o, const std::str
                                      "--overwrite"};
     if (o.stereo) args.emplace_back("--stereo");
     if (o.glProfile == 1) args.insert(args.end(), {"--gl-profile", "core"});
+    if (sharedTextures >= 0) args.insert(args.end(), {"--shared-textures", std::to_string(sharedTextures)});
     return args;
 }
 
 std::vector<std::string> chunkWorkerArguments(const CaptureOptions& o, const std::string& assetsFolder,
-                                              const std::string& chunkDir) {
-    std::vector<std::string> args = commonArguments(o, assetsFolder);
+                                              const std::string& chunkDir, int sharedTextures) {
+    std::vector<std::string> args = commonArguments(o, assetsFolder, sharedTextures);
     args.insert(args.end(), {"--chunk-worker", "--fps", o.rate.text()});
     if (!o.videoPath.empty()) {
         args.insert(args.end(), {"--video", chunkDir + "/chunk.mkv", "--no-audio", "--codec",
@@ -169,8 +175,8 @@ std::vector<std::string> chunkWorkerArguments(const CaptureOptions& o, const std
 }
 
 std::vector<std::string> stillArguments(const CaptureOptions& o, const std::string& assetsFolder,
-                                        const std::vector<int32_t>& times) {
-    std::vector<std::string> args = commonArguments(o, assetsFolder);
+                                        const std::vector<int32_t>& times, int sharedTextures) {
+    std::vector<std::string> args = commonArguments(o, assetsFolder, sharedTextures);
     std::string list;
     for (int32_t t : times) list += (list.empty() ? "" : ",") + std::to_string(t);
     args.insert(args.end(), {"--at", list, "--out", o.outDir});
@@ -500,7 +506,59 @@ void printJobsSummary(const CaptureOptions& o, const CaptureProgress& progress, 
     std::fflush(stdout);
 }
 
+// The texture sets every process would otherwise decode for itself, cut once by the runner into
+// memory they all map: a memory file the processes inherit.
+struct SharedTextureRegion {
+    int fd = -1;
+    SharedTextureSets sets;
+    const char* assetRoot = nullptr;
+    WorkerGroup filler;
+
+    bool open() {
+        fd = memfd_create("velorin-texture-sets", MFD_CLOEXEC);
+        const std::size_t size = sharedTextureSetsSize();
+        void* base = fd >= 0 && ftruncate(fd, static_cast<off_t>(size)) == 0
+                         ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                         : MAP_FAILED;
+        if (base == MAP_FAILED) {
+            close();
+            return false;
+        }
+        sets = SharedTextureSets{static_cast<uint8_t*>(base), size};
+        return true;
+    }
+
+    static void fill(int32_t, void* context) {
+        SharedTextureRegion& self = *static_cast<SharedTextureRegion*>(context);
+        fillSharedTextureSets(self.sets, self.assetRoot, usableCores());
+    }
+
+    // Behind the caller, while the processes start (they wait for a set that is not cut yet).
+    void startFilling(const char* root) {
+        assetRoot = root;
+        if (sets.base) startWorkerGroup(filler, 1, fill, this);
+    }
+
+    void close() {
+        if (filler.count > 0) joinWorkerGroup(filler);
+        if (sets.base) munmap(sets.base, sets.size);
+        if (fd >= 0) ::close(fd);
+        sets = SharedTextureSets{};
+        fd = -1;
+    }
+};
+
 }  // namespace
+
+void takeSharedTextureSets(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == sharedTextureSetsSize()) {
+        void* base = mmap(nullptr, sharedTextureSetsSize(), PROT_READ, MAP_SHARED, fd, 0);
+        if (base != MAP_FAILED)
+            TextureSetPrefetch::takeSetsFrom(SharedTextureSets{static_cast<uint8_t*>(base), sharedTextureSetsSize()});
+    }
+    close(fd);  // the encoders this process starts need not hold it
+}
 
 int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolder, const std::string& soundtrack,
                    CaptureProgress& progress) {
@@ -537,14 +595,17 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
             return 1;
         }
     }
+    SharedTextureRegion textures;
+    textures.open();
     run.workers.resize(static_cast<std::size_t>(layout.processes));
     for (int i = 0; i < layout.processes; ++i) {
         const std::vector<std::string> args =
-            run.chunked ? chunkWorkerArguments(options, assetsFolder, run.chunkDir)
-                        : stillArguments(options, assetsFolder, timesOfProcess(options.times, i, layout.processes));
+            run.chunked ? chunkWorkerArguments(options, assetsFolder, run.chunkDir, textures.fd)
+                        : stillArguments(options, assetsFolder, timesOfProcess(options.times, i, layout.processes),
+                                         textures.fd);
         Worker& worker = run.workers[static_cast<std::size_t>(i)];
         const cli::HoldStopSignals startedAndTracked;
-        const bool started = startWorker(args, layout.threadsEach, run.chunked, worker);
+        const bool started = startWorker(args, layout.threadsEach, run.chunked, textures.fd, worker);
         if (started) worker.slot = cli::trackChildProcess(worker.pid);
         if (!started) {
             std::fprintf(stderr, "velorin-capture: cannot start a capture process: %s\n", std::strerror(errno));
@@ -553,7 +614,9 @@ int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolde
             break;
         }
     }
+    textures.startFilling(assetsFolder.c_str());
     superviseWorkers(run, progress);
+    textures.close();
     const SteadyClock::time_point framesEnd = SteadyClock::now();
     if (run.framesShown) progress.endFrames();
 

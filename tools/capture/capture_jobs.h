@@ -24,6 +24,11 @@ struct WindowConfig;
 int runCaptureJobs(const CaptureOptions& options, const std::string& assetsFolder, const std::string& soundtrack,
                    CaptureProgress& progress);
 
+// A process of --jobs (--shared-textures FD): its loading takes the texture sets from the region its
+// parent cuts them into, mapped from the inherited descriptor, which is closed (ignored when it is
+// no such region).
+void takeSharedTextureSets(int fd);
+
 // A process of --jobs (--chunk-worker) after loading: asks for a chunk on stdout
 // ({"event":"next","status":N,"first":F,"end":E}: the last chunk's exit code and the frames it
 // wrote, F to E-1), reads "FIRST LAST PATH" from stdin, captures frames FIRST..LAST as a chunk

@@ -236,6 +236,7 @@ cli::ParseResult parseCaptureOptions(int argc, const char* const* argv, CaptureO
                       return true;
                   });
     app.add_flag("--chunk-worker", o.chunkWorker)->group("");
+    app.add_option("--shared-textures", o.sharedTextures)->group("");
     app.add_flag("--overwrite", o.overwrite, "Replace existing output files (otherwise refused)");
     app.add_flag("--check", o.checkOnly,
                  "Only judge the request as a capture would (options, every\n"

@@ -48,6 +48,7 @@ struct CaptureOptions {
     bool profile = false;      // --profile: time every pass of each frame
     int jobs = 1;              // --jobs: capture processes sharing the work (0: auto, from the cores)
     bool chunkWorker = false;  // a process of --jobs: renders the chunks its parent hands it
+    int sharedTextures = -1;   // a process of --jobs: the descriptor of the texture sets its parent cuts
 
     bool sequence() const { return !videoPath.empty() || !framesDir.empty(); }
 };

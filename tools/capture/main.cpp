@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     const SteadyClock::time_point loadStart = SteadyClock::now();
     gLastStep = loadStart;
     gProfileLoad = options.profile;
+    if (options.sharedTextures >= 0) takeSharedTextureSets(options.sharedTextures);
     if (!loadHeadlessDemo(choices, assets, timeStep, headless, error)) fail(1, error);
     LoadReport load;
     load.totalMs = millisecondsSince(loadStart);
