@@ -99,11 +99,14 @@ std::size_t textureBytes(const TextureSetJob& job) { return static_cast<std::siz
 std::size_t sharedSetOffset(int32_t set) {
     std::size_t offset = pageRounded(sizeof(int32_t) * kTextureSetCount);
     for (int32_t s = 0; s < set; ++s)
-        if (textureSetReadsFiles(s)) offset += pageRounded(textureBytes(textureSetRow(s)) * textureSetRow(s).textureCount);
+        if (textureSetReadsFiles(s))
+            offset += pageRounded(textureBytes(textureSetRow(s)) * textureSetRow(s).textureCount);
     return offset;
 }
 
-int32_t* sharedState(const SharedTextureSets& shared, int32_t set) { return reinterpret_cast<int32_t*>(shared.base) + set; }
+int32_t* sharedState(const SharedTextureSets& shared, int32_t set) {
+    return reinterpret_cast<int32_t*>(shared.base) + set;
+}
 
 SharedTextureSets sharedSets;  // this process's, when takeSetsFrom gave one
 
@@ -162,7 +165,8 @@ void TextureSetPrefetch::prepare(int32_t set, const char* assetRoot, PreparedTex
             return;
         }
     }
-    for (int32_t t = 0; t < job.textureCount; ++t) out.rgba[t] = static_cast<uint8_t*>(memAllocZeroed(textureBytes(job), 1));
+    for (int32_t t = 0; t < job.textureCount; ++t)
+        out.rgba[t] = static_cast<uint8_t*>(memAllocZeroed(textureBytes(job), 1));
     cutTextureSet(set, assetRoot, out.rgba, out.decodeMs, out.conversionMs);
 }
 

@@ -82,14 +82,15 @@ TEST(JobChunks, SplitLeavesTheFrameInFlightAndHalfTheRest) {
         int64_t inFlight, end, cut;
     };
     const Case cases[] = {
-        {10, 11, 11},  // on its last frame: nothing to give
-        {10, 12, 11},  // one behind: it goes
-        {10, 13, 12},  // two: one each
-        {10, 14, 12},  // three: the larger half goes, the taker starts its encoder
-        {0, 300, 150},
-        {10, 10, 10},  // done already
+        {10, 11, 11},   // on its last frame: nothing to give
+        {10, 12, 11},   // one behind: it goes
+        {10, 13, 12},   // two: one each
+        {10, 14, 12},   // three: the larger half goes, the taker starts its encoder
+        {0, 300, 150},  // a whole share just begun
+        {10, 10, 10},   // done already
     };
-    for (const Case& c : cases) EXPECT_EQ(splitPoint(c.inFlight, c.end), c.cut) << c.inFlight << " of ..." << c.end;
+    for (const Case& c : cases)
+        EXPECT_EQ(splitPoint(c.inFlight, c.end), c.cut) << "frame " << c.inFlight << " in flight, end " << c.end;
 }
 
 TEST(JobChunks, AtTimesAreDealtOutAscendingEachOnce) {

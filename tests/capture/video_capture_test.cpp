@@ -462,8 +462,9 @@ TEST(VideoCapture, ChunkWorkerEndsAChunkWhereTheRunnerMovesItsEnd) {
     ScratchDir scratch("velorin-chunk-worker-test");
     ASSERT_FALSE(scratch.path().empty());
     std::vector<std::string> args = {
-        "--size", "64x36", "--quality",  "low",      "--codec",
-        "ffv1",   "--fps", "60",         "--no-audio", "--overwrite", "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+        "--size",     "64x36",       "--quality", "low",
+        "--codec",    "ffv1",        "--fps",     "60",
+        "--no-audio", "--overwrite", "--assets",  std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
     {
         std::vector<std::string> one = args;
         one.insert(one.end(), {"--frame-range", "2280-2519", "--video", "one.mkv"});

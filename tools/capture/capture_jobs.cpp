@@ -19,8 +19,8 @@
 #include "capture_join.h"
 #include "demo/loading_screen.h"
 #include "demo/texture_set_prefetch.h"
-#include "platform/runtime/worker_threads.h"
 #include "job_plan.h"
+#include "platform/runtime/worker_threads.h"
 #include "stop_signals.h"
 #include "video_formats.h"
 

@@ -211,7 +211,8 @@ int joinChunks(const CaptureOptions& options, const std::string& soundtrack) {
     return joinKnownChunks(options, soundtrack, chunks);
 }
 
-int joinKnownChunks(const CaptureOptions& options, const std::string& soundtrack, const std::vector<ChunkInfo>& chunks) {
+int joinKnownChunks(const CaptureOptions& options, const std::string& soundtrack,
+                    const std::vector<ChunkInfo>& chunks) {
     const std::string ffmpeg = findExecutable("ffmpeg");
     std::string error;
     const auto refuse = [&error](int code) {
