@@ -386,7 +386,9 @@ TEST(VideoCapture, JobsCarryOnWhenTheKernelKillsAProcess) {
     std::vector<std::string> args = {
         "--size", "64x36", "--quality",  "low",      "--codec",
         "ffv1",   "--fps", "60",         "--from",   "38000",
-        "--to",   "40000", "--no-audio", "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+        "--to",   "48000", "--no-audio", "--assets", std::string(VELORIN_SOURCE_DIR) + "/demos/velorin/assets"};
+    // 600 frames: the runner shows frames only once every process has loaded, and the first ones to
+    // load take the shares of the others meanwhile; fewer frames could all be done by then.
     {
         std::vector<std::string> one = args;
         one.insert(one.end(), {"--video", "one.mkv"});
@@ -407,6 +409,9 @@ TEST(VideoCapture, JobsCarryOnWhenTheKernelKillsAProcess) {
     pid_t victim = 0;
     children >> victim;
     ASSERT_GT(victim, 0);
+    // Still rendering, not a process that has ended (a zombie takes the signal as well).
+    const std::string stat = readTextFile("/proc/" + std::to_string(victim) + "/stat");
+    ASSERT_EQ(stat.find(") Z "), std::string::npos) << stat;
     ASSERT_EQ(kill(victim, SIGKILL), 0);
     ASSERT_EQ(tool.waitExit(kCaptureTimeoutMs), 0) << tool.stderrText();
     EXPECT_NE(tool.stderrText().find("was killed by signal 9"), std::string::npos) << tool.stderrText();
